@@ -1,0 +1,279 @@
+#include "UBlockTextReader.h"
+
+#include "UException.h"
+#include "ULog.h"
+#include "UTextCodec.h"
+#include "UTextFileUtil.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char16_t ByteOrderMark = 0xFEFF;
+
+// Where the sequence of UTF-8 lead byte b ends, counted from b.
+int Utf8SequenceLength(unsigned char b)
+{
+    if (b >= 0xF0) return 4;
+    if (b >= 0xE0) return 3;
+    if (b >= 0xC0) return 2;
+    return 1;
+}
+
+bool IsHighSurrogate(unsigned char highByte)
+{
+    return highByte >= 0xD8 && highByte <= 0xDB;
+}
+
+}  // namespace
+
+TTextUnit TextUnitOf(const QString& encodingName)
+{
+    if (encodingName == Encodings::Unicode)
+        return TTextUnit::Utf16LE;
+    if (encodingName == Encodings::UnicodeBigEndian)
+        return TTextUnit::Utf16BE;
+    return TTextUnit::Byte;
+}
+
+QString DecodeBytes(QByteArrayView bytes, const QString& encodingName)
+{
+    QStringConverter::Encoding encoding = QStringConverter::System;
+    switch (TextUnitOf(encodingName)) {
+    case TTextUnit::Utf16LE: encoding = QStringConverter::Utf16LE; break;
+    case TTextUnit::Utf16BE: encoding = QStringConverter::Utf16BE; break;
+    case TTextUnit::Byte:
+        if (encodingName == Encodings::Utf8)
+            encoding = QStringConverter::Utf8;
+        break;
+    }
+    // Every block is decoded on its own (it ends on a character boundary), and
+    // a mark is kept as U+FEFF so that only the file's first line loses it.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QStringList SplitTextLines(QStringView text)
+{
+    QStringList lines;
+    const QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(QString(data + start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(QString(data + start, size - start));
+    return lines;
+}
+
+TBlockTextReader::~TBlockTextReader()
+{
+    CloseTextFile();
+}
+
+void TBlockTextReader::OpenTextFile(const QString& fileName)
+{
+    CloseTextFile();
+    FFileName = fileName;
+    FBom = ReadBom(fileName);
+    FFile.setFileName(fileName);
+    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile.errorString()));
+    FOpen = true;
+    FFileSize = FFile.size();
+    FInMemory = FFileSize < FMemoryLimit;
+    if (FInMemory)
+        FBuffer.reserve(FFileSize);
+    SetEncodingName(Encodings::AutoDetect);
+    FStartPosition = 0;
+    ResetReading();
+}
+
+void TBlockTextReader::CloseTextFile()
+{
+    FFile.close();
+    FOpen = false;
+    FBuffer = QByteArray();
+    FBufferPos = 0;
+    FFilePos = 0;
+    FLines.clear();
+    FLineIndex = 0;
+    FPartial = false;
+}
+
+void TBlockTextReader::SetEncodingName(const QString& name)
+{
+    FEncodingName = name.isEmpty() || name == Encodings::AutoDetect ? EncodingNameOfBom(FBom) : name;
+    FUnit = TextUnitOf(FEncodingName);
+    TLog::Global().Debug(QStringLiteral("BlockTextReader EncodingName ") + FEncodingName);
+}
+
+void TBlockTextReader::SetStartPosition(qint64 position)
+{
+    FStartPosition = std::clamp<qint64>(position, 0, FFileSize);
+    ResetReading();
+}
+
+void TBlockTextReader::ResetReading()
+{
+    FLines.clear();
+    FLineIndex = 0;
+    FPartial = false;
+    FPendingCR = false;
+    FCurrentLine.clear();
+    FLineNumber = 0;
+    FFirstBlock = FStartPosition == 0;
+    if (!FOpen)
+        return;
+    if (FInMemory) {
+        // The copy in memory grows from offset 0 and is kept for the next pass.
+        FBufferPos = FStartPosition;
+    } else {
+        FBuffer.clear();
+        FBufferPos = 0;
+        FFilePos = FStartPosition;
+        if (!FFile.seek(FStartPosition))
+            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, FFile.errorString()));
+    }
+}
+
+bool TBlockTextReader::HasUnreadBytes() const
+{
+    return FOpen && (FBufferPos < FBuffer.size() || FFilePos < FFileSize);
+}
+
+bool TBlockTextReader::HasMoreLines() const
+{
+    return FLineIndex < FLines.size() || HasUnreadBytes();
+}
+
+void TBlockTextReader::FillBuffer()
+{
+    const qint64 wanted = std::max<qint64>(FBufferPos + BlockSize - FBuffer.size(), 0);
+    if (wanted == 0 || FFilePos >= FFileSize)
+        return;
+    if (!FInMemory && FBufferPos > 0) {
+        FBuffer.remove(0, FBufferPos);
+        FBufferPos = 0;
+    }
+    const qint64 count = std::min(wanted, FFileSize - FFilePos);
+    const qsizetype old = FBuffer.size();
+    FBuffer.resize(old + count);
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 n = FFile.read(FBuffer.data() + old + got, count - got);
+        if (n < 0)
+            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, FFile.errorString()));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    FBuffer.resize(old + got);
+    FFilePos += got;
+    if (got < count)
+        FFileSize = FFilePos;  // the file was cut short while we read it
+}
+
+qsizetype TBlockTextReader::BlockCut(qsizetype windowEnd, bool& partial) const
+{
+    const auto* base = reinterpret_cast<const unsigned char*>(FBuffer.constData()) + FBufferPos;
+    qsizetype len = windowEnd - FBufferPos;
+    partial = false;
+    switch (FUnit) {
+    case TTextUnit::Byte: {
+        if (const void* p = memrchr(base, '\n', len))
+            return FBufferPos + (static_cast<const unsigned char*>(p) - base) + 1;
+        partial = true;
+        qsizetype i = len;
+        for (int k = 0; k < 3 && i > 0 && (base[i - 1] & 0xC0) == 0x80; ++k)
+            --i;
+        if (i > 0 && len - (i - 1) < Utf8SequenceLength(base[i - 1]))
+            return FBufferPos + i - 1;
+        return FBufferPos + len;
+    }
+    case TTextUnit::Utf16LE:
+    case TTextUnit::Utf16BE: {
+        const bool little = FUnit == TTextUnit::Utf16LE;
+        len &= ~qsizetype(1);
+        qsizetype n = len;
+        while (n > 0) {
+            const void* p = memrchr(base, '\n', n);
+            if (!p)
+                break;
+            const qsizetype off = static_cast<const unsigned char*>(p) - base;
+            if (little && off % 2 == 0 && off + 1 < len && base[off + 1] == 0)
+                return FBufferPos + off + 2;
+            if (!little && off % 2 == 1 && base[off - 1] == 0)
+                return FBufferPos + off + 1;
+            n = off;
+        }
+        partial = true;
+        if (len >= 2 && IsHighSurrogate(little ? base[len - 1] : base[len - 2]))
+            len -= 2;
+        return FBufferPos + len;
+    }
+    }
+    return windowEnd;
+}
+
+void TBlockTextReader::LoadBlock()
+{
+    FillBuffer();
+    const qsizetype windowEnd = std::min<qsizetype>(FBufferPos + BlockSize, FBuffer.size());
+    const bool atEnd = windowEnd == FBuffer.size() && FFilePos >= FFileSize;
+    bool partialCut = false;
+    const qsizetype cut = atEnd ? windowEnd : BlockCut(windowEnd, partialCut);
+    const QString text = DecodeBytes(QByteArrayView(FBuffer).sliced(FBufferPos, cut - FBufferPos), FEncodingName);
+    FBufferPos = cut;
+
+    // A CR LF pair split by the cut ends one line, not two.
+    qsizetype from = FPendingCR && text.startsWith(QLatin1Char('\n')) ? 1 : 0;
+    const bool endsWithBreak = text.size() > from && (text.back() == u'\n' || text.back() == u'\r');
+    FPendingCR = text.size() > from && text.back() == u'\r';
+    QStringList lines = SplitTextLines(QStringView(text).sliced(from));
+
+    if (FFirstBlock) {
+        FFirstBlock = false;
+        if (!lines.isEmpty()) {
+            const qsizetype mark = lines.front().indexOf(QChar(ByteOrderMark));
+            if (mark >= 0)
+                lines.front().remove(0, mark + 1);
+        }
+    }
+
+    // The line held back from the previous block goes on here.
+    if (FLineIndex < FLines.size()) {
+        QString held = std::move(FLines.back());
+        if (FPartial && !lines.isEmpty()) {
+            held.append(lines.front());
+            lines.front() = std::move(held);
+        } else {
+            lines.prepend(std::move(held));
+        }
+    }
+    FLines = std::move(lines);
+    FLineIndex = 0;
+    FPartial = !endsWithBreak;
+}
+
+void TBlockTextReader::ReadLine()
+{
+    // The last line of a block may go on in the next one, so it is handed out
+    // only once the next block is loaded or the file is at its end.
+    while (FLineIndex + 1 >= FLines.size() && HasUnreadBytes())
+        LoadBlock();
+    if (FLineIndex < FLines.size())
+        FCurrentLine = std::move(FLines[FLineIndex++]);
+    else
+        FCurrentLine.clear();
+    ++FLineNumber;
+}
