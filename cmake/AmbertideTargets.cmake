@@ -7,12 +7,14 @@ target_precompile_headers(ambertide_pch PRIVATE
   <QDateTime> <QFile> <QFileInfo> <QDir> <QRegularExpression>
   <memory> <vector> <functional> <stdexcept>)
 
-# ambertide_library(name SOURCES ... DEPENDS ...)
+# ambertide_library(name SOURCES ... PUBLIC ... PRIVATE ...): one library per
+# folder. PUBLIC names what the library's headers use, PRIVATE what only its
+# sources use; scripts/check-layers checks the includes against these links.
 function(ambertide_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   target_precompile_headers(${name} REUSE_FROM ambertide_pch)
 endfunction()
 
