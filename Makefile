@@ -6,7 +6,7 @@ BUILD_RELEASE = build/release
 BUILD_FUZZ = build/fuzz
 FUZZ_SECONDS ?= 300
 
-.PHONY: bootstrap test demo release configure-test clean bench fuzz
+.PHONY: bootstrap test demo release configure-test clean bench fuzz screenshots
 
 bootstrap:
 	./scripts/bootstrap
@@ -28,6 +28,11 @@ release: bootstrap $(BUILD_RELEASE)/build.ninja
 
 demo: release
 	./scripts/demo $(BUILD_RELEASE)/ambertide
+
+# Every window rendered offscreen with the demo data, to build/screenshots/*.png.
+screenshots: release
+	cmake --build $(BUILD_RELEASE) -j $(JOBS) --target ambertide_screenshots
+	$(BUILD_RELEASE)/tools/screenshots/ambertide_screenshots $(CURDIR)/build/screenshots
 
 bench: release
 	./scripts/bench $(BUILD_RELEASE)
