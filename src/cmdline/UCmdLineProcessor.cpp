@@ -4,7 +4,22 @@
 #include "UFileLogAppender.h"
 #include "ULog.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+
+namespace {
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+}  // namespace
 
 TCmdLineProcessor::TCmdLineProcessor() = default;
 
@@ -17,6 +32,27 @@ TCmdLineProcessor::~TCmdLineProcessor()
 QString TCmdLineProcessor::Param(const QString& name) const
 {
     return FParams.Values(name);
+}
+
+QStringList TCmdLineProcessor::FilesOfTheRun() const
+{
+    QStringList files;
+    for (int i = 0; i < FParams.Count(); ++i)
+        if (FParams.Names(i).compare(QLatin1String("logfile"), Qt::CaseInsensitive) != 0)
+            files.append(FParams.ValueFromIndex(i));
+    return files;
+}
+
+QString TCmdLineProcessor::LogFileProblem() const
+{
+    for (const QString& file : FilesOfTheRun())
+        if (!file.isEmpty() && SameFile(file, FLogFileName))
+            return QStringLiteral("logfile=%1 names a file this run reads or writes; the log would be written into it.")
+                .arg(FLogFileName);
+    QFile probe(FLogFileName);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, probe.errorString());
+    return QString();
 }
 
 void TCmdLineProcessor::ReportOutcome(TCmdLineOutcome outcome)
@@ -50,6 +86,15 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         FParams.Add(name + QLatin1Char('=') + argument.mid(eq + 1).trimmed());
     }
     FLogFileName = Param(QStringLiteral("logfile"));
+    // Checked before anything is done: a run must not go on unrecorded.
+    if (!FLogFileName.isEmpty()) {
+        const QString problem = LogFileProblem();
+        if (!problem.isEmpty()) {
+            QTextStream(stderr) << problem << Qt::endl;
+            ReportOutcome(TCmdLineOutcome::Failed);
+            return false;
+        }
+    }
     FAppender = std::make_unique<TFileLogAppender>(FLogFileName);
     FAppender->SetInfoLevel();
     TLog::CmdLine().AddAppender(FAppender.get());
@@ -62,8 +107,11 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         ReportOutcome(TCmdLineOutcome::Failed);
         try {
             TLog::CmdLine().Error(ExceptionMessage(e));
-        } catch (...) {
-            // The log file itself cannot be written; the outcome still says so.
+        } catch (const std::exception& logError) {
+            // The log file itself cannot be written: standard error is the one place left.
+            QTextStream(stderr) << ExceptionMessage(e) << Qt::endl
+                                << QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, ExceptionMessage(logError))
+                                << Qt::endl;
         }
         return false;
     }

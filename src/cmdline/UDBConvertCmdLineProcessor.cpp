@@ -58,6 +58,25 @@ bool TDBConvertCmdLineProcessor::Execute()
     return true;
 }
 
+QStringList TDBConvertCmdLineProcessor::FilesOfTheRun() const
+{
+    QStringList files = TCmdLineProcessor::FilesOfTheRun();
+    if (!SessionObjectFactory())
+        return files;
+    QStringList sessions{Param(QStringLiteral("session"))};
+    const QString workspace = Param(QStringLiteral("workspace"));
+    if (QFileInfo(workspace).isFile()) {
+        TStringList lines;
+        lines.SetText(ReadTextFile(workspace));
+        for (const QString& line : lines)
+            sessions.append(line);
+    }
+    files += sessions;
+    for (const QString& session : sessions)
+        files += SessionObjectFactory()->FilesNamedBy(session);
+    return files;
+}
+
 bool TDBConvertCmdLineProcessor::SessionHasSection(const QString& section) const
 {
     if (FSessionFileName.isEmpty() || !QFileInfo::exists(FSessionFileName))
