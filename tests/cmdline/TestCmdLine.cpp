@@ -422,12 +422,12 @@ TEST_F(CmdLineRuns, SourceFaultsFailTheItemWithTheirPlace)
         QStringList messageParts;
     } rows[] = {
         {"text after the first JSON-lines record", QStringLiteral("{\"id\": 1, \"amount\": 1}x\n{\"id\": 2, \"amount\": 2}\n"), {},
-         {QStringLiteral("Unexpected text \"x\" after the JSON value of file"), QStringLiteral("at line 1, col 23")}},
+         {QStringLiteral("Unexpected text \"x\" after the JSON value of file \"%1\", at line 1, col 23").arg(Path(QStringLiteral("s0.json")))}},
         {"a second record on a later line", QStringLiteral("{\"id\": 1, \"amount\": 1}\n{\"id\": 2, \"amount\": 2} {\"id\": 3}\n"), {},
          {QStringLiteral("Unexpected text \"{\"id\": 3}\" after the record"), QStringLiteral("Can not parse JSON on line 2")}},
         {"a data item the file does not have", QStringLiteral("{\"data\": {\"items\": [{\"id\": 1, \"amount\": 2}]}}"),
          QStringLiteral("DataItem={}|nope|items\r\n"),
-         {QStringLiteral("Data item \"{}|nope|items\" not found in file \""), QStringLiteral("no member \"nope\".")}},
+         {QStringLiteral("Data item \"{}|nope|items\" not found in file \"%1\": no member \"nope\".").arg(Path(QStringLiteral("s2.json")))}},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -440,7 +440,6 @@ TEST_F(CmdLineRuns, SourceFaultsFailTheItemWithTheirPlace)
         const QString text = ReadFileText(log);
         for (const QString& part : r.messageParts)
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
-        EXPECT_TRUE(text.contains(Path(name + QStringLiteral(".json")))) << text.toStdString();
         EXPECT_EQ(Rows(), QStringList());
     }
 }

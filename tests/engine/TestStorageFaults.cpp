@@ -41,6 +41,24 @@ protected:
         return text;
     }
 
+    // Runs with a size limit per file (what a full file system answers, as
+    // EFBIG instead of ENOSPC); false when the machine's limit is lower.
+    bool RunWithFileSizeLimit(TConvertSession& session, TRecordingOutputer& out, rlim_t limit)
+    {
+        rlimit saved{};
+        if (getrlimit(RLIMIT_FSIZE, &saved) != 0 || (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < limit))
+            return false;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool ran = Run(session, out);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(ran);
+        return true;
+    }
+
     // The stop is logged with the committed count, and the total says the same.
     void ExpectStoppedWith(const TRecordingOutputer& out, int committed, const QString& reason)
     {
@@ -63,9 +81,8 @@ TEST_F(TStorageFaultTest, AFullDatabaseEndsTheRunWithItsCommittedRows)
         int spareKiB;      // room left in the database before the run
     };
     const TCase cases[] = {
-        {"one row into a full database", 0, 1, 0},
         {"full in the middle of a long run", 0, 4000, 160},
-        {"full in the second file of a folder", 2, 1500, 160},
+        {"full in the second file of a folder", 2, 1500, 60},
     };
     int n = 0;
     for (const TCase& c : cases) {
@@ -98,9 +115,23 @@ TEST_F(TStorageFaultTest, AFullDatabaseEndsTheRunWithItsCommittedRows)
         EXPECT_EQ(FExecutor->TotalRecords(), stored);
         // Nothing was rejected: no row went to a bad file.
         EXPECT_EQ(QDir(FDir.Path()).entryList({QStringLiteral("*_bad.txt")}, QDir::Files), QStringList());
-        if (c.spareKiB > 0)
-            EXPECT_GT(stored, 0);
+        EXPECT_GT(stored, 0);
     }
+}
+
+// One row into a database whose disk takes no more: the row goes into the
+// open block, and its commit (the first write of the file) fails.
+TEST_F(TStorageFaultTest, OneRowOnAFullDiskIsNotReportedAsStored)
+{
+    CreateTable();
+    auto session = FileSession(WriteJson(QStringLiteral("one.json"), WideLines(1)));
+    const QString db = FConnection.Database();
+    const rlim_t limit = rlim_t(std::max(QFileInfo(db).size(), QFileInfo(db + QStringLiteral("-wal")).size()));
+    TRecordingOutputer out;
+    if (!RunWithFileSizeLimit(*session, out, limit))
+        GTEST_SKIP() << "the file size limit is below the test's";
+    EXPECT_EQ(TableRows(), 0);
+    ExpectStoppedWith(out, 0, QStringLiteral("disk I/O error"));
 }
 
 // A reader holds the file when the first block commits; after the lock wait
@@ -133,8 +164,7 @@ TEST_F(TStorageFaultTest, ALockAtACommitEndsTheRunAfterTheWait)
     EXPECT_FALSE(QFileInfo::exists(FDir.File(QStringLiteral("locked_bad.txt"))));
 }
 
-// The bad file on a full disk: a per-file size limit (what a full file system
-// answers, as EFBIG instead of ENOSPC) refuses its growth.
+// The bad file on a full disk.
 TEST_F(TStorageFaultTest, ABadFileOnAFullDiskEndsTheRun)
 {
     CreateTable();
@@ -146,19 +176,9 @@ TEST_F(TStorageFaultTest, ABadFileOnAFullDiskEndsTheRun)
     auto session = FileSession(source);
 
     constexpr rlim_t Limit = 64 * 1024;
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < Limit)
-        GTEST_SKIP() << "the file size limit is below the test's";
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = Limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     TRecordingOutputer out;
-    const bool ran = Run(*session, out);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    ASSERT_TRUE(ran);
+    if (!RunWithFileSizeLimit(*session, out, Limit))
+        GTEST_SKIP() << "the file size limit is below the test's";
 
     EXPECT_EQ(TableRows(), 0);
     ExpectStoppedWith(out, 0, QStringLiteral("The rejected rows could not be kept in the Bad File: Cannot write file"));

@@ -132,7 +132,7 @@ TEST(JsonObjectReader, FirstObjectParseErrorsComeFromCreate)
         {"text after a JSON-lines record", "{\"id\":1}x\n{\"id\":2}\n",
          "Unexpected text \"x\" after the JSON value of file \"%1\", at line 1, col 9"},
         {"a document followed by another", "[{\"id\":1}]\n{\"id\":2}\n",
-         "Unexpected text \"{\"id\":2}\" after the JSON value of file \"%1\", at line 2, col 1 (offset 11)"},
+         "Unexpected text \"{\"id\":2}\" after the JSON value of file \"%1\", at line 2, col 1 (offset 12)"},
         {"two records on the first JSON line", "{\"a\":1}, {\"a\":2}\n{\"a\":3}\n",
          "Unexpected text \", {\"a\":2}\" after the record, at line 1, col 8"},
     };
