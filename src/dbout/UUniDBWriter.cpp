@@ -30,6 +30,8 @@ void TUniDBWriter::EmptyTable()
         try {
             FQuery->SetSQL(deleteSql);
             FQuery->Execute();
+        } catch (const EStorageError& e) {
+            throw EStorageError(deleteSql + QStringLiteral("\r\n") + e.Message());
         } catch (const Exception& e) {
             throw Exception(deleteSql + QStringLiteral("\r\n") + e.Message());
         }

@@ -303,8 +303,9 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonO
         TLog::Global().Debug(QStringLiteral("ParseFile Exception: ") + ExceptionMessage(e));
     }
     if (!parsed) {
-        // The position then counts in the text without its wrapper.
-        FFirstValue = TJsonValue::ParseString(CleanJsonText(fileName), TJsonDuplicates::DropDuplicates, &rest);
+        // The lenient road for wrapped texts ("data([...]);", "var x = {...}"),
+        // whose wrappers leave text behind the value.
+        FFirstValue = TJsonValue::ParseString(CleanJsonText(fileName), TJsonDuplicates::DropDuplicates);
     } else if (FFirstValue && FFirstValue->LineCount() == 1) {
         // A two-line object whose text goes on past its closing brace is most
         // likely two records, the second one cut. Arrays are not affected.
@@ -312,7 +313,7 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonO
         if (text.startsWith(u'{') && !text.endsWith(u'}'))
             throw EJsonException(QStringLiteral("File \"%1\" maybe not a valid JSON file.").arg(fileName));
     }
-    // More records after the document would be lost without a word.
+    // More records after a plain document would be lost without a word.
     if (!rest.Text.isEmpty())
         throw EJsonParseError(QStringLiteral("Unexpected text \"%1\" after the JSON value of file \"%2\", at %3")
                                   .arg(rest.Text, fileName, rest.Position));
