@@ -109,9 +109,11 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
             TLog::CmdLine().Error(ExceptionMessage(e));
         } catch (const std::exception& logError) {
             // The log file itself cannot be written: standard error is the one place left.
-            QTextStream(stderr) << ExceptionMessage(e) << Qt::endl
-                                << QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, ExceptionMessage(logError))
-                                << Qt::endl;
+            QTextStream err(stderr);
+            if (ExceptionMessage(e) != ExceptionMessage(logError))
+                err << ExceptionMessage(e) << Qt::endl;
+            err << QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, ExceptionMessage(logError))
+                << Qt::endl;
         }
         return false;
     }

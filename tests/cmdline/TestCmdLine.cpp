@@ -51,6 +51,22 @@ TRun RunProgram(const QStringList& args)
     return RunProcess(p, args);
 }
 
+// Runs the program with a size limit per file: a full disk, made portably
+// (a write past the limit fails with EFBIG instead of ENOSPC).
+TRun RunWithFileSizeLimit(const QStringList& args, rlim_t bytes)
+{
+    QProcess p;
+    p.setProcessEnvironment(ProgramEnvironment());
+    p.setChildProcessModifier([bytes] {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the program
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    return RunProcess(p, args);
+}
+
 // The user a root test process runs the program as, so that folder
 // permissions apply (root ignores them).
 constexpr uid_t UnprivilegedId = 65534;
@@ -524,6 +540,14 @@ TEST_F(CmdLineRuns, ALogFileThatCannotServeStopsBeforeAnything)
         EXPECT_EQ(ReadFileBytes(session), sessionBytes);
     }
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("none"))));
+
+    // A log on a full disk: its first line cannot be written.
+    const QString full = Path(QStringLiteral("full.log"));
+    WriteFileBytes(full, QByteArray(64 * 1024, 'x'));
+    const TRun run = RunWithFileSizeLimit({QStringLiteral("session=") + session, QStringLiteral("logfile=") + full}, 64 * 1024);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Cannot write the log file \"") + full)) << run.out.toStdString();
+    EXPECT_EQ(Rows(), QStringList());
 }
 
 TEST_F(CmdLineRuns, AReadOnlyDatabaseIsRefusedAtLogon)
@@ -550,8 +574,8 @@ TEST_F(CmdLineRuns, AReadOnlyDatabaseIsRefusedAtLogon)
     EXPECT_EQ(ReadFileBytes(db), before);
 }
 
-// A full disk, made portably by a size limit per file for the program (the
-// log stays far below it, the database's write-ahead log grows past it).
+// A full disk: the log stays far below the limit, the database's write-ahead
+// log grows past it.
 TEST_F(CmdLineRuns, AFullDiskEndsTheRunWithItsCommittedRows)
 {
     QString json;
@@ -559,16 +583,7 @@ TEST_F(CmdLineRuns, AFullDiskEndsTheRunWithItsCommittedRows)
         json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
     const QString session = WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
     const QString log = Path(QStringLiteral("big.log"));
-    QProcess p;
-    p.setProcessEnvironment(ProgramEnvironment());
-    p.setChildProcessModifier([] {
-        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 512 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    const TRun run = RunProcess(p, {QStringLiteral("session=") + session, QStringLiteral("logfile=") + log});
+    const TRun run = RunWithFileSizeLimit({QStringLiteral("session=") + session, QStringLiteral("logfile=") + log}, 512 * 1024);
     EXPECT_EQ(run.exitCode, 1) << ReadFileText(log).toStdString();
     const int stored = RowCount(db).toInt();
     EXPECT_GT(stored, 0);
