@@ -1,10 +1,30 @@
 #include "UCmdLineProcessor.h"
 
+#include "UAccessEngine.h"
+#include "UConsole.h"
+#include "UConsoleLogAppender.h"
 #include "UException.h"
 #include "UFileLogAppender.h"
 #include "ULog.h"
 
 #include <QTextStream>
+
+namespace {
+
+bool IsHelpRequest(const QString& argument)
+{
+    const QString a = argument.trimmed().toLower();
+    return a == QLatin1String("help") || a == QLatin1String("-h") || a == QLatin1String("--help")
+        || a.startsWith(QLatin1String("help="));
+}
+
+bool IsTrue(const QString& value)
+{
+    const QString v = value.toLower();
+    return !v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("false") && v != QLatin1String("no");
+}
+
+}  // namespace
 
 TCmdLineProcessor::TCmdLineProcessor() = default;
 
@@ -12,6 +32,10 @@ TCmdLineProcessor::~TCmdLineProcessor()
 {
     if (FAppender)
         TLog::CmdLine().RemoveAppender(FAppender.get());
+    if (FConsoleAppender) {
+        TLog::CmdLine().RemoveAppender(FConsoleAppender.get());
+        TConsole::Close();
+    }
 }
 
 QString TCmdLineProcessor::Param(const QString& name) const
@@ -34,9 +58,12 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
     if (arguments.isEmpty())
         return false;
     for (const QString& argument : arguments) {
-        const QString a = argument.trimmed().toLower();
-        if (a == QLatin1String("help") || a.startsWith(QLatin1String("help="))) {
+        if (IsHelpRequest(argument)) {
             QTextStream(stdout) << UsageText();
+            return true;
+        }
+        if (argument.trimmed() == QLatin1String("--version")) {
+            QTextStream(stdout) << VersionText();
             return true;
         }
     }
@@ -48,6 +75,21 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         if (FParams.IndexOfName(name) >= 0)
             continue;
         FParams.Add(name + QLatin1Char('=') + argument.mid(eq + 1).trimmed());
+    }
+    const bool quiet = IsTrue(Param(QStringLiteral("quiet")));
+    TConsole::Open(quiet);
+    // First in the list: a log file that cannot be written must not keep the line off the terminal.
+    FConsoleAppender = std::make_unique<TConsoleLogAppender>();
+    FConsoleAppender->SetLevel(quiet ? TLogLevel::Error : TLogLevel::Warn);
+    TLog::CmdLine().AddAppender(FConsoleAppender.get());
+    for (const QString& argument : arguments) {
+        // Anything else without "=" is ignored, but a mistyped option would pass unnoticed.
+        if (!argument.contains(QLatin1Char('=')) && argument.trimmed().startsWith(QLatin1Char('-'))) {
+            TConsole::Error(QStringLiteral("unknown option: ") + argument.trimmed()
+                            + QStringLiteral(" (\"ambertide help\" lists the parameters)"));
+            ReportOutcome(TCmdLineOutcome::Failed);
+            return false;
+        }
     }
     FLogFileName = Param(QStringLiteral("logfile"));
     FAppender = std::make_unique<TFileLogAppender>(FLogFileName);
@@ -67,6 +109,12 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         }
         return false;
     }
+}
+
+QString TCmdLineProcessor::VersionText()
+{
+    return QStringLiteral("ambertide " AMBERTIDE_VERSION "\nQt ") + QString::fromLatin1(qVersion())
+        + QStringLiteral("\nSQLite ") + AccessEngine::SQLiteVersion() + QLatin1Char('\n');
 }
 
 QString TCmdLineProcessor::UsageText()
