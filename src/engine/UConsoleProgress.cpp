@@ -5,6 +5,7 @@
 #include "USteadyClock.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -27,19 +28,25 @@ void TConsoleProgress::Start(const TConvertStatus& status)
     FItem = ItemName(status.SourceDesc);
     FStart = GetTickCount64();
     FNext = FStart + IntervalMs;
+    FStride = 1;
+    FCountdown = 1;
+    FRowsShown = 0;
 }
 
-bool TConsoleProgress::Due() const
+void TConsoleProgress::Check(const TConvertStatus& status)
 {
-    return GetTickCount64() >= FNext;
-}
-
-void TConsoleProgress::Show(const TConvertStatus& status)
-{
+    // A clock read per record would cost more than the rest of the line's
+    // work together; the stride keeps it to a few dozen reads per interval.
+    FCountdown = FStride;
     const uint64_t now = GetTickCount64();
+    if (now < FNext)
+        return;
     FNext = now + IntervalMs;
-    TConsole::Progress(Line(FItem, status.ConvertedRows + status.ErrorCount, status.ErrorCount, status.TotalRows,
-                            static_cast<double>(now - FStart)));
+    const int rows = status.ConvertedRows + status.ErrorCount;
+    FStride = std::max(1, (rows - FRowsShown) / ChecksPerInterval);
+    FCountdown = FStride;
+    FRowsShown = rows;
+    TConsole::Progress(Line(FItem, rows, status.ErrorCount, status.TotalRows, static_cast<double>(now - FStart)));
 }
 
 void TConsoleProgress::Finish()

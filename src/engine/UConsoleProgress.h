@@ -14,11 +14,11 @@ public:
     static constexpr uint64_t IntervalMs = 200;
 
     void Start(const TConvertStatus& status);
-    // Called for every record: one clock read unless a line is due.
+    // Called for every record: a countdown, and now and then a clock read.
     void Progress(const TConvertStatus& status)
     {
-        if (FActive && Due())
-            Show(status);
+        if (FActive && --FCountdown <= 0)
+            Check(status);
     }
     void Finish();
 
@@ -26,11 +26,16 @@ public:
     static QString Line(const QString& item, int rows, int rejected, int total, double elapsedMs);
 
 private:
-    bool Due() const;
-    void Show(const TConvertStatus& status);
+    void Check(const TConvertStatus& status);
+
+    // Clock reads per interval: a line is at most 1/ChecksPerInterval of an interval late.
+    static constexpr int ChecksPerInterval = 64;
 
     bool FActive = false;
     uint64_t FStart = 0;
     uint64_t FNext = 0;
+    int FStride = 1;      // records between clock reads, from the speed of the last interval
+    int FCountdown = 1;
+    int FRowsShown = 0;
     QString FItem;
 };
