@@ -353,16 +353,22 @@ QString RowCount(const QString& db, const QString& sql = QStringLiteral("select 
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// A session over total JSON lines, big.json, into Orders of db.
+QString WriteBigSession(const TTestDir& dir, int total, const QString& db)
+{
+    QString json;
+    json.reserve(total * 30);
+    for (int i = 1; i <= total; ++i)
+        json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
+    return WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
+}
+
 // A run killed in the middle leaves whole committed blocks and a sound file;
 // running it again in "Replace" mode gives exactly the source's rows.
 TEST_F(CmdLineRuns, KilledRunLeavesWholeCommitsAndARerunReplacesThem)
 {
     const int total = 200000;
-    QString json;
-    json.reserve(total * 30);
-    for (int i = 1; i <= total; ++i)
-        json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
-    const QString session = WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
+    const QString session = WriteBigSession(dir, total, db);
     TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("1"));
 
     QProcess run;
@@ -593,11 +599,7 @@ QByteArray RunOnTerminal(const QStringList& args, int* exitCode)
 TEST_F(CmdLineRuns, ProgressLineOnATerminalOnly)
 {
     const int total = 200000;
-    QString json;
-    json.reserve(total * 30);
-    for (int i = 1; i <= total; ++i)
-        json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
-    const QString session = WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
+    const QString session = WriteBigSession(dir, total, db);
 
     int exitCode = -1;
     const QString terminal = QString::fromLocal8Bit(RunOnTerminal({QStringLiteral("session=") + session}, &exitCode));
