@@ -1,6 +1,7 @@
 // Ambertide: with any parameter the command-line road (no window, no display
-// needed), without parameters the main window. An unattended run reports
-// through its log and its exit code (0 success, 2 rows rejected, 1 failed).
+// needed), without parameters the main window. An unattended run reports on
+// standard error, in its log and by its exit code (0 success, 2 rows rejected,
+// 1 failed).
 
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"

@@ -35,8 +35,8 @@ void TConsoleProgress::Start(const TConvertStatus& status)
 
 void TConsoleProgress::Check(const TConvertStatus& status)
 {
-    // A clock read per record would cost more than the rest of the line's
-    // work together; the stride keeps it to a few dozen reads per interval.
+    // A fast import spends a few microseconds on a record, so the clock is
+    // read every few dozen records only: ChecksPerInterval reads per interval.
     FCountdown = FStride;
     const uint64_t now = GetTickCount64();
     if (now < FNext)
