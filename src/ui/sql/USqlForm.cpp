@@ -121,6 +121,7 @@ void TSqlForm::BuildLayout()
         button->setToolTip(hint);
         button->setIcon(style()->standardIcon(icon));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
         FToolBar->addWidget(button);
         return button;
     };
@@ -134,6 +135,7 @@ void TSqlForm::BuildLayout()
         button->setObjectName(QLatin1String(name));
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
         FToolBar->addWidget(button);
     }
     FToolBar->addSeparator();
