@@ -100,8 +100,25 @@ int Window(const QString& file)
     const qint64 toEnd = clock.elapsed();
     const QString last = form.Model().data(form.Model().index(rows - 1, 0), Qt::DisplayRole).toString();
     std::printf("window: %d record(s); first rows painted after %lld ms; 200 painted stops to the end in %lld ms "
-                "(last id %s, %d rows cached, %d reopens); peak resident %ld MB\n",
-                rows, firstRows, toEnd, qPrintable(last), form.Model().CachedRows(), form.Model().Reopens(), PeakMegabytes());
+                "(last id %s, %d rows cached); peak resident %ld MB\n",
+                rows, firstRows, toEnd, qPrintable(last), form.Model().CachedRows(), PeakMegabytes());
+
+    // Back up from the end: a forward-only query is read again from its start for a page behind it.
+    clock.restart();
+    for (int step = 1; step <= 20; ++step) {
+        bar->setValue(bar->value() - bar->pageStep());
+        grid->viewport()->grab();
+    }
+    const qint64 pagesUp = clock.elapsed();
+    const int reopensUp = form.Model().Reopens();
+    clock.restart();
+    for (int step = 199; step >= 0; --step) {
+        bar->setValue(static_cast<int>(static_cast<qint64>(bar->maximum()) * step / 200));
+        grid->viewport()->grab();
+    }
+    std::printf("back: 20 pages up from the end in %lld ms (%d reopen(s)); 200 painted stops back to the top in %lld ms "
+                "(%d reopens in all); peak resident %ld MB\n",
+                pagesUp, reopensUp, clock.elapsed(), form.Model().Reopens(), PeakMegabytes());
     return 0;
 }
 

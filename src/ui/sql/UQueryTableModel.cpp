@@ -126,7 +126,13 @@ const TQueryTableModel::TRow* TQueryTableModel::RowAt(int row)
     auto it = FPages.find(p);
     if (it == FPages.end()) {
         const bool behind = !FQuery->Active() || FCursor > p * PageRows;
-        ReadPages(behind ? std::max(0, p - PagesBack) : p, p);
+        try {
+            ReadPages(behind ? std::max(0, p - PagesBack) : p, p);
+        } catch (const Exception&) {
+            // Reading happens while the grid paints; a row that cannot be read shows empty.
+            FQuery->Close();
+            return nullptr;
+        }
         it = FPages.find(p);
         if (it == FPages.end())
             return nullptr;

@@ -45,6 +45,12 @@ TEST_F(SqlFormTest, ComponentsCarryTheirNamesCaptionsAndHints)
     EXPECT_EQ(Form->findChild<QToolButton*>(QStringLiteral("tbLoad"))->toolTip(), QStringLiteral("Open Sql File"));
     EXPECT_EQ(Form->findChild<QToolButton*>(QStringLiteral("tbSave"))->toolTip(), QStringLiteral("Save Sql"));
     EXPECT_EQ(Form->findChild<QToolButton*>(QStringLiteral("btnWrap"))->toolTip(), QStringLiteral("Word Wrap"));
+    auto* editor = Editor();
+    Form->findChild<QToolButton*>(QStringLiteral("btnWrap"))->click();
+    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    Form->findChild<QToolButton*>(QStringLiteral("btnWrap"))->click();
+    EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(Form->Query().SpecificOptions().Values(QStringLiteral("FetchAll")), QStringLiteral("False"));
     for (const char* name : {"Splitter2", "pnlGrid", "pnlInfo", "memInfo", "SqlGrid", "dbnvgr1", "SqlStatusBar", "pmEdit", "pmGrid"})
         EXPECT_NE(Form->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
 }
