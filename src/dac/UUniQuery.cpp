@@ -138,13 +138,15 @@ void TUniQuery::Open()
         while (inner.endsWith(QLatin1Char(';')))
             inner.chop(1);
         EnsureStatement();  // errors of the statement itself come first
+        std::unique_ptr<TAccessStatement> counter;
         try {
-            TAccessStatement counter(*FConnection->Engine(), QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n)"));
-            if (counter.Execute(FParams))
-                FRecordCount = static_cast<int>(counter.ColumnValue(0).toLongLong());
+            counter = std::make_unique<TAccessStatement>(*FConnection->Engine(), QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n)"));
         } catch (const Exception&) {
+            // The statement runs but cannot be wrapped; an error of its rows is its own.
             throw Exception(KCountError);
         }
+        if (counter->Execute(FParams))
+            FRecordCount = static_cast<int>(counter->ColumnValue(0).toLongLong());
     }
     RunStatement();
     if (!Active())

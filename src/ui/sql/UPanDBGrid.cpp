@@ -100,17 +100,25 @@ TPanDBGrid::TPanDBGrid(QWidget* parent) : QTableView(parent)
     setObjectName(QStringLiteral("SqlGrid"));
     FIndicator = new TRecNoHeader(this);
     setVerticalHeader(FIndicator);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsClickable(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setAccessibleName(QStringLiteral("Result"));
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(this, &QTableView::clicked, this, &TPanDBGrid::CellClicked);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TPanDBGrid::ColumnTitleClicked);
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, &TPanDBGrid::IndicatorClicked);
     if (auto* corner = findChild<QAbstractButton*>())
         connect(corner, &QAbstractButton::clicked, this, &TPanDBGrid::CornerClicked);
+}
+
+void TPanDBGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // Rows are as high as the grid's font needs.
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 void TPanDBGrid::SetQueryModel(TQueryTableModel* model)
@@ -150,9 +158,7 @@ void TPanDBGrid::CopySelection()
 
 void TPanDBGrid::PostEdit()
 {
-    QWidget* editor = indexWidget(currentIndex());
-    if (!editor)
-        editor = qobject_cast<QWidget*>(QApplication::focusWidget());
+    QWidget* editor = QApplication::focusWidget();
     if (state() == QAbstractItemView::EditingState && editor && viewport()->isAncestorOf(editor)) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -161,7 +167,7 @@ void TPanDBGrid::PostEdit()
 
 void TPanDBGrid::CancelEdit()
 {
-    QWidget* editor = qobject_cast<QWidget*>(QApplication::focusWidget());
+    QWidget* editor = QApplication::focusWidget();
     if (state() == QAbstractItemView::EditingState && editor && viewport()->isAncestorOf(editor))
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }

@@ -71,6 +71,9 @@ signals:
     // A memo or binary cell was clicked: its text for the viewer.
     void ShowCellText(const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void CellClicked(const QModelIndex& index);
     void ColumnTitleClicked(int column);

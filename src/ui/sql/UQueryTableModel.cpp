@@ -223,7 +223,10 @@ bool TQueryTableModel::setData(const QModelIndex& index, const QVariant& value, 
     // A pending read would hold the change back from other connections until it ends.
     FQuery->Close();
     try {
-        FQuery->UpdateValue(key, index.column(), value);
+        if (FQuery->UpdateValue(key, index.column(), value) == 0) {
+            emit EditRefused(QStringLiteral("The row is no longer in table \"%1\"; nothing was stored.").arg(FQuery->UpdatingTable()));
+            return false;
+        }
     } catch (const Exception& e) {
         emit EditRefused(e.Message());
         return false;

@@ -25,7 +25,7 @@ public:
     static constexpr int MaxPages = 64;
     // How many pages before a wanted one are read along when the query is
     // reopened, so that scrolling back does not reopen it for every page.
-    static constexpr int PagesBack = 8;
+    static constexpr int PagesBack = MaxPages / 2;
 
     explicit TQueryTableModel(QObject* parent = nullptr);
 

@@ -192,12 +192,12 @@ void TSqlForm::BuildLayout()
         QStyle::StandardPixmap icon;
         std::function<void()> effect;
     } navItems[] = {
-        {"nbFirst", "First", "First record", QStyle::SP_MediaSkipBackward, [this] { FGrid->selectRow(0), FGrid->scrollToTop(); }},
+        {"nbFirst", "First", "First record", QStyle::SP_MediaSkipBackward, [this] { FGrid->selectRow(0); FGrid->scrollToTop(); }},
         {"nbPrior", "Prior", "Prior record", QStyle::SP_ArrowUp,
          [this] { FGrid->setCurrentIndex(FModel->index(std::max(0, FGrid->currentIndex().row() - 1), std::max(0, FGrid->currentIndex().column()))); }},
         {"nbNext", "Next", "Next record", QStyle::SP_ArrowDown,
          [this] { FGrid->setCurrentIndex(FModel->index(std::min(FModel->rowCount() - 1, FGrid->currentIndex().row() + 1), std::max(0, FGrid->currentIndex().column()))); }},
-        {"nbLast", "Last", "Last record", QStyle::SP_MediaSkipForward, [this] { FGrid->selectRow(FModel->rowCount() - 1), FGrid->scrollToBottom(); }},
+        {"nbLast", "Last", "Last record", QStyle::SP_MediaSkipForward, [this] { FGrid->selectRow(FModel->rowCount() - 1); FGrid->scrollToBottom(); }},
         {"nbEdit", "Edit", "Edit record", QStyle::SP_FileDialogDetailedView, [this] { FGrid->edit(FGrid->currentIndex()); }},
         {"nbPost", "Post", "Post edit", QStyle::SP_DialogApplyButton, [this] { FGrid->PostEdit(); }},
         {"nbCancel", "Cancel", "Cancel edit", QStyle::SP_DialogCancelButton, [this] { FGrid->CancelEdit(); }},
