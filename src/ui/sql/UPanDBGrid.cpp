@@ -156,10 +156,20 @@ void TPanDBGrid::CopySelection()
         QApplication::clipboard()->setText(text);
 }
 
+QWidget* TPanDBGrid::OpenEditor() const
+{
+    if (state() != QAbstractItemView::EditingState)
+        return nullptr;
+    // A cell editor is a direct child of the viewport while it is open.
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
 void TPanDBGrid::PostEdit()
 {
-    QWidget* editor = QApplication::focusWidget();
-    if (state() == QAbstractItemView::EditingState && editor && viewport()->isAncestorOf(editor)) {
+    if (QWidget* editor = OpenEditor()) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -167,8 +177,7 @@ void TPanDBGrid::PostEdit()
 
 void TPanDBGrid::CancelEdit()
 {
-    QWidget* editor = QApplication::focusWidget();
-    if (state() == QAbstractItemView::EditingState && editor && viewport()->isAncestorOf(editor))
+    if (QWidget* editor = OpenEditor())
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 

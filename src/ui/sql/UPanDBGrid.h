@@ -75,6 +75,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QWidget* OpenEditor() const;
     void CellClicked(const QModelIndex& index);
     void ColumnTitleClicked(int column);
     void IndicatorClicked(int row);

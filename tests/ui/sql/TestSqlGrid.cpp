@@ -188,7 +188,6 @@ TEST_F(SqlGridTest, NavigatorPostWritesTheEditedCell)
     Grid()->edit(cell);
     auto* editor = Grid()->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    editor->setFocus();
     editor->setText(QStringLiteral("melon"));
     Form->findChild<QAction*>(QStringLiteral("nbPost"))->trigger();
     EXPECT_EQ(Rows(QStringLiteral("select Item from Orders where Id = 1")), QStringList({"melon"}));
