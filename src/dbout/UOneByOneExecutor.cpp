@@ -106,6 +106,8 @@ void TOneByOneExecutor::Prepare()
             FParams[c] = &FQuery->ParamByName(FSqlCreator->GetParamName(c));
             FFieldTypes[c] = FSqlCreator->GetFieldType(c);
         }
+    } catch (const EStorageError&) {
+        throw;
     } catch (const Exception& e) {
         throw Exception(FQuery->SQL() + CRLF + e.Message());
     }
@@ -205,10 +207,12 @@ void TOneByOneExecutor::BindValue(int column, const QString& value)
 void TOneByOneExecutor::PostRow(int row)
 {
     FCurrentRow = row;
-    TUniConnection* connection = FQuery->Connection();
     QString failure;
     try {
         FQuery->Execute();
+        RowStored();
+    } catch (const EStorageError&) {
+        throw;
     } catch (const Exception& e) {
         failure = FQuery->SQL() + CRLF + e.Message();
         if (row <= MaxLoggedDateRow && !FDateText.isEmpty())
@@ -217,10 +221,8 @@ void TOneByOneExecutor::PostRow(int row)
     FDateText.clear();
     // A rejected row still counts towards the interval, so the commits fall on
     // the same source rows whatever fails in between.
-    if (FDBHelper->UsesTransactions() && (row + 1) % FInterval == 0) {
-        connection->Commit();
-        connection->StartTransaction();
-    }
+    if (FDBHelper->UsesTransactions() && (row + 1) % FInterval == 0)
+        CommitBlock(true);
     if (!failure.isEmpty())
         throw Exception(failure);
 }
@@ -229,7 +231,7 @@ void TOneByOneExecutor::Finish()
 {
     TUniConnection* connection = FQuery->Connection();
     if (FDBHelper->UsesTransactions() && connection->InTransaction())
-        connection->Commit();
+        CommitBlock(false);
     if (!FSqlCreator->HasLobColumns())
         FQuery->UnPrepare();
     FDateText.clear();

@@ -23,6 +23,8 @@ public:
     void SetValue(int column, const QString& value) override;
     void Write() override;
     QString GetDescription() override;
+    void AbortWork() override;
+    int CommittedRows() override;
 
     // Hooks in slot order.
     virtual void ChooseExecutorKind() { FExecutorKind = QStringLiteral("one_by_one"); }
@@ -43,6 +45,7 @@ protected:
     std::unique_ptr<TDBWriteExecutor> FExecutor;
     std::unique_ptr<TUniQuery> FQuery;
     int FRowCounter = 0;
+    int FCommittedRows = 0;  // by the executors freed since BeforeWork
     bool FSkip = false;
     QString FExecutorKind;
 };

@@ -67,6 +67,7 @@ public:
 
     // Slot 0: the extension (with dot) equals a registered one exactly.
     bool IsSessionFile(const QString& fileName) const override;
+    QStringList FilesNamedBy(const QString& fileName) const override;
     // Slot 1: the convert type from the file's keys, else from its extension
     // (ignoring letter case); then a new session loads the file.
     std::unique_ptr<TConvertSession> CreateSessionFromFile(const QString& fileName) override;

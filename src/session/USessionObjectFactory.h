@@ -4,6 +4,7 @@
 #include "UObject.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TConvertSession;
@@ -21,4 +22,7 @@ public:
     virtual std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& fileName) = 0;
     // Slot 3.
     virtual std::unique_ptr<TOutputer> CreateOutputer(const QString& sessionFileName, const QString& logFileName) = 0;
+    // The files a session file names (its source, its database), read from
+    // the file without loading the session.
+    virtual QStringList FilesNamedBy(const QString& fileName) const { return {}; }
 };

@@ -1,7 +1,9 @@
 #include "USourceSetOptions.h"
 
 #include "UConvertSessionObjectFactory.h"
+#include "UException.h"
 #include "UFileSourceOptions.h"
+#include "ULog.h"
 
 TSourceSetOptions::TSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType)
     : FFactory(factory), FSourceType(sourceType), FSourceOptions(factory.NewSourceOptions(sourceType))
@@ -23,6 +25,9 @@ void T1ItemSourceSetOptions::SaveToIni(TMyIniFile& ini, const QString& section)
 void T1ItemSourceSetOptions::LoadFromIni(const TMyIniFile& ini, const QString& section)
 {
     SourceOptions().LoadFromIni(ini, section);
+    if (SourceOptions().GetDisplayName().isEmpty())
+        throw Exception(QStringLiteral("Session file \"%1\" names no source file: the key \"SourceFile\" of section [%2] "
+                                       "is missing or empty.").arg(ini.FileName(), section));
     SourceOptions().Refresh();
 }
 
@@ -71,7 +76,14 @@ void TNItemSourceSetOptions::LoadFromIni(const TMyIniFile& ini, const QString& s
     if (first.isEmpty())
         return;
     SourceOptions().SetSourceName(first);
-    SourceOptions().Refresh();
+    // The first file only lends the session its columns; a broken one fails
+    // its own item at run time, like any other file of the set.
+    try {
+        SourceOptions().Refresh();
+    } catch (const std::exception& e) {
+        TLog::Global().Debug(QStringLiteral("TNItemSourceSetOptions.LoadFromIni, ") + first + QStringLiteral(": ")
+                             + ExceptionMessage(e));
+    }
 }
 
 bool TNItemSourceSetOptions::IsEqual(const TDataConvertModel& other) const

@@ -87,7 +87,7 @@ void TJsonReader::Open()
 
 void TJsonReader::ParseCurrentObject()
 {
-    FParsedValue = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
+    FParsedValue = FObjectReader->ParseObjectText();
     FDataValue = FParsedValue.get();
 }
 
@@ -120,12 +120,28 @@ void TJsonReader::LocateDataItem()
                 FObjectReader->GotoObject(indexes.front());
                 ParseCurrentObject();
             }
-            if (!IsRootSegment(FDataItemName))
-                StepInto(ItemOf(FDataValue, FDataItemName));
+            // A missing node would read as one row of empty cells.
+            auto missing = [&](const QString& what) {
+                return EJsonDataItemMissing(QStringLiteral("Data item \"%1\" not found in file \"%2\": %3.")
+                                                .arg(item, FFileName, what));
+            };
+            if (!IsRootSegment(FDataItemName)) {
+                TJsonValue* member = ItemOf(FDataValue, FDataItemName);
+                if (!member)
+                    throw missing(QStringLiteral("no member \"%1\"").arg(FDataItemName));
+                StepInto(member);
+            }
             for (int index : indexes)
-                if (KindOf(FDataValue) == TJsonValueKind::Array)
-                    StepInto(FDataValue->GetElement(index));
+                if (KindOf(FDataValue) == TJsonValueKind::Array) {
+                    TJsonValue* element = FDataValue->GetElement(index);
+                    if (!element)
+                        throw missing(QStringLiteral("\"%1\" has no element %2").arg(FDataItemName).arg(index));
+                    StepInto(element);
+                }
         }
+    } catch (const EJsonDataItemMissing& e) {
+        TLog::Global().Debug(QStringLiteral("JsonReader.LocateDataItem: ") + e.Message());
+        throw;
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         TLog::Global().Debug(QStringLiteral("JsonReader.LocateDataItem: ") + message);
@@ -334,7 +350,11 @@ QString TJsonReader::ColumnValueNoFileName(int index) const
 bool TJsonReader::TryDataItem(const QString& path)
 {
     FDataItem = path;
-    Open();
+    try {
+        Open();
+    } catch (const EJsonDataItemMissing&) {
+        return false;
+    }
     const bool any = !FColumnNames.isEmpty();
     Close();
     return any;

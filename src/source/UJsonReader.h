@@ -16,6 +16,12 @@
 #include <memory>
 #include <vector>
 
+// The data item names a member or an element the file does not have.
+class EJsonDataItemMissing : public EJsonException {
+public:
+    using EJsonException::EJsonException;
+};
+
 class TJsonReader : public TFileReader {
     AMBERTIDE_CLASS(TJsonReader)
 public:

@@ -61,8 +61,6 @@ TEST_F(JsonReaderTest, DataItemPathsAndFlattening)
     } rows[] = {
         {"located array of objects", ItemsDocument, "{}|data|items", 1, {"a", "b"}, {"1|", "2|true"}},
         {"index picks one element", ItemsDocument, "{}|data|items^1", 1, {"a", "b"}, {"2|true"}},
-        {"index out of range", ItemsDocument, "{}|data|items^5", 1, {}, {""}},
-        {"missing member", ItemsDocument, "{}|nothing", 1, {}, {""}},
         {"root object is one row", ItemsDocument, "{}", 1, {"data"}, {R"j({"items":[{"a":1},{"a":2,"b":true}]})j"}},
         {"path without the root mark", ItemsDocument, "data|items", 1, {"a", "b"}, {"1|", "2|true"}},
         {"nested object, level 1", R"j({"x": {"y": {"z": 1}}, "n": null, "f": 1.50})j", "{}", 1, {"x", "n", "f"},
@@ -200,6 +198,34 @@ TEST_F(JsonReaderTest, Failures)
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("TJsonReader.ColumnValueNoFileName row index 2 out of range, should little than 2"));
+    }
+}
+
+// A node the file does not have would read as one row of empty cells.
+TEST_F(JsonReaderTest, AMissingDataItemFailsWithItsPathAndFile)
+{
+    const struct {
+        const char* name;
+        QString dataItem;
+        QString fault;
+    } rows[] = {
+        {"missing member", "{}|nothing", "no member \"nothing\""},
+        {"missing member inside", "{}|nope|items", "no member \"nope\""},
+        {"index out of range", "{}|data|items^5", "\"items\" has no element 5"},
+    };
+    const QString path = Write(QStringLiteral("m.json"), ItemsDocument);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TJsonReader reader;
+        reader.OpenFile(path);
+        reader.SetDataItem(r.dataItem);
+        try {
+            reader.Open();
+            ADD_FAILURE() << "no error";
+        } catch (const EJsonDataItemMissing& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Data item \"%1\" not found in file \"%2\": %3.").arg(r.dataItem, path, r.fault));
+        }
+        EXPECT_FALSE(reader.TryDataItem(r.dataItem));
     }
 }
 
