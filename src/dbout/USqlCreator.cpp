@@ -216,6 +216,7 @@ void TSqlCreator::PrepareStatements()
     ComputeValueExpressions();
 
     FColumnClasses.assign(count, TColumnClass::Other);
+    FWholeNumberColumns.assign(count, false);
     FNullIfTexts.clear();
     FDateFormats.clear();
     for (int i = 0; i < count; ++i) {
@@ -226,6 +227,7 @@ void TSqlCreator::PrepareStatements()
             FColumnClasses[i] = TColumnClass::Boolean;
         else if (FNumberColumns.IndexOf(column) >= 0)
             FColumnClasses[i] = TColumnClass::Number;
+        FWholeNumberColumns[i] = IsIntegerType(FTableStruct->FieldTypes.value(column, ftUnknown));
         FNullIfTexts.append(FTableStruct->NullIfValues.Values(column));
         FDateFormats.append(FTableStruct->DateFormats.Values(column));
     }
@@ -367,10 +369,8 @@ QString TSqlCreator::ParseNumber(int column, const QString& value, const QString
     const QString number = FNumberParser.ConvertNumber(value, format, mode);
     // A whole-number column refuses a fraction, decided on the digits as
     // written: read as a double, 0.30000000000000004 would be stored as 0.
-    const auto mayHaveFraction = [&] {
-        return number.contains(QLatin1Char('.')) || number.contains(QLatin1Char('e'), Qt::CaseInsensitive);
-    };
-    if (IsIntegerType(GetFieldType(column)) && mayHaveFraction()) {
+    if (FWholeNumberColumns[column]
+        && (number.contains(QLatin1Char('.')) || number.contains(QLatin1Char('e'), Qt::CaseInsensitive))) {
         TExactDecimal exact;
         if (TExactDecimal::Parse(number, exact) && !exact.IsWhole())
             throw Exception(QLatin1Char('\'') + number + QStringLiteral("' is not a valid integer value"));
