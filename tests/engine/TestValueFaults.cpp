@@ -18,6 +18,12 @@ struct TFaultRow {
     QStringList LogHas;       // lines the log holds
 };
 
+// Test lists name a row, not its bytes.
+void PrintTo(const TFaultRow& row, std::ostream* os)
+{
+    *os << row.Name;
+}
+
 QByteArray Lines(int count, const QByteArray& line)
 {
     QByteArray text;
