@@ -135,7 +135,6 @@ QString CompactDateTimeNoBlank(const QString& v)
            v.mid(12, 2);
 }
 
-
 QString ColonDate(const QString& v) { return Replaced(v, QLatin1Char(':'), QLatin1Char('-')); }
 
 QString ColonDateTime(const QString& v) { return ColonDate(Before(v, Blank)) + Blank + After(v, Blank); }
