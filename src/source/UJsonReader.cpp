@@ -285,6 +285,8 @@ void TJsonReader::SampleLaterObjects()
         for (int k = 1; k < sample; ++k) {
             FObjectReader->ReadNextObject();
             const auto object = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
+            if (KindOf(object.get()) != TJsonValueKind::Object)
+                continue;
             QStringList part;
             WalkNames(object.get(), QString(), FSublevel, part);
             MergeNames(FColumnNames, seen, part);
