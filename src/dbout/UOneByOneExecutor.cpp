@@ -142,6 +142,14 @@ void TOneByOneExecutor::BindNumber(TUniParam& param, int column, TFieldType type
             param.SetAsInteger(ToInteger(x));
         return;
     }
+    if (type == ftBCD) {
+        // The engine keeps every digit a decimal column holds; a double keeps 15.
+        TExactDecimal exact;
+        if (TExactDecimal::Parse(x, exact)) {
+            param.SetAsString(x.trimmed());
+            return;
+        }
+    }
     if (type == ftLargeint) {
         // A double would silently round integers above 2^53.
         bool ok = false;

@@ -139,6 +139,13 @@ void TGridDataConverter::StartConvert()
 void TGridDataConverter::EndConvert()
 {
     TLogger& log = TLog::Global();
+    // Source data that reached no column is lost; the run's output is where
+    // the user learns of it.
+    for (const QString& note : FDataReader->ReadNotes()) {
+        log.Warn(note);
+        Status().ErrorMessage = note;
+        Status().FireError();
+    }
     try {
         if (FinishesWriter()) {
             log.Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
