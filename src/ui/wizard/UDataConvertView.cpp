@@ -67,9 +67,11 @@ void TDataConvertView::DisableEvents()
 void TDataConvertView::EnableEvents()
 {
     for (const auto& entry : FEntries) {
-        const auto it = FEventMap.constFind(entry->Key);
-        if (it != FEventMap.constEnd())
-            entry->Current = it.value();
+        // The first handler parked under the key is the control's own: a
+        // second DisableEvents parks an empty one, which must not win.
+        const QList<TNotifyEventWrapper> parked = FEventMap.values(entry->Key);
+        if (!parked.isEmpty())
+            entry->Current = parked.last();
     }
     FEventsDisabled = false;
 }

@@ -25,7 +25,8 @@ struct TNotifyEventWrapper {
     std::function<void(QObject* sender)> Handler;
 };
 
-// Handlers parked by DisableEvents, by entry key; parking an entry again adds it again.
+// Handlers parked by DisableEvents, by entry key; parking an entry again adds it again
+// (QMultiMap::values lists the latest first).
 using TNotifyEventMap = QMultiMap<QString, TNotifyEventWrapper>;
 
 class TDataConvertView : public TObject {
