@@ -83,5 +83,8 @@ void TDataConvertController::SaveAndNotify()
 
 void TDataConvertController::AddSubController(std::unique_ptr<TDataConvertController> controller)
 {
+    // A change on a sub-controller's page is a change of its container, which
+    // tells the parts that depend on it.
+    controller->SetOnChange([this](TDataConvertController*) { NotifyChanged(nullptr); });
     FSubControllers.push_back(std::move(controller));
 }

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "UException.h"
+#include "UGuarded.h"
 
 TDataConvertView::TDataConvertView() = default;
 TDataConvertView::~TDataConvertView()
@@ -34,7 +35,7 @@ void TDataConvertView::RegisterEvent(QWidget* control, const QString& eventName,
     TEntry* e = entry.get();
     const auto fire = [e] {
         if (e->Current.Handler)
-            e->Current.Handler(e->Control);
+            RunGuarded([e] { e->Current.Handler(e->Control); });
     };
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         e->Connections << QObject::connect(edit, &QLineEdit::textChanged, edit, fire);

@@ -1,8 +1,6 @@
 #include "UWizardDlg.h"
 
-#include "UApp.h"
-#include "UErrorReport.h"
-#include "UException.h"
+#include "UGuarded.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -118,15 +116,7 @@ void TWizardDlg::closeEvent(QCloseEvent* event)
 
 void TWizardDlg::Guarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        if (TApp* app = AppObject())
-            app->HandleException(ExceptionMessage(e));
-        else
-            ShowErrorReport(ExceptionMessage(e));
-    }
+    RunGuarded(handler);
 }
 
 namespace {

@@ -320,7 +320,7 @@ TEST_F(TWizardTest, BackFromTheTargetPageKeepsTheSourceValues)
     // The source page's own check keeps the user there while its box is empty.
     Click(source, QStringLiteral("btnNext"));
     EXPECT_TRUE(source->isVisible());
-    QTest::keyClicks(Find<QLineEdit>(source, QStringLiteral("edtDataFile")), json);
+    Find<QLineEdit>(source, QStringLiteral("edtDataFile"))->setText(json);
     Click(source, QStringLiteral("btnNext"));
     ASSERT_TRUE(wizard.TargetPage()->isVisible());
     EXPECT_FALSE(source->isVisible());
@@ -332,6 +332,7 @@ TEST_F(TWizardTest, BackFromTheTargetPageKeepsTheSourceValues)
     Click(wizard.TargetPage(), QStringLiteral("btnNext"));
     EXPECT_TRUE(wizard.SummaryPage()->isVisible());
     EXPECT_EQ(Find<QTableWidget>(wizard.SummaryPage(), QStringLiteral("grdPreview"))->rowCount(), 3);
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('\n')).toStdString();
     // Cancel on any page closes the chain.
     Click(wizard.SummaryPage(), QStringLiteral("btnCancel"));
     EXPECT_TRUE(wizard.Closed());
@@ -352,7 +353,7 @@ TEST_F(TWizardTest, AnErrorInAPageHandlerReachesTheHookOnceAndThePageStaysUsable
         Click(target, QStringLiteral("btnNext"));
         EXPECT_TRUE(wizard->SummaryPage()->isVisible());
     });
-    EXPECT_TRUE(ReadFileText(GetAmbertideDataFolder() + QStringLiteral("exception.log")).contains(QStringLiteral("target page failed")));
+    EXPECT_TRUE(ReadFileText(GetAppDataFolder(App->AppName()) + QStringLiteral("exception.log")).contains(QStringLiteral("target page failed")));
 }
 
 }  // namespace
