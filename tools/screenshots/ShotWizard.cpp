@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,19 +54,28 @@ QString WriteDemoSession(const QString& work, bool folder)
     QFile schema(QStringLiteral(AMBERTIDE_EXAMPLES "/orders-schema.sql"));
     schema.open(QIODevice::ReadOnly);
     target->Connection().ExecSQL(QString::fromUtf8(schema.readAll()));
-    const QString in = work + QStringLiteral("/in");
+    const QString in = work + (folder ? QStringLiteral("/folder") : QStringLiteral("/file"));
+    QDir(in).removeRecursively();
     QDir().mkpath(in);
+    QFile demo(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
+    demo.open(QIODevice::ReadOnly);
+    const QByteArray orders = demo.readAll();
     QStringList keys;
     if (folder) {
-        for (const char* name : {"/orders-jan.json", "/orders-feb.json"}) {
-            QFile::remove(in + QLatin1String(name));
-            QFile::copy(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"), in + QLatin1String(name));
+        // A second month of orders: the same records under new ids.
+        QString february = QString::fromUtf8(orders);
+        february.replace(QRegularExpression(QStringLiteral("\"id\": (\\d+)")), QStringLiteral("\"id\": 10\\1"));
+        for (const auto& [name, text] : {std::pair{"/orders-jan.json", orders}, std::pair{"/orders-feb.json", february.toUtf8()}}) {
+            QFile file(in + QLatin1String(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(text);
         }
         keys << QStringLiteral("ConvertType=JsonSetToTable") << QStringLiteral("SourceType=JsonSet")
              << QStringLiteral("DataFolder=") + in << QStringLiteral("Filter=*.json");
     } else {
-        QFile::remove(in + QStringLiteral("/orders.json"));
-        QFile::copy(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"), in + QStringLiteral("/orders.json"));
+        QFile file(in + QStringLiteral("/orders.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write(orders);
         keys << QStringLiteral("ConvertType=JsonToTable") << QStringLiteral("SourceType=Json")
              << QStringLiteral("SourceStoreType=File") << QStringLiteral("SourceFile=") + in + QStringLiteral("/orders.json");
     }

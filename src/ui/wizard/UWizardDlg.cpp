@@ -89,8 +89,9 @@ QLineEdit* TWizardDlg::AddFileEdit(QWidget* parent, const QString& name, const Q
 void TWizardDlg::SetSteps(const QList<TWizardStep>& steps, int index)
 {
     FSteps->clear();
+    // Each step shows its name and, below it, its comment; the current one is marked.
     for (int i = 0; i < steps.size(); ++i) {
-        auto* item = new QListWidgetItem(steps[i].first + QStringLiteral(": ") + steps[i].second, FSteps);
+        auto* item = new QListWidgetItem(steps[i].first + QStringLiteral("\n    ") + steps[i].second, FSteps);
         if (i == index) {
             QFont font = item->font();
             font.setBold(true);
