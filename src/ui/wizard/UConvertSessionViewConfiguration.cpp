@@ -89,3 +89,11 @@ TConvertSessionExecuteController& TConvertSessionViewConfiguration::ExecuteContr
     return *UICast<TConvertSessionExecuteController>(FControllers[Execute].get(),
                                                      QStringLiteral("TDataConvertController"));
 }
+
+// The factory's creation operation lives with the class it creates, so that
+// the two units do not include each other.
+std::unique_ptr<TConvertSessionViewConfiguration> TWizardObjectFactory::NewViewConfiguration(
+    TConvertSession& session, TConvertUIPackage& package, TSessionManager& manager) const
+{
+    return std::make_unique<TConvertSessionViewConfiguration>(*this, session, package, manager);
+}

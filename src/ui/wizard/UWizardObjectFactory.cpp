@@ -1,7 +1,6 @@
 #include "UWizardObjectFactory.h"
 
 #include "UConvertSessionExecuteController.h"
-#include "UConvertSessionViewConfiguration.h"
 #include "UNItemConvertSessionExecuteController.h"
 #include "UPartControllers.h"
 #include "URttiUtil.h"
@@ -208,12 +207,6 @@ std::unique_ptr<TConvertUIPackage> TWizardObjectFactory::NewConvertUIPackage(con
     package->SetPart(TConvertUIPackage::Execute, NewExecuteUIPackage(options));
     package->SetPart(TConvertUIPackage::Misc, std::make_unique<TConvertMiscUIPackage>());
     return package;
-}
-
-std::unique_ptr<TConvertSessionViewConfiguration> TWizardObjectFactory::NewViewConfiguration(
-    TConvertSession& session, TConvertUIPackage& package, TSessionManager& manager) const
-{
-    return std::make_unique<TConvertSessionViewConfiguration>(*this, session, package, manager);
 }
 
 std::unique_ptr<TWizardDlg> TWizardObjectFactory::CreateWizardDialog(const QString& itemType,
