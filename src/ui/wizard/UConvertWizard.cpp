@@ -92,6 +92,16 @@ void TConvertWizard::Build()
         FPages[i]->SetSteps(FSteps, static_cast<int>(i));
 }
 
+void TConvertWizard::BindTargetAndLaterPages()
+{
+    TConvertUIPackage& package = *FPackage;
+    for (auto part : {TConvertUIPackage::Dest, TConvertUIPackage::ItemMap, TConvertUIPackage::FieldMap})
+        package.Part(part).BindControls(TargetPage());
+    for (auto part : {TConvertUIPackage::RowsSelect, TConvertUIPackage::Misc, TConvertUIPackage::Preview})
+        package.Part(part).BindControls(SummaryPage());
+    package.Part(TConvertUIPackage::Execute).BindControls(ConvertPage());
+}
+
 TDataConvertController& TConvertWizard::SourceSetController() const
 {
     return FConfiguration->Controller(TConvertSessionViewConfiguration::SourceSet);
@@ -246,11 +256,7 @@ void T1To1Wizard::BindPackages()
 {
     TConvertUIPackage& package = Package();
     package.Part(TConvertUIPackage::Source).BindControls(FSourcePage);
-    for (auto part : {TConvertUIPackage::Dest, TConvertUIPackage::ItemMap, TConvertUIPackage::FieldMap})
-        package.Part(part).BindControls(TargetPage());
-    for (auto part : {TConvertUIPackage::RowsSelect, TConvertUIPackage::Misc, TConvertUIPackage::Preview})
-        package.Part(part).BindControls(SummaryPage());
-    package.Part(TConvertUIPackage::Execute).BindControls(ConvertPage());
+    BindTargetAndLaterPages();
 }
 
 void T1To1Wizard::UrlNext()
@@ -318,11 +324,7 @@ void TNTo1Wizard::BindPackages()
     source->Choice().BindControls(FSetPage);
     if (FFirstPage && source->First())
         source->First()->BindControls(FFirstPage);
-    for (auto part : {TConvertUIPackage::Dest, TConvertUIPackage::ItemMap, TConvertUIPackage::FieldMap})
-        package.Part(part).BindControls(TargetPage());
-    for (auto part : {TConvertUIPackage::RowsSelect, TConvertUIPackage::Misc, TConvertUIPackage::Preview})
-        package.Part(part).BindControls(SummaryPage());
-    package.Part(TConvertUIPackage::Execute).BindControls(ConvertPage());
+    BindTargetAndLaterPages();
 }
 
 void TNTo1Wizard::AfterSessionCreated()

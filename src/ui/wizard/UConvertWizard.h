@@ -84,6 +84,10 @@ protected:
     virtual void StartAfterLoad();
 
     TWizardDlg* AddPage(std::unique_ptr<TWizardDlg> page);
+    // The same for both wizards: destination, item map and field map on the
+    // target page; rows, miscellaneous and preview on the summary page; the
+    // execution part on the convert page.
+    void BindTargetAndLaterPages();
     // Shows next, brings it to the front and hides current.
     static void Move(TWizardDlg* current, TWizardDlg* next);
     const TWizardObjectFactory& Factory() const { return FFactory; }

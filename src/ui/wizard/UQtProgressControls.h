@@ -4,6 +4,8 @@
 
 #include "UProgressControls.h"
 
+#include <QMap>
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;

@@ -129,6 +129,22 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
     return label;
 }
 
+// A progress bar with its percent label beside it.
+QHBoxLayout* ProgressRow(QWidget* parent, const QString& barName, const QString& percentName, const QString& caption)
+{
+    auto* row = new QHBoxLayout;
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(barName);
+    bar->setAccessibleName(caption);
+    bar->setTextVisible(false);
+    auto* percent = new QLabel(parent);
+    percent->setObjectName(percentName);
+    percent->setMinimumWidth(48);
+    row->addWidget(bar, 1);
+    row->addWidget(percent);
+    return row;
+}
+
 }  // namespace
 
 TSummaryDlg::TSummaryDlg(QWidget* parent) : TWizardDlg(parent)
@@ -218,17 +234,8 @@ TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent)
     notify->setObjectName(QStringLiteral("lblNotify"));
     notify->setWordWrap(true);
     WorkLayout()->addWidget(notify);
-    auto* barRow = new QHBoxLayout;
-    auto* bar = new QProgressBar(area);
-    bar->setObjectName(QStringLiteral("pbConvert"));
-    bar->setAccessibleName(QStringLiteral("Convert progress"));
-    bar->setTextVisible(false);
-    auto* percent = new QLabel(area);
-    percent->setObjectName(QStringLiteral("lblPercent"));
-    percent->setMinimumWidth(48);
-    barRow->addWidget(bar, 1);
-    barRow->addWidget(percent);
-    WorkLayout()->addLayout(barRow);
+    WorkLayout()->addLayout(ProgressRow(area, QStringLiteral("pbConvert"), QStringLiteral("lblPercent"),
+                                        QStringLiteral("Convert progress")));
     auto* message = new QLabel(area);
     message->setObjectName(QStringLiteral("lblMessage"));
     message->setWordWrap(true);
@@ -262,16 +269,8 @@ TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TConvertDlg(parent)
     QWidget* area = WorkArea();
     auto* notify = new QLabel(area);
     notify->setObjectName(QStringLiteral("lblItemNotify"));
-    auto* row = new QHBoxLayout;
-    auto* bar = new QProgressBar(area);
-    bar->setObjectName(QStringLiteral("pbItems"));
-    bar->setAccessibleName(QStringLiteral("Files progress"));
-    bar->setTextVisible(false);
-    auto* percent = new QLabel(area);
-    percent->setObjectName(QStringLiteral("lblItemPercent"));
-    percent->setMinimumWidth(48);
-    row->addWidget(bar, 1);
-    row->addWidget(percent);
+    QHBoxLayout* row = ProgressRow(area, QStringLiteral("pbItems"), QStringLiteral("lblItemPercent"),
+                                   QStringLiteral("Files progress"));
     auto* message = new QLabel(area);
     message->setObjectName(QStringLiteral("lblItemMessage"));
     message->setWordWrap(true);

@@ -56,8 +56,7 @@ void TWizardObjectFactory::RaiseConvertTypeError(const QString& operation, const
 
 std::unique_ptr<TUIPackage> TWizardObjectFactory::NewShowSourceUIPackage(const QString& sourceType) const
 {
-    auto package = FFactory.CreateSourceObjectAs<TUIPackage>(sourceType, SessionRoles::SourceUIPackage);
-    return package;
+    return FFactory.CreateSourceObjectAs<TUIPackage>(sourceType, SessionRoles::SourceUIPackage);
 }
 
 std::unique_ptr<TSourceController> TWizardObjectFactory::NewSourceController(const QString& sourceType) const
