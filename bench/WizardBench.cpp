@@ -12,6 +12,8 @@
 #include "UConvertSessionExecuteController.h"
 #include "UConvertSessionExecutor.h"
 #include "UConvertSessionViewConfiguration.h"
+#include "UConvertStatus.h"
+#include "UProgressConvertOutputer.h"
 #include "UConvertWizard.h"
 #include "UDBGlobalStore.h"
 #include "UDBLogon.h"
