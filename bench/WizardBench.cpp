@@ -20,6 +20,7 @@
 #include "UDBObjectFactory.h"
 #include "UStartup.h"
 #include "UStringList.h"
+#include "UWizardStandIns.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
     TApp::SetCommandLine({});
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
+    // Pages not built yet are stood in for; real ones registered at start-up win.
+    RegisterWizardStandIns();
     TAmbertide* app = TAmbertide::Instance();
     int exitCode = 0;
     TMarrowick::SetInteractiveRoad([&] {

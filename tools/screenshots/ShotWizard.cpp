@@ -5,8 +5,8 @@
 #include "UDBGlobalStore.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
-#include "URttiUtil.h"
 #include "UUniConnection.h"
+#include "UWizardStandIns.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,32 +16,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The source, target and folder pages are built elsewhere; until they are
-// registered, plain pages stand in for them (a real registration comes first
-// and wins).
-void RegisterStandIns()
-{
-    const auto page = [](const QString& name) {
-        TRttiUtil::RegisterClass(QLatin1Char('U') + name + QStringLiteral(".T") + name, [name] {
-            auto form = std::make_unique<TWizardDlg>();
-            form->setObjectName(name);
-            return std::unique_ptr<TObject>(std::move(form));
-        });
-    };
-    for (const char* name : {"OpenJsonDlg", "OpenFolderDlg", "SetTableDlg"})
-        page(QLatin1String(name));
-    TRttiUtil::RegisterClass(QStringLiteral("UJsonSourceUIPackage.TJsonSourceUIPackage"),
-                             [] { return std::make_unique<TSourceUIPackage>(); });
-    TRttiUtil::RegisterClass(QStringLiteral("UJsonSourceController.TJsonSourceController"),
-                             [] { return std::make_unique<TSourceController>(); });
-    for (const char* name : {"TableDestUIPackage", "FieldMapUIPackage", "FolderChoiceUIPackage"})
-        TRttiUtil::RegisterClass(QStringLiteral("U%1.T%1").arg(QLatin1String(name)),
-                                 [] { return std::make_unique<TPartUIPackage>(); });
-    for (const char* name : {"TableDestController", "TableFieldMapController", "FolderChoiceController"})
-        TRttiUtil::RegisterClass(QStringLiteral("U%1.T%1").arg(QLatin1String(name)),
-                                 [] { return std::make_unique<TDataConvertController>(); });
-}
 
 // The demo: examples/orders.json into the Orders table of a new database.
 QString WriteDemoSession(const QString& work, bool folder)
@@ -95,7 +69,7 @@ enum class TShotPage { Summary, ConvertIdle, ConvertDone };
 // The page as it was shown; the wizard that owns it is gone when the harness grabs.
 std::unique_ptr<QWidget> Shoot(const QString& work, bool folder, TShotPage which)
 {
-    RegisterStandIns();
+    RegisterWizardStandIns();
     TAmbertide* app = TAmbertide::Instance();
     const QString session = WriteDemoSession(work, folder);
     auto wizard = TConvertWizard::OpenSessionFile(session, *app->SessionObjectFactory(), *app->SessionManager());
