@@ -1,7 +1,7 @@
 #!/bin/sh
 # The same 1,000,000-row session through the wizard's convert page (offscreen)
 # and through the command line, in turns, in one run; then a Stop on the wizard.
-# Usage: bench/wizard_vs_cmdline.sh BUILD_DIR [ROWS] [ROUNDS]
+# Usage: [STOP_AFTER_MS=N] bench/wizard_vs_cmdline.sh BUILD_DIR [ROWS] [ROUNDS]
 set -eu
 build=${1:?usage: wizard_vs_cmdline.sh BUILD_DIR [ROWS] [ROUNDS]}
 rows=${2:-1000000}
@@ -33,5 +33,6 @@ while [ "$r" -le "$rounds" ]; do
     echo "round $r: command line $(echo "$t1 - $t0" | bc) s, wizard $(echo "$t2 - $t1" | bc) s ($(cat "$work/wizard.out"))"
     r=$((r + 1))
 done
-"$build/bench/wizard_bench" access_database="$db" session="$work/job.jif" stop_after_ms=2000
+# Stop in the middle of the record loop (the file is counted first, which takes a while).
+"$build/bench/wizard_bench" access_database="$db" session="$work/job.jif" stop_after_ms="${STOP_AFTER_MS:-20000}"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
