@@ -1,0 +1,345 @@
+#include "UConvertWizard.h"
+
+#include "UConvertSession.h"
+#include "UConvertSessionExecuteController.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UFileSourceOptions.h"
+#include "ULog.h"
+#include "UPartControllers.h"
+#include "USessionManager.h"
+#include "USessionSaveDlg.h"
+#include "UUIPackage.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPushButton>
+
+TConvertWizard::TConvertWizard(const TConvertTypeOptions& options, TConvertSessionObjectFactory& factory,
+                               TSessionManager& manager)
+    : FConvertType(TConvertTypeOptions::CreateCopy(options)), FFactory(factory), FManager(manager)
+{
+    InstallSessionPrompter(manager);
+}
+
+TConvertWizard::~TConvertWizard()
+{
+    // The controllers refer to the session, the bundles and the pages.
+    FConfiguration.reset();
+}
+
+std::unique_ptr<TConvertWizard> TConvertWizard::OpenSessionFile(const QString& fileName,
+                                                                TConvertSessionObjectFactory& factory,
+                                                                TSessionManager& manager)
+{
+    std::unique_ptr<TConvertTypeOptions> options = TConvertTypeOptions::CreateFromSessionFile(fileName);
+    if (!options)
+        options = TConvertTypeOptions::CreateFromConvertType(
+            factory.GetConvertTypeOfExtension(QLatin1Char('.') + QFileInfo(fileName).suffix()));
+    std::unique_ptr<TConvertWizard> wizard;
+    if (options->IsNToOne())
+        wizard = std::make_unique<TNTo1Wizard>(*options, factory, manager);
+    else
+        wizard = std::make_unique<T1To1Wizard>(*options, factory, manager);
+    wizard->LoadSessionFile(fileName);
+    return wizard;
+}
+
+TWizardDlg* TConvertWizard::AddPage(std::unique_ptr<TWizardDlg> page)
+{
+    FPages.push_back(std::move(page));
+    return FPages.back().get();
+}
+
+void TConvertWizard::Build()
+{
+    const TConvertTypeOptions& type = *FConvertType;
+    CreateSourcePages();
+    FTargetPage = AddPage(FFactory.CreateWizardDialog(type.DestType(), QStringLiteral("Dest")));
+    CreateExtraPages();
+    FSummaryPage = UICast<TSummaryDlg>(AddPage(FFactory.CreateWizardDialog(type.DestType(), QStringLiteral("Summary"))),
+                                       QStringLiteral("TWizardDlg"));
+    FConvertPage = UICast<TConvertDlg>(AddPage(FFactory.CreateWizardDialog(type.SourceType(), QStringLiteral("Convert"))),
+                                       QStringLiteral("TWizardDlg"));
+
+    FTargetPage->OnNext = [this] { TargetNext(); };
+    FSummaryPage->OnNext = [this] { RunConversion(); };
+    for (size_t i = 0; i < FPages.size(); ++i) {
+        TWizardDlg* page = FPages[i].get();
+        if (i > 0) {
+            TWizardDlg* previous = FPages[i - 1].get();
+            page->OnBack = [page, previous] { Move(page, previous); };
+        } else {
+            page->BackButton()->hide();
+        }
+        page->OnWizardClose = [this] { CloseChain(); };
+    }
+    FConvertPage->OnCloseQuery = [this] { return CanCloseConvertPage(); };
+    FConvertPage->OnStop = [this] {
+        FConfiguration->ExecuteController().Stop();
+        FConvertPage->CloseButton()->setEnabled(true);
+    };
+    FConvertPage->OnSaveSession = [this] { FConfiguration->Agent().Save(); };
+    FConvertPage->OnView = [this] { FConfiguration->Controller(TConvertSessionViewConfiguration::DestSet).ViewAction(); };
+
+    FPackage = FFactory.NewConvertUIPackage(type);
+    BeforeBinding();
+    BindPackages();
+    FSession = FFactory.SessionFactory().NewSession(type);
+    AfterSessionCreated();
+    FConfiguration = FFactory.NewViewConfiguration(*FSession, *FPackage, FManager);
+    FSteps = DefineSteps();
+    for (size_t i = 0; i < FPages.size(); ++i)
+        FPages[i]->SetSteps(FSteps, static_cast<int>(i));
+}
+
+void TConvertWizard::BindTargetAndLaterPages()
+{
+    TConvertUIPackage& package = *FPackage;
+    for (auto part : {TConvertUIPackage::Dest, TConvertUIPackage::ItemMap, TConvertUIPackage::FieldMap})
+        package.Part(part).BindControls(TargetPage());
+    for (auto part : {TConvertUIPackage::RowsSelect, TConvertUIPackage::Misc, TConvertUIPackage::Preview})
+        package.Part(part).BindControls(SummaryPage());
+    package.Part(TConvertUIPackage::Execute).BindControls(ConvertPage());
+}
+
+TDataConvertController& TConvertWizard::SourceSetController() const
+{
+    return FConfiguration->Controller(TConvertSessionViewConfiguration::SourceSet);
+}
+
+void TConvertWizard::Move(TWizardDlg* current, TWizardDlg* next)
+{
+    next->show();
+    next->raise();
+    next->activateWindow();
+    current->hide();
+}
+
+void TConvertWizard::Show()
+{
+    FPages.front()->show();
+}
+
+void TConvertWizard::Execute()
+{
+    if (FClosed)
+        return;
+    QEventLoop loop;
+    FLoop = &loop;
+    loop.exec();
+    FLoop = nullptr;
+}
+
+void TConvertWizard::LoadSessionFile(const QString& fileName)
+{
+    TLog::Global().Debug(QStringLiteral("Load session file: ") + fileName);
+    FConfiguration->Agent().Load(fileName);
+    StartAfterLoad();
+}
+
+void TConvertWizard::StartAfterLoad()
+{
+    FSummaryPage->FillSummary(FSession->GetDescription());
+    FSummaryPage->show();
+    FSummaryPage->raise();
+}
+
+void TConvertWizard::TargetNext()
+{
+    TDataConvertController& dest = FConfiguration->Controller(TConvertSessionViewConfiguration::DestSet);
+    TDataConvertController& fieldMap = FConfiguration->Controller(TConvertSessionViewConfiguration::FieldMap);
+    if (!dest.ValidateAll() || !fieldMap.ValidateAll())
+        return;
+    fieldMap.SaveAndNotify();
+    FSummaryPage->FillSummary(FSession->GetDescription());
+    Move(FTargetPage, FSummaryPage);
+}
+
+void TConvertWizard::RunConversion()
+{
+    Move(FSummaryPage, FConvertPage);
+    FConfiguration->Mapper().PagesToOptions();
+    FConvertPage->BeforeConvert();
+    const auto after = [this] {
+        FConvertPage->AfterConvert();
+        FConfiguration->Controller(TConvertSessionViewConfiguration::ItemMap).ConvertEnded();
+    };
+    try {
+        FConfiguration->ExecuteController().Run();
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
+    // Closing was asked for while the run went on: the run has stopped, go on closing.
+    if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        FConvertPage->close();
+    }
+}
+
+bool TConvertWizard::CanCloseConvertPage()
+{
+    if (FClosing)
+        return true;
+    TConvertSessionExecuteController& execute = FConfiguration->ExecuteController();
+    if (execute.Running()) {
+        execute.Stop();
+        FCloseAfterRun = true;
+        return false;
+    }
+    return FConfiguration->Agent().SaveOnClose();
+}
+
+void TConvertWizard::CloseChain()
+{
+    if (FClosing)
+        return;
+    FClosing = true;
+    for (const auto& page : FPages)
+        if (page->isVisible())
+            page->close();
+    FClosed = true;
+    if (FLoop)
+        FLoop->quit();
+}
+
+T1To1Wizard::T1To1Wizard(const TConvertTypeOptions& options, TConvertSessionObjectFactory& factory,
+                         TSessionManager& manager)
+    : TConvertWizard(options, factory, manager)
+{
+    Build();
+}
+
+TUrlPage& T1To1Wizard::Url() const
+{
+    auto* page = dynamic_cast<TUrlPage*>(FUrlPage);
+    if (!page)
+        RaiseUICastError(QStringLiteral("TWizardDlg"), QStringLiteral("TUrlPage"), FUrlPage->ClassName());
+    return *page;
+}
+
+void T1To1Wizard::CreateSourcePages()
+{
+    const bool fromUrl = ConvertType().SourceStoreType() == QLatin1String("Url");
+    if (fromUrl) {
+        FUrlPage = AddPage(TRttiUtil::CreateObjectAs<TWizardDlg>(QStringLiteral("UOpenUrlDlg.TOpenUrlDlg")));
+        Url().SetSourceTypeName(ConvertType().SourceType());
+        FUrlPage->BackButton()->hide();
+        FUrlPage->OnNext = [this] { UrlNext(); };
+    }
+    FSourcePage = AddPage(Factory().CreateWizardDialog(ConvertType().SourceType(), QStringLiteral("Source")));
+    if (!fromUrl)
+        FSourcePage->BackButton()->hide();
+    FSourcePage->OnNext = [this] {
+        if (SourceSetController().ValidateAll())
+            Move(FSourcePage, TargetPage());
+    };
+}
+
+QList<TWizardStep> T1To1Wizard::DefineSteps() const
+{
+    QList<TWizardStep> steps;
+    if (FUrlPage) {
+        steps.append({QStringLiteral("Url"), QStringLiteral("Open Url")});
+        steps.append({QStringLiteral("Source"), QStringLiteral("Config Source")});
+    } else {
+        steps.append({QStringLiteral("Source"), QStringLiteral("Open Source")});
+    }
+    steps.append({QStringLiteral("Target"), QStringLiteral("Set Target")});
+    steps.append({QStringLiteral("Summary"), QStringLiteral("Summary")});
+    steps.append({QStringLiteral("Convert"), QStringLiteral("Convert Data")});
+    return steps;
+}
+
+void T1To1Wizard::BindPackages()
+{
+    TConvertUIPackage& package = Package();
+    package.Part(TConvertUIPackage::Source).BindControls(FSourcePage);
+    BindTargetAndLaterPages();
+}
+
+void T1To1Wizard::UrlNext()
+{
+    TUrlPage& url = Url();
+    if (!url.CheckPage())
+        return;
+    Move(FUrlPage, FSourcePage);
+    auto& sourceSet = UICast<T1ItemSourceSetController>(&SourceSetController(), QStringLiteral("TDataConvertController"))
+                          ->Source();
+    sourceSet.SetSourceFile(url.DataFile());
+    if (auto* file = dynamic_cast<TFileSourceOptions*>(&Session().SourceSetOptions().SourceOptions()))
+        file->SetProperty(QStringLiteral("Url"), url.Url());
+}
+
+void T1To1Wizard::StartAfterLoad()
+{
+    if (!FUrlPage) {
+        TConvertWizard::StartAfterLoad();
+        return;
+    }
+    TSourceOptions& source = Session().SourceSetOptions().SourceOptions();
+    auto* file = dynamic_cast<TFileSourceOptions*>(&source);
+    Url().Fill(file ? file->GetProperty(QStringLiteral("Url")) : QString(),
+               file ? file->GetProperty(QStringLiteral("DataFile")) : QString());
+    FUrlPage->show();
+}
+
+TNTo1Wizard::TNTo1Wizard(const TConvertTypeOptions& options, TConvertSessionObjectFactory& factory,
+                         TSessionManager& manager)
+    : TConvertWizard(options, factory, manager)
+{
+    Build();
+}
+
+void TNTo1Wizard::CreateSourcePages()
+{
+    FSetPage = AddPage(Factory().CreateWizardDialog(ConvertType().SourceType(), QStringLiteral("SourceSet")));
+    FSetPage->OnNext = [this] { SourceSetNext(); };
+    if (auto first = Factory().TryCreateWizardDialog(ConvertType().SourceType(), QStringLiteral("SourceFirst"))) {
+        FFirstPage = AddPage(std::move(first));
+        FFirstPage->OnNext = [this] {
+            if (SourceSetController().ValidateAll())
+                Move(FFirstPage, TargetPage());
+        };
+    }
+}
+
+QList<TWizardStep> TNTo1Wizard::DefineSteps() const
+{
+    QList<TWizardStep> steps{{QStringLiteral("Open Source"), QStringLiteral("Open Source Set")}};
+    if (FFirstPage)
+        steps.append({QStringLiteral("Source Config"), QStringLiteral("Config Source")});
+    steps.append({QStringLiteral("Target"), QStringLiteral("Set Target")});
+    steps.append({QStringLiteral("Summary"), QStringLiteral("Summary")});
+    steps.append({QStringLiteral("Convert"), QStringLiteral("Convert Data")});
+    return steps;
+}
+
+void TNTo1Wizard::BindPackages()
+{
+    TConvertUIPackage& package = Package();
+    auto* source = UICast<TNItemSourceSetUIPackage>(&package.Part(TConvertUIPackage::Source),
+                                                    QStringLiteral("TUIPackage"));
+    source->Choice().BindControls(FSetPage);
+    if (FFirstPage && source->First())
+        source->First()->BindControls(FFirstPage);
+    BindTargetAndLaterPages();
+}
+
+void TNTo1Wizard::AfterSessionCreated()
+{
+    TDestOptions& dest = Session().DestSetOptions().DestOptions();
+    dest.SetItemFlags(true, dest.FirstItem(), dest.LastItem());
+}
+
+void TNTo1Wizard::SourceSetNext()
+{
+    auto* sourceSet = UICast<TNItemSourceSetController>(&SourceSetController(), QStringLiteral("TDataConvertController"));
+    sourceSet->RefreshItems();
+    if (!sourceSet->ValidateAll())
+        return;
+    Session().SourceSetOptions().Refresh();
+    sourceSet->SaveAndNotify();
+    Move(FSetPage, FFirstPage ? FFirstPage : TargetPage());
+}

@@ -1,0 +1,9 @@
+#include "UUIPackage.h"
+
+void TConvertUIPackage::BindControls(QWidget* form)
+{
+    TUIPackage::BindControls(form);
+    for (auto& part : FParts)
+        if (part)
+            part->BindControls(form);
+}

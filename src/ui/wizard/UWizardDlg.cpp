@@ -1,0 +1,280 @@
+#include "UWizardDlg.h"
+
+#include "UGuarded.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("WizardDlg"));
+    resize(780, 540);
+    auto* outer = new QVBoxLayout(this);
+    auto* middle = new QHBoxLayout;
+    FSteps = new QListWidget(this);
+    FSteps->setObjectName(QStringLiteral("lvSteps"));
+    FSteps->setAccessibleName(QStringLiteral("Steps"));
+    FSteps->setFixedWidth(180);
+    FSteps->setFocusPolicy(Qt::NoFocus);
+    FSteps->setSelectionMode(QAbstractItemView::NoSelection);
+    middle->addWidget(FSteps);
+    FWorkArea = new QWidget(this);
+    FWorkArea->setObjectName(QStringLiteral("pnlWork"));
+    FWorkLayout = new QVBoxLayout(FWorkArea);
+    FWorkLayout->setContentsMargins(6, 0, 0, 0);
+    middle->addWidget(FWorkArea, 1);
+    outer->addLayout(middle, 1);
+    FButtonRow = new QHBoxLayout;
+    FButtonRow->addStretch(1);
+    outer->addLayout(FButtonRow);
+    FBack = AddButton(QStringLiteral("btnBack"), QStringLiteral("&Back"));
+    FNext = AddButton(QStringLiteral("btnNext"), QStringLiteral("&Next"));
+    FCancel = AddButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
+    FNext->setDefault(true);
+    connect(FBack, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnBack) OnBack(); }); });
+    connect(FNext, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnNext) OnNext(); }); });
+    connect(FCancel, &QPushButton::clicked, this, [this] { close(); });
+}
+
+TWizardDlg::~TWizardDlg() = default;
+
+QPushButton* TWizardDlg::AddButton(const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    FButtonRow->addWidget(button);
+    return button;
+}
+
+QLineEdit* TWizardDlg::AddFileEdit(QWidget* parent, const QString& name, const QString& caption, const QString& filter)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(name);
+    edit->setAccessibleName(caption);
+    auto* browse = new QToolButton(box);
+    browse->setObjectName(name + QStringLiteral("Browse"));
+    browse->setText(QStringLiteral("..."));
+    browse->setAccessibleName(caption + QStringLiteral(" Browse"));
+    row->addWidget(edit, 1);
+    row->addWidget(browse);
+    connect(browse, &QToolButton::clicked, edit, [edit, caption, filter] {
+        const QString chosen = QFileDialog::getSaveFileName(edit->window(), caption, edit->text(), filter, nullptr,
+                                                            QFileDialog::DontUseNativeDialog
+                                                                | QFileDialog::DontConfirmOverwrite);
+        if (!chosen.isEmpty())
+            edit->setText(chosen);
+    });
+    return edit;
+}
+
+void TWizardDlg::SetSteps(const QList<TWizardStep>& steps, int index)
+{
+    FSteps->clear();
+    // Each step shows its name and, below it, its comment; the current one is marked.
+    for (int i = 0; i < steps.size(); ++i) {
+        auto* item = new QListWidgetItem(steps[i].first + QStringLiteral("\n    ") + steps[i].second, FSteps);
+        if (i == index) {
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+            item->setText(QStringLiteral("> ") + item->text());
+        }
+    }
+    if (index >= 0 && index < steps.size())
+        setWindowTitle(steps[index].first);
+}
+
+void TWizardDlg::closeEvent(QCloseEvent* event)
+{
+    bool allowed = true;
+    Guarded([&] { allowed = !OnCloseQuery || OnCloseQuery(); });
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Guarded([this] { if (OnWizardClose) OnWizardClose(); });
+}
+
+void TWizardDlg::Guarded(const std::function<void()>& handler)
+{
+    RunGuarded(handler);
+}
+
+namespace {
+
+QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// A progress bar with its percent label beside it.
+QHBoxLayout* ProgressRow(QWidget* parent, const QString& barName, const QString& percentName, const QString& caption)
+{
+    auto* row = new QHBoxLayout;
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(barName);
+    bar->setAccessibleName(caption);
+    bar->setTextVisible(false);
+    auto* percent = new QLabel(parent);
+    percent->setObjectName(percentName);
+    percent->setMinimumWidth(48);
+    row->addWidget(bar, 1);
+    row->addWidget(percent);
+    return row;
+}
+
+}  // namespace
+
+TSummaryDlg::TSummaryDlg(QWidget* parent) : TWizardDlg(parent)
+{
+    setObjectName(QStringLiteral("SummaryDlg"));
+    QWidget* area = WorkArea();
+    auto* summary = new QPlainTextEdit(area);
+    summary->setObjectName(QStringLiteral("memSummary"));
+    summary->setAccessibleName(QStringLiteral("Summary"));
+    summary->setReadOnly(true);
+    summary->setMaximumHeight(90);
+    WorkLayout()->addWidget(Caption(QStringLiteral("&Summary"), summary, area));
+    WorkLayout()->addWidget(summary);
+
+    auto* options = new QGroupBox(QStringLiteral("Options"), area);
+    options->setObjectName(QStringLiteral("grpOptions"));
+    auto* grid = new QGridLayout(options);
+    auto* rows = new QComboBox(options);
+    rows->setObjectName(QStringLiteral("cbbConvertRows"));
+    rows->addItems({QStringLiteral("All"), QStringLiteral("Part")});
+    auto* count = new QLineEdit(options);
+    count->setObjectName(QStringLiteral("edtConvertRows"));
+    auto* skip = new QLineEdit(options);
+    skip->setObjectName(QStringLiteral("edtSkipRows"));
+    auto* errors = new QLineEdit(options);
+    errors->setObjectName(QStringLiteral("edtErrorsToAllow"));
+    for (QLineEdit* number : {count, skip, errors})
+        number->setValidator(new QIntValidator(0, 2147483647, number));
+    QLineEdit* log = AddFileEdit(options, QStringLiteral("edtLogFile"), QStringLiteral("Log File"),
+                                 QStringLiteral("Log files (*.log);;All files (*)"));
+    grid->addWidget(Caption(QStringLiteral("Convert &Rows"), rows, options), 0, 0);
+    grid->addWidget(rows, 0, 1);
+    grid->addWidget(Caption(QStringLiteral("Row C&ount"), count, options), 0, 2);
+    grid->addWidget(count, 0, 3);
+    grid->addWidget(Caption(QStringLiteral("S&kip Rows"), skip, options), 1, 0);
+    grid->addWidget(skip, 1, 1);
+    grid->addWidget(Caption(QStringLiteral("&Errors To Allow"), errors, options), 1, 2);
+    grid->addWidget(errors, 1, 3);
+    grid->addWidget(Caption(QStringLiteral("&Log File"), log, options), 2, 0);
+    grid->addWidget(log->parentWidget(), 2, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    WorkLayout()->addWidget(options);
+    setTabOrder(rows, count);
+    setTabOrder(count, skip);
+    setTabOrder(skip, errors);
+    setTabOrder(errors, log);
+}
+
+void TSummaryDlg::FillSummary(const QString& description)
+{
+    findChild<QPlainTextEdit*>(QStringLiteral("memSummary"))->setPlainText(description);
+}
+
+TPreviewSummaryDlg::TPreviewSummaryDlg(QWidget* parent) : TSummaryDlg(parent)
+{
+    setObjectName(QStringLiteral("PreviewSummaryDlg"));
+    auto* preview = new QTableWidget(WorkArea());
+    preview->setObjectName(QStringLiteral("grdPreview"));
+    preview->setAccessibleName(QStringLiteral("Preview"));
+    preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    preview->horizontalHeader()->setHighlightSections(false);
+    WorkLayout()->addWidget(Caption(QStringLiteral("&Preview"), preview, WorkArea()));
+    WorkLayout()->addWidget(preview, 1);
+}
+
+TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent)
+{
+    setObjectName(QStringLiteral("ConvertDlg"));
+    NextButton()->hide();
+    CancelButton()->hide();
+    FStop = AddButton(QStringLiteral("btnStop"), QStringLiteral("&Stop"));
+    FClose = AddButton(QStringLiteral("btnClose"), QStringLiteral("&Close"));
+    FClose->setToolTip(QStringLiteral("Close wizard and see import results"));
+    FSaveSession = AddButton(QStringLiteral("btnSaveSession"), QStringLiteral("Save Session"));
+    FView = AddButton(QStringLiteral("btnView"), QStringLiteral("&View"));
+    FStop->setEnabled(false);
+    connect(FStop, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnStop) OnStop(); }); });
+    connect(FClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(FSaveSession, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnSaveSession) OnSaveSession(); }); });
+    connect(FView, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnView) OnView(); }); });
+
+    QWidget* area = WorkArea();
+    FItemArea = new QVBoxLayout;
+    WorkLayout()->addLayout(FItemArea);
+    auto* notify = new QLabel(area);
+    notify->setObjectName(QStringLiteral("lblNotify"));
+    notify->setWordWrap(true);
+    WorkLayout()->addWidget(notify);
+    WorkLayout()->addLayout(ProgressRow(area, QStringLiteral("pbConvert"), QStringLiteral("lblPercent"),
+                                        QStringLiteral("Convert progress")));
+    auto* message = new QLabel(area);
+    message->setObjectName(QStringLiteral("lblMessage"));
+    message->setWordWrap(true);
+    WorkLayout()->addWidget(message);
+    auto* output = new QPlainTextEdit(area);
+    output->setObjectName(QStringLiteral("memOutput"));
+    output->setAccessibleName(QStringLiteral("Output"));
+    output->setReadOnly(true);
+    output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    WorkLayout()->addWidget(Caption(QStringLiteral("&Output"), output, area));
+    WorkLayout()->addWidget(output, 1);
+}
+
+void TConvertDlg::BeforeConvert()
+{
+    for (QPushButton* b : {BackButton(), FClose, FSaveSession, FView})
+        b->setEnabled(false);
+    FStop->setEnabled(true);
+}
+
+void TConvertDlg::AfterConvert()
+{
+    for (QPushButton* b : {BackButton(), FClose, FSaveSession, FView})
+        b->setEnabled(true);
+    FStop->setEnabled(false);
+}
+
+TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TConvertDlg(parent)
+{
+    setObjectName(QStringLiteral("OutputAllDlg"));
+    QWidget* area = WorkArea();
+    auto* notify = new QLabel(area);
+    notify->setObjectName(QStringLiteral("lblItemNotify"));
+    QHBoxLayout* row = ProgressRow(area, QStringLiteral("pbItems"), QStringLiteral("lblItemPercent"),
+                                   QStringLiteral("Files progress"));
+    auto* message = new QLabel(area);
+    message->setObjectName(QStringLiteral("lblItemMessage"));
+    message->setWordWrap(true);
+    ItemArea()->addWidget(notify);
+    ItemArea()->addLayout(row);
+    ItemArea()->addWidget(message);
+}

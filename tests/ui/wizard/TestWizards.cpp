@@ -1,0 +1,359 @@
+// The wizards through their real pages, driven offscreen: a saved session
+// opens at its summary page, Next runs it through the executor, Stop, Close
+// and "Save Session" behave as the user sees them.
+
+#include "WizardFixture.h"
+
+#include "UAmbertide.h"
+#include "UAppFolders.h"
+#include "UConvertSession.h"
+#include "UConvertSessionExecuteController.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UMarrowickSessionObjectFactory.h"
+#include "UConvertMiscOptions.h"
+#include "UConvertRowsSelectOptions.h"
+#include "UMyIniFile.h"
+#include "USessionSaveDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class TWizardTest : public TWizardFixture {};
+
+void Click(QWidget* page, const QString& button)
+{
+    auto* b = page->findChild<QPushButton*>(button);
+    ASSERT_NE(b, nullptr) << button.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << button.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+TEST_F(TWizardTest, ASavedSessionOpensAtItsSummaryPage)
+{
+    struct Row {
+        const char* name;
+        std::function<QString(TWizardFixture&)> make;
+        const char* summaryPage;
+        int previewRows;
+    };
+    const Row rows[] = {
+        {"one file", [](TWizardFixture& f) { return f.OneFileSession(3); }, "PreviewSummaryDlg", 3},
+        {"folder", [](TWizardFixture& f) { return f.FolderSession(2, 4); }, "PreviewSummaryDlg", 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto wizard = Open(row.make(*this));
+        TWizardDlg* summary = wizard->SummaryPage();
+        ASSERT_TRUE(summary->isVisible());
+        EXPECT_EQ(summary->objectName(), QLatin1String(row.summaryPage));
+        EXPECT_EQ(summary->windowTitle(), QStringLiteral("Summary"));
+        for (const auto& page : wizard->Pages())
+            EXPECT_EQ(page->isVisible(), page.get() == summary) << page->objectName().toStdString();
+        EXPECT_EQ(Find<QPlainTextEdit>(summary, QStringLiteral("memSummary"))->toPlainText(),
+                  wizard->Session().GetDescription().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        auto* grid = Find<QTableWidget>(summary, QStringLiteral("grdPreview"));
+        ASSERT_EQ(grid->rowCount(), row.previewRows);
+        EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("id"));
+        EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("name"));
+        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
+        EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("n2"));
+        EXPECT_EQ(Find<QComboBox>(summary, QStringLiteral("cbbConvertRows"))->currentText(), QStringLiteral("All"));
+        EXPECT_FALSE(Find<QLineEdit>(summary, QStringLiteral("edtConvertRows"))->isEnabled());
+        EXPECT_EQ(Find<QLineEdit>(summary, QStringLiteral("edtLogFile"))->text(), Dir.File(QStringLiteral("run.log")));
+
+        // Every option of the page is editable and reaches the session.
+        Find<QComboBox>(summary, QStringLiteral("cbbConvertRows"))->setCurrentText(QStringLiteral("Part"));
+        auto* count = Find<QLineEdit>(summary, QStringLiteral("edtConvertRows"));
+        EXPECT_TRUE(count->isEnabled());
+        QTest::keyClicks(count, QStringLiteral("2"));
+        Find<QLineEdit>(summary, QStringLiteral("edtSkipRows"))->setText(QStringLiteral("1"));
+        Find<QLineEdit>(summary, QStringLiteral("edtErrorsToAllow"))->setText(QStringLiteral("9"));
+        Find<QLineEdit>(summary, QStringLiteral("edtLogFile"))->setText(Dir.File(QStringLiteral("other.log")));
+        TConvertSession& session = wizard->Session();
+        EXPECT_TRUE(session.RowsSelectOptions().IsPart());
+        EXPECT_EQ(session.RowsSelectOptions().LoadRows(), 2);
+        EXPECT_EQ(session.RowsSelectOptions().SkipRows(), 1);
+        EXPECT_EQ(session.MiscOptions().ErrorsToAllow(), 9);
+        EXPECT_EQ(session.MiscOptions().LogFile(), Dir.File(QStringLiteral("other.log")));
+        wizard.reset();
+    }
+}
+
+TEST_F(TWizardTest, NextRunsTheImportThroughTheExecutor)
+{
+    struct Row {
+        const char* name;
+        std::function<QString(TWizardFixture&)> make;
+        int rows;
+        int bar;  // the last item's rows
+        QStringList tail;
+    };
+    const Row rows[] = {
+        {"one file", [](TWizardFixture& f) { return f.OneFileSession(250); }, 250, 250,
+         {"Total Convert Records: 250", "End Convert"}},
+        {"folder", [](TWizardFixture& f) { return f.FolderSession(2, 5); }, 10, 5,
+         {"Total Convert Records: 10", "End Convert", "Total 2 files", "Converted 2 files", "Succeeded 2 files",
+          "Failed (partly) 0 files"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExecSql(QStringLiteral("delete from Orders"));
+        auto wizard = Open(row.make(*this));
+        Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+        TConvertDlg* convert = wizard->ConvertPage();
+        EXPECT_TRUE(convert->isVisible());
+        EXPECT_FALSE(wizard->SummaryPage()->isVisible());
+        const QStringList lines = MemoLines(convert, QStringLiteral("memOutput"));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.first(), QStringLiteral("Converting..."));
+        EXPECT_EQ(lines[1], QStringLiteral("Start Convert"));
+        EXPECT_EQ(lines.mid(lines.indexOf(row.tail.first())), row.tail);
+        EXPECT_TRUE(Find<QLabel>(convert, QStringLiteral("lblMessage"))
+                        ->text()
+                        .startsWith(QString::number(row.bar) + QStringLiteral(" records,    Elapsed: ")));
+        EXPECT_EQ(Find<QLabel>(convert, QStringLiteral("lblPercent"))->text(), QStringLiteral("100 %"));
+        EXPECT_EQ(Find<QProgressBar>(convert, QStringLiteral("pbConvert"))->value(), row.bar);
+        EXPECT_EQ(TableRows(QStringLiteral("select count(*) from Orders")), QStringList{QString::number(row.rows)});
+        for (const char* b : {"btnBack", "btnClose", "btnSaveSession", "btnView"})
+            EXPECT_TRUE(Find<QPushButton>(convert, QLatin1String(b))->isEnabled()) << b;
+        EXPECT_FALSE(Find<QPushButton>(convert, QStringLiteral("btnStop"))->isEnabled());
+        EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('\n')).toStdString();
+        wizard.reset();
+    }
+}
+
+TEST_F(TWizardTest, TheFolderRunShowsItsFilesOnTheSecondBar)
+{
+    auto wizard = Open(FolderSession(3, 2));
+    Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    TConvertDlg* convert = wizard->ConvertPage();
+    EXPECT_EQ(convert->objectName(), QStringLiteral("OutputAllDlg"));
+    EXPECT_EQ(Find<QProgressBar>(convert, QStringLiteral("pbItems"))->value(), 3);
+    EXPECT_TRUE(Find<QLabel>(convert, QStringLiteral("lblItemMessage"))
+                    ->text()
+                    .startsWith(QStringLiteral("3 files / 3 files    Elapsed: ")));
+    EXPECT_TRUE(Find<QLabel>(convert, QStringLiteral("lblItemMessage"))->text().endsWith(QStringLiteral("Total Records: 6")));
+}
+
+TEST_F(TWizardTest, RejectedRowsShowTheNoticeAndTheErrorReport)
+{
+    QStringList lines;
+    InApp([&] {
+        auto wizard = Open(OneFileSession(10, {3, 7}));
+        Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+        TConvertDlg* convert = wizard->ConvertPage();
+        lines = MemoLines(convert, QStringLiteral("memOutput"));
+        EXPECT_EQ(Find<QLabel>(convert, QStringLiteral("lblNotify"))->text(), QStringLiteral("Error, please see log.    "));
+        EXPECT_TRUE(Find<QLabel>(convert, QStringLiteral("lblMessage"))->text().endsWith(QStringLiteral("2 rows can not convert.")));
+    });
+    EXPECT_EQ(TableRows(QStringLiteral("select count(*) from Orders")), QStringList{QStringLiteral("8")});
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports.first().startsWith(QStringLiteral("Convert Has Exception.")));
+}
+
+TEST_F(TWizardTest, AFailedRunEnablesTheButtonsAgain)
+{
+    auto wizard = Open(OneFileSession(5));
+    ExecSql(QStringLiteral("drop table Orders"));
+    Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    TConvertDlg* convert = wizard->ConvertPage();
+    EXPECT_TRUE(MemoLines(convert, QStringLiteral("memOutput")).contains(QStringLiteral("Convert Failed")));
+    for (const char* b : {"btnBack", "btnClose", "btnSaveSession", "btnView"})
+        EXPECT_TRUE(Find<QPushButton>(convert, QLatin1String(b))->isEnabled()) << b;
+    EXPECT_FALSE(Find<QPushButton>(convert, QStringLiteral("btnStop"))->isEnabled());
+}
+
+TEST_F(TWizardTest, StopEndsARunningImport)
+{
+    const int total = 20000;
+    auto wizard = Open(OneFileSession(total));
+    TConvertDlg* convert = wizard->ConvertPage();
+    bool closeEnabled = false;
+    // The record loop pumps events, so the click lands while the run goes on.
+    QTimer::singleShot(0, convert, [&] {
+        ASSERT_TRUE(wizard->Configuration().ExecuteController().Running());
+        EXPECT_FALSE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
+        QTest::mouseClick(Find<QPushButton>(convert, QStringLiteral("btnStop")), Qt::LeftButton);
+        closeEnabled = Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled();
+    });
+    Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    EXPECT_TRUE(closeEnabled);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("AmbertideConvert Stop"));
+    const QStringList lines = MemoLines(convert, QStringLiteral("memOutput"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped")));
+    const int stored = TableRows(QStringLiteral("select count(*) from Orders")).first().toInt();
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, total);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: ") + QString::number(stored)));
+}
+
+TEST_F(TWizardTest, ClosingDuringARunStopsItAndKeepsWhatWasCommitted)
+{
+    const int total = 20000;
+    auto wizard = Open(OneFileSession(total));
+    TConvertDlg* convert = wizard->ConvertPage();
+    QTimer::singleShot(0, convert, [&] { convert->close(); });
+    QStringList asked = WithModals([&] { Click(wizard->SummaryPage(), QStringLiteral("btnNext")); },
+                                   [](QWidget* modal) { modal->close(); });
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(wizard->Closed());
+    for (const auto& page : wizard->Pages())
+        EXPECT_FALSE(page->isVisible());
+    const QStringList lines = MemoLines(convert, QStringLiteral("memOutput"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Stopped")));
+    const QString stored = TableRows(QStringLiteral("select count(*) from Orders")).first();
+    EXPECT_LT(stored.toInt(), total);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: ") + stored));
+}
+
+TEST_F(TWizardTest, CloseAsksOnlyForAChangedSession)
+{
+    struct Row {
+        const char* name;
+        const char* errors;  // typed into edtErrorsToAllow, or null
+        QStringList asked;
+    };
+    const QString session = OneFileSession(3);
+    const QString description = [&] { return Open(session)->Session().GetNameOrDescription(); }();
+    const Row rows[] = {
+        {"unchanged", nullptr, {}},
+        {"changed", "7", {QStringLiteral("Save changed session now?\r\n") + description}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto wizard = Open(session);
+        if (row.errors)
+            Find<QLineEdit>(wizard->SummaryPage(), QStringLiteral("edtErrorsToAllow"))->setText(QLatin1String(row.errors));
+        Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+        const QStringList asked = WithModals([&] { Click(wizard->ConvertPage(), QStringLiteral("btnClose")); },
+                                             [](QWidget* modal) {
+                                                 if (auto* box = qobject_cast<QMessageBox*>(modal))
+                                                     box->button(QMessageBox::No)->click();
+                                             });
+        EXPECT_EQ(asked, row.asked);
+        EXPECT_TRUE(wizard->Closed());
+    }
+}
+
+TEST_F(TWizardTest, SaveSessionSavesUnderANewNameThroughTheDialog)
+{
+    auto wizard = Open(OneFileSession(3));
+    Find<QLineEdit>(wizard->SummaryPage(), QStringLiteral("edtErrorsToAllow"))->setText(QStringLiteral("12"));
+    Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    const QString original = Dir.File(QStringLiteral("orders.jif"));
+    bool sawMessage = false;
+    // Buttons are pressed from the event loop: a message box the dialog opens
+    // must not block the handler that answers it.
+    const auto press = [](QWidget* dialog, const char* name) {
+        QTimer::singleShot(0, dialog->findChild<QPushButton*>(QLatin1String(name)), &QPushButton::click);
+    };
+    const QStringList messages = WithModals([&] { Click(wizard->ConvertPage(), QStringLiteral("btnSaveSession")); },
+                                            [&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            sawMessage = true;
+            box->accept();
+            return;
+        }
+        ASSERT_EQ(modal->objectName(), QStringLiteral("SessionSaveDlg"));
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("Save Session"));
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("edtFileName"));
+        if (edit->text() == original) {
+            EXPECT_TRUE(modal->findChild<QLabel*>(QStringLiteral("lblSession"))->text().startsWith(QStringLiteral("Save Session (")));
+            edit->setText(QStringLiteral("  "));
+            press(modal, "btnOK");
+        } else if (edit->text() == QLatin1String("  ") && sawMessage) {
+            edit->setText(QStringLiteral("my session.jif"));
+            press(modal, "btnSaveAndBatch");
+        }
+    });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Please choose/enter Sessoin file.")});
+    const QString saved = GetDocumentsFolder() + QStringLiteral("my_session.jif");
+    EXPECT_EQ(wizard->Session().FileName(), saved);
+    EXPECT_EQ(TMyIniFile(saved).ReadString(QStringLiteral("Load"), QStringLiteral("ErrorsToAllow"), QString()),
+              QStringLiteral("12"));
+    EXPECT_EQ(TStandIns::Batches(), QStringList{saved});
+    // Saved: closing asks nothing.
+    const QStringList asked = WithModals([&] { Click(wizard->ConvertPage(), QStringLiteral("btnClose")); },
+                                         [](QWidget* modal) { modal->close(); });
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TWizardTest, TheUrlWizardStartsAtItsUrlPageWithoutBack)
+{
+    auto options = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
+    options->SetSourceStoreType(QStringLiteral("Url"));
+    T1To1Wizard wizard(*options, *App->SessionObjectFactory(), *App->SessionManager());
+    QStringList keys;
+    for (const TWizardStep& step : wizard.Steps())
+        keys.append(step.first);
+    EXPECT_EQ(keys, (QStringList{"Url", "Source", "Target", "Summary", "Convert"}));
+    wizard.Show();
+    TWizardDlg* first = wizard.Pages().front().get();
+    EXPECT_EQ(first, wizard.UrlPage());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Url"));
+    EXPECT_TRUE(first->BackButton()->isHidden());
+    EXPECT_FALSE(wizard.SourcePage()->BackButton()->isHidden());
+    EXPECT_EQ(Find<QListWidget>(first, QStringLiteral("lvSteps"))->count(), 5);
+}
+
+TEST_F(TWizardTest, BackFromTheTargetPageKeepsTheSourceValues)
+{
+    const QString json = WriteJson(QStringLiteral("orders.json"), 3);
+    T1To1Wizard wizard(*TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable),
+                       *App->SessionObjectFactory(), *App->SessionManager());
+    wizard.Show();
+    TWizardDlg* source = wizard.SourcePage();
+    EXPECT_TRUE(source->BackButton()->isHidden());
+    // The source page's own check keeps the user there while its box is empty.
+    Click(source, QStringLiteral("btnNext"));
+    EXPECT_TRUE(source->isVisible());
+    Find<QLineEdit>(source, QStringLiteral("edtDataFile"))->setText(json);
+    Click(source, QStringLiteral("btnNext"));
+    ASSERT_TRUE(wizard.TargetPage()->isVisible());
+    EXPECT_FALSE(source->isVisible());
+    Click(wizard.TargetPage(), QStringLiteral("btnBack"));
+    EXPECT_TRUE(source->isVisible());
+    EXPECT_FALSE(wizard.TargetPage()->isVisible());
+    EXPECT_EQ(Find<QLineEdit>(source, QStringLiteral("edtDataFile"))->text(), json);
+    Click(source, QStringLiteral("btnNext"));
+    Click(wizard.TargetPage(), QStringLiteral("btnNext"));
+    EXPECT_TRUE(wizard.SummaryPage()->isVisible());
+    EXPECT_EQ(Find<QTableWidget>(wizard.SummaryPage(), QStringLiteral("grdPreview"))->rowCount(), 3);
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('\n')).toStdString();
+    // Cancel on any page closes the chain.
+    Click(wizard.SummaryPage(), QStringLiteral("btnCancel"));
+    EXPECT_TRUE(wizard.Closed());
+}
+
+TEST_F(TWizardTest, AnErrorInAPageHandlerReachesTheHookOnceAndThePageStaysUsable)
+{
+    InApp([&] {
+        auto wizard = Open(OneFileSession(3));
+        Click(wizard->SummaryPage(), QStringLiteral("btnBack"));
+        TWizardDlg* target = wizard->TargetPage();
+        ASSERT_TRUE(target->isVisible());
+        TStandIns::DestThrows() = true;
+        Click(target, QStringLiteral("btnNext"));
+        EXPECT_EQ(Reports, QStringList{QStringLiteral("target page failed")});
+        EXPECT_TRUE(target->isVisible());
+        TStandIns::DestThrows() = false;
+        Click(target, QStringLiteral("btnNext"));
+        EXPECT_TRUE(wizard->SummaryPage()->isVisible());
+    });
+    EXPECT_TRUE(ReadFileText(GetAppDataFolder(App->AppName()) + QStringLiteral("exception.log")).contains(QStringLiteral("target page failed")));
+}
+
+}  // namespace
