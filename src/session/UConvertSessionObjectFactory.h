@@ -111,10 +111,8 @@ public:
     // and "Tsv" are looked up as "Txt"); the same with GetDestTypeClass and "DestType/".
     QString GetSourceTypeClass(const QString& sourceType, const QString& role) const;
     QString GetDestTypeClass(const QString& destType, const QString& role) const;
-    // An empty setting when none is registered.
-    TSessionFileSetting GetSessionFileSetting(const QString& convertType) const;
-    // "" when none is registered.
-    QString GetConvertTypeOfExtension(const QString& extension) const;
+    TSessionFileSetting GetSessionFileSetting(const QString& convertType) const override;
+    QString GetConvertTypeOfExtension(const QString& extension) const override;
     QString GetDialogClass(const QString& dialogName) const;
     static bool IsFileSourceType(const QString& type);
     static QString GetSetNoun(const QString& setType);
@@ -142,8 +140,7 @@ public:
     std::unique_ptr<TSourceSetOptions> NewSourceSetOptions(const TConvertTypeOptions& options);
     std::unique_ptr<TDestSetOptions> NewDestSetOptions(const TConvertTypeOptions& options);
     std::unique_ptr<TItemMapOptions> NewItemMapOptions(const TConvertTypeOptions& options);
-    // A session of the convert type with its file setting applied.
-    std::unique_ptr<TConvertSession> NewSession(const TConvertTypeOptions& options);
+    std::unique_ptr<TConvertSession> NewSession(const TConvertTypeOptions& options) override;
     std::unique_ptr<TConvertItem> NewConvertItem() const;
 
 private:

@@ -1,12 +1,15 @@
 #pragma once
-// TSessionObjectFactory: what the command line asks of the session factory.
+// TSessionObjectFactory: what the command line and a session ask of the
+// session factory.
 
 #include "UObject.h"
+#include "USessionFileSetting.h"
 
 #include <QString>
 #include <memory>
 
 class TConvertSession;
+class TConvertTypeOptions;
 class TSessionExecutor;
 class TOutputer;
 
@@ -21,4 +24,10 @@ public:
     virtual std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& fileName) = 0;
     // Slot 3.
     virtual std::unique_ptr<TOutputer> CreateOutputer(const QString& sessionFileName, const QString& logFileName) = 0;
+    // A session of the convert type with its file setting applied.
+    virtual std::unique_ptr<TConvertSession> NewSession(const TConvertTypeOptions& options) = 0;
+    // "" when none is registered.
+    virtual QString GetConvertTypeOfExtension(const QString& extension) const = 0;
+    // An empty setting when none is registered.
+    virtual TSessionFileSetting GetSessionFileSetting(const QString& convertType) const = 0;
 };
