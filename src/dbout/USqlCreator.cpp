@@ -6,6 +6,7 @@
 #include "ULog.h"
 #include "URttiUtil.h"
 #include "UTableStruct.h"
+#include "UValueText.h"
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -49,15 +50,6 @@ QString CleanLiteral(QString v, bool doubleQuotes)
     if (doubleQuotes)
         v.replace(QLatin1Char('\''), QLatin1String("''"));
     return v;
-}
-
-QString BetweenBrackets(const QString& v)
-{
-    const qsizetype open = v.indexOf(QLatin1Char('('));
-    if (open < 0)
-        return v;
-    const qsizetype close = v.indexOf(QLatin1Char(')'), open + 1);
-    return close < 0 ? v.mid(open + 1) : v.mid(open + 1, close - open - 1);
 }
 
 std::unique_ptr<TDBHelper> CreateHelperFor(const QString& dbType)
@@ -412,7 +404,7 @@ QString TSqlCreator::FillValue(const QString& sql, int column, const QString& va
         v = CleanLiteral(v, false);
         const QString r = v.trimmed().toLower();
         if (r.contains(QLatin1Char('(')))
-            v = BetweenBrackets(v);
+            v = ValueText::BetweenBrackets(v);
         if (r == QLatin1String("null") || r == QLatin1String("n/a") || r == QLatin1String("na") || r == QLatin1String("nan")
             || r == QLatin1String("-") || r == QLatin1String("--") || r.isEmpty())
             literal = QStringLiteral("null");

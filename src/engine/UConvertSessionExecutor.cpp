@@ -18,17 +18,6 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-QString MessageOf(const std::exception& e)
-{
-    if (auto* ex = dynamic_cast<const Exception*>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
-}  // namespace
-
 TConvertSessionExecutor::TConvertSessionExecutor() = default;
 TConvertSessionExecutor::~TConvertSessionExecutor() = default;
 
@@ -72,7 +61,7 @@ bool TConvertSessionExecutor::Execute()
         Convert();
         result = true;
     } catch (const std::exception& e) {
-        const QString message = MessageOf(e);
+        const QString message = ExceptionMessage(e);
         if (Outputer())
             Outputer()->WriteLog(message);
         TLog::Global().Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
@@ -118,7 +107,7 @@ void TConvertSessionExecutor::DumpSession()
         if (file.open(QIODevice::ReadOnly))
             log.Debug(DecodeText(file.readAll(), Encodings::Ansi));
     } catch (const std::exception& e) {
-        log.Debug(QStringLiteral("Cannot dump session file: ") + MessageOf(e));
+        log.Debug(QStringLiteral("Cannot dump session file: ") + ExceptionMessage(e));
     }
 }
 
@@ -175,7 +164,7 @@ void TConvertSessionExecutor::Convert()
         try {
             FConvertSession->ConfigOne(i);
         } catch (const std::exception& e) {
-            ReportFailure(MessageOf(e), QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
+            ReportFailure(ExceptionMessage(e), QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
             failedItems.append(ItemName(i));
             continue;
         }
@@ -185,7 +174,7 @@ void TConvertSessionExecutor::Convert()
             try {
                 FConverter.Execute();
             } catch (const std::exception& e) {
-                const QString message = MessageOf(e);
+                const QString message = ExceptionMessage(e);
                 const QString reason = FConverter.CurrentStep().isEmpty() ? message : FConverter.CurrentStep();
                 TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ", qUtf8Printable(reason),
                                                        FConverter.DataIndex()));
@@ -199,7 +188,7 @@ void TConvertSessionExecutor::Convert()
             FConvertSession->AfterConvertOne(i);
         } catch (const std::exception& e) {
             TLog::Global().Debug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i)
-                                 + QStringLiteral("): ") + MessageOf(e));
+                                 + QStringLiteral("): ") + ExceptionMessage(e));
         }
         FTotalRecords += FConverter.Status().ConvertedRows;
         QString status;

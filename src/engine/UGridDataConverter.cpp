@@ -12,13 +12,6 @@ namespace {
 
 constexpr int MaxLoggedWriteErrors = 20;
 
-QString MessageOf(const std::exception& e)
-{
-    if (auto* ex = dynamic_cast<const Exception*>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 void TGridDataConverter::StartSession()
@@ -38,9 +31,9 @@ void TGridDataConverter::FinishSession()
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.FinishSession DataWriter.AfterWork"));
         writer->AfterWork();
     } catch (const std::exception& e) {
-        Status().ErrorMessage = MessageOf(e);
+        Status().ErrorMessage = ExceptionMessage(e);
         Status().FireError();
-        TLog::Global().Error(MessageOf(e));
+        TLog::Global().Error(ExceptionMessage(e));
     }
 }
 
@@ -114,7 +107,7 @@ void TGridDataConverter::StartConvert()
             FDataReader->GotoIndex(1);
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
-        const QString message = MessageOf(e);
+        const QString message = ExceptionMessage(e);
         ReportException(message);
         throw Exception(message);
     }
@@ -138,7 +131,7 @@ void TGridDataConverter::EndConvert()
             ReportException(QStringLiteral("The rejected records could not be kept in a Bad File: ")
                             + FBadFileCreator->OpenError());
     } catch (const std::exception& e) {
-        ReportException(MessageOf(e));
+        ReportException(ExceptionMessage(e));
         return;
     }
     TIterativeConverter::EndConvert();
@@ -182,7 +175,7 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const std::exception& e) {
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(")
                                  + QString::number(c) + QStringLiteral(")"));
-            ReadError(c, MessageOf(e));
+            ReadError(c, ExceptionMessage(e));
             return;
         }
         try {
@@ -190,14 +183,14 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const std::exception& e) {
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(")
                                  + QString::number(c) + QStringLiteral(")"));
-            SetValueError(c, value, MessageOf(e));
+            SetValueError(c, value, ExceptionMessage(e));
             return;
         }
     }
     try {
         FDataWriter->Write();
     } catch (const std::exception& e) {
-        const QString message = MessageOf(e);
+        const QString message = ExceptionMessage(e);
         const int errors = Status().ErrorCount;
         if (errors < MaxLoggedWriteErrors)
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ")

@@ -14,25 +14,13 @@ QByteArray ReadFileHead(const QString& fileName, qint64 count)
 
 QByteArray ReadBom(const QString& fileName)
 {
-    const QByteArray head = ReadFileHead(fileName, 3);
-    if (head.size() < 2)
-        return QByteArray();
-    if (head.startsWith("\xEF\xBB\xBF"))
-        return head;
-    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE"))
-        return head.left(2);
-    return QByteArray();
+    return BomOf(EncodingFromBom(ReadFileHead(fileName, 3)));
 }
 
 QString EncodingNameOfBom(const QByteArray& bom)
 {
-    if (bom == QByteArrayView("\xEF\xBB\xBF"))
-        return Encodings::Utf8;
-    if (bom == QByteArrayView("\xFF\xFE"))
-        return Encodings::Unicode;
-    if (bom == QByteArrayView("\xFE\xFF"))
-        return Encodings::UnicodeBigEndian;
-    return Encodings::Ansi;
+    const QString encoding = EncodingFromBom(bom);
+    return encoding.isEmpty() ? Encodings::Ansi : encoding;
 }
 
 QString GuessEncodingName(const QString& fileName)
