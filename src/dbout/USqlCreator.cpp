@@ -277,15 +277,18 @@ QString TSqlCreator::GetUpdateSql() const
 QString TSqlCreator::GetWriteSql()
 {
     PrepareStatements();
-    const QString loadType = FTableStruct->LoadType.toLower();
-    if (loadType == QLatin1String("update"))
+    switch (FTableStruct->LoadType) {
+    case TLoadType::Update:
         return GetUpdateSql();
-    if (loadType == QLatin1String("upsert"))
-    {
+    case TLoadType::Upsert: {
         QStringList columns;
         for (const QString& column : FTableStruct->FieldNames)
             columns.append(QuoteColumn(column));
         return FDBHelper->UpsertStatement(GetQualifiedTableName(), columns, FValueExpressions, FTableStruct->UpdateKey);
+    }
+    case TLoadType::Append:
+    case TLoadType::Replace:
+        break;
     }
     return GetInsertSql();
 }
@@ -303,11 +306,12 @@ QString TSqlCreator::GetDeleteSql() const
 void TSqlCreator::CheckUpdateKey() const
 {
     const TTableStruct& ts = *FTableStruct;
-    const QString loadType = ts.LoadType.toLower();
-    if (loadType != QLatin1String("update") && loadType != QLatin1String("upsert"))
+    if (ts.LoadType != TLoadType::Update && ts.LoadType != TLoadType::Upsert)
         return;
     if (ts.UpdateKey.trimmed().isEmpty())
-        throw Exception(QStringLiteral("Load type ") + ts.LoadType + QStringLiteral(" of table ") + GetQualifiedTableName()
+        throw Exception(QStringLiteral("Load type ")
+                        + (ts.LoadType == TLoadType::Update ? QStringLiteral("Update") : QStringLiteral("Upsert"))
+                        + QStringLiteral(" of table ") + GetQualifiedTableName()
                         + QStringLiteral(" needs an update key; nothing was written."));
     if (ts.FieldNames.IndexOf(ts.UpdateKey) < 0)
         throw Exception(QStringLiteral("Update key \"") + ts.UpdateKey + QStringLiteral("\" is not one of the fields written to ")
@@ -394,10 +398,7 @@ QString TSqlCreator::FillValue(const QString& sql, int column, const QString& va
         const int n = number.trimmed().toInt(&ok);
         if (!ok)
             throw Exception(QLatin1Char('\'') + number + QStringLiteral("' is not a valid integer value"));
-        if (FTableStruct->DBType().contains(QLatin1String("postgres"), Qt::CaseInsensitive))
-            literal = n != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        else
-            literal = QString::number(n);
+        literal = FDBHelper->BooleanLiteral(n);
         break;
     }
     case TColumnClass::Number: {

@@ -18,6 +18,21 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+
+// The item's status as the batch outputer shows it.
+QString StatusText(TSessionExecutor::TRunResult result)
+{
+    switch (result) {
+    case TSessionExecutor::TRunResult::Success: return QStringLiteral("Success");
+    case TSessionExecutor::TRunResult::Partly: return QStringLiteral("Partly");
+    case TSessionExecutor::TRunResult::Failed: break;
+    }
+    return QStringLiteral("Failed");
+}
+
+}  // namespace
+
 TConvertSessionExecutor::TConvertSessionExecutor() = default;
 TConvertSessionExecutor::~TConvertSessionExecutor() = default;
 
@@ -128,21 +143,21 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
         if (message.trimmed() == QLatin1String("I/O error 32"))
             Outputer()->WriteLog(QStringLiteral("Please close data file if it is opened in other application."));
     }
-    ReportItemResult(QStringLiteral("Failed"));
+    ReportItemResult(TRunResult::Failed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
 }
 
-void TConvertSessionExecutor::ReportItemResult(const QString& status)
+void TConvertSessionExecutor::ReportItemResult(TRunResult result)
 {
-    if (status == QLatin1String("Failed"))
+    if (result == TRunResult::Failed)
         FRunResult = TRunResult::Failed;
-    else if (status == QLatin1String("Partly") && FRunResult == TRunResult::Success)
+    else if (result == TRunResult::Partly && FRunResult == TRunResult::Success)
         FRunResult = TRunResult::Partly;
     if (!FBatchOutputer)
         return;
     FBatchOutputer->SetSource(FConvertSession->GetSourceShortName());
-    FBatchOutputer->SetStatus(status);
-    if (status != QLatin1String("Failed"))
+    FBatchOutputer->SetStatus(StatusText(result));
+    if (result != TRunResult::Failed)
         FBatchOutputer->SetRows(FConverter.Status().ConvertedRows);
     FBatchOutputer->SetTarget(FConvertSession->GetDestName());
 }
@@ -191,15 +206,14 @@ void TConvertSessionExecutor::Convert()
                                  + QStringLiteral("): ") + ExceptionMessage(e));
         }
         FTotalRecords += FConverter.Status().ConvertedRows;
-        QString status;
+        TRunResult result = TRunResult::Success;
         if (FConverter.Stopped() || FConverter.Status().ErrorCount > 0) {
-            status = QStringLiteral("Partly");
+            result = TRunResult::Partly;
             failedItems.append(name);
         } else {
-            status = QStringLiteral("Success");
             succeededItems.append(name);
         }
-        ReportItemResult(status);
+        ReportItemResult(result);
     }
     FStopRequested = false;
     // A shared writer left open by a failed or stopped later item still

@@ -37,7 +37,7 @@ private:
     // Outputer line and debug log line.
     void Report(const QString& text);
     void ReportFailure(const QString& message, const QString& place);
-    void ReportItemResult(const QString& status);
+    void ReportItemResult(TRunResult result);
     QString ItemName(int index) const;
 
     bool FStopRequested = false;

@@ -53,6 +53,9 @@ public:
     virtual int LoaderRowCount() const { return 0; }
     // Slot 21: may rewrite the name=type list of a new table; unchanged here.
     virtual void AdjustFieldTypes(TStringList& fieldTypes) const {}
+    // The SQL literal of a yes/no value read as the integer n; kinds with a
+    // boolean type of their own write True and False instead.
+    virtual QString BooleanLiteral(int n) const { return QString::number(n); }
 
     // QuoteName(table), preceded by QuoteName(schema) + "." when the trimmed schema is not empty.
     QString QualifiedName(const QString& schema, const QString& table) const;
