@@ -71,7 +71,6 @@ void TOneByOneExecutor::Prepare()
 {
     TUniConnection* connection = FQuery->Connection();
     FDateText.clear();
-    FProviderName = connection->ProviderName().toLower();
     FInterval = FDBHelper->CommitInterval();
     FUseUnicode = connection->UseUnicode();
 

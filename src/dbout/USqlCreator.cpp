@@ -319,12 +319,6 @@ void TSqlCreator::CheckUpdateKey() const
                         + QStringLiteral("); an update without it would change every row, so nothing was written."));
 }
 
-bool TSqlCreator::IsNullValue(const QString& columnName, const QString& value) const
-{
-    const int i = FTableStruct->NullIfValues.IndexOfName(columnName);
-    return i >= 0 && FTableStruct->NullIfValues.ValueFromIndex(i).compare(value, Qt::CaseInsensitive) == 0;
-}
-
 bool TSqlCreator::IsNullValueAt(int column, const QString& value) const
 {
     const QString& text = FNullIfTexts[column];
@@ -338,11 +332,6 @@ bool TSqlCreator::IsNullDate(const QString& value)
         QStringLiteral("1899-12-31 00:00:00"), QStringLiteral("1900-01-01"), QStringLiteral("1900-01-01 00:00:00"),
         QStringLiteral("0000-00-00 00:00:00.0"), QStringLiteral("00-00-0000"), QStringLiteral("0/0/0 0:0:0.0")};
     return value.isEmpty() || nullDates.contains(value) || value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
-}
-
-QString TSqlCreator::FormatDate(const QString& columnName, const QString& value) const
-{
-    return FTableStruct->DateParser()->Parse(value, FTableStruct->DateFormats.Values(columnName));
 }
 
 QString TSqlCreator::FormatDateAt(int column, const QString& value) const

@@ -1,6 +1,5 @@
 #include "UConvertSessionExecutor.h"
 
-#include "UApp.h"
 #include "UAppFolders.h"
 #include "UBadFileCreator.h"
 #include "UBatchOutputer.h"
@@ -99,7 +98,7 @@ void TConvertSessionExecutor::Stop()
 
 void TConvertSessionExecutor::DumpSession()
 {
-    if (!IsInteractive() || !FConvertSession)
+    if (Unattended() || !FConvertSession)
         return;
     const TSessionFileSetting setting =
         FConvertSession->Factory().GetSessionFileSetting(FConvertSession->ConvertTypeOptions().ConvertType());
@@ -140,8 +139,6 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
         Outputer()->WriteLog(QStringLiteral("Convert Failed"));
         Outputer()->WriteLog(QStringLiteral("ConvertSessionExecutor.Convert ") + place + QStringLiteral(" Exception"));
         Outputer()->WriteLog(message);
-        if (message.trimmed() == QLatin1String("I/O error 32"))
-            Outputer()->WriteLog(QStringLiteral("Please close data file if it is opened in other application."));
     }
     ReportItemResult(TRunResult::Failed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
