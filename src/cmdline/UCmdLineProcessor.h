@@ -40,7 +40,6 @@ public:
     static QString UsageText();
 
 protected:
-    // Slot 0.
     virtual bool Execute() { return false; }
     // A worse outcome replaces a better one.
     void ReportOutcome(TCmdLineOutcome outcome);

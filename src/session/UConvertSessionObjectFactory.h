@@ -65,27 +65,26 @@ public:
     TConvertSessionObjectFactory();
     ~TConvertSessionObjectFactory() override;
 
-    // Slot 0: the extension (with dot) equals a registered one exactly.
+    // The extension (with dot) equals a registered one exactly.
     bool IsSessionFile(const QString& fileName) const override;
-    // Slot 1: the convert type from the file's keys, else from its extension
+    // The convert type from the file's keys, else from its extension
     // (ignoring letter case); then a new session loads the file.
     std::unique_ptr<TConvertSession> CreateSessionFromFile(const QString& fileName) override;
-    // Slot 2: the registered "UConvertSessionExecutor.TConvertSessionExecutor".
+    // The registered "UConvertSessionExecutor.TConvertSessionExecutor".
     std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& fileName) override;
-    // Slot 3: the registered "ULogConvertOutputer.TLogConvertOutputer", writing to the log file.
+    // The registered "ULogConvertOutputer.TLogConvertOutputer", writing to the log file.
     std::unique_ptr<TOutputer> CreateOutputer(const QString& sessionFileName, const QString& logFileName) override;
-    // Slots 4 to 7, called once by Initialize.
+    // Called once by Initialize.
     virtual void RegisterExtensions() {}
     virtual void RegisterSessionFileSettings() {}
     virtual void RegisterDialogs() {}
     virtual void RegisterClasses() {}
-    // Slot 8 without the widgets: the form for the pair. The base knows
-    // "Summary" (TPreviewSummaryDlg for "Table", else TSimpleSummaryDlg) and
-    // "Convert" (TOutputAllDlg when the item type contains "Set", else
-    // TOutputDlg); anything else raises "Error ItemType/DlgType: " + item type
-    // + "/" + dialog name.
+    // The form class for the pair; the user interface creates the form. The
+    // base knows "Summary" (TPreviewSummaryDlg for "Table", else
+    // TSimpleSummaryDlg) and "Convert" (TOutputAllDlg when the item type
+    // contains "Set", else TOutputDlg); anything else raises "Error
+    // ItemType/DlgType: " + item type + "/" + dialog name.
     virtual TWizardDialogChoice GetWizardDialogChoice(const QString& itemType, const QString& dialogName) const;
-    // Slot 18.
     virtual bool FieldMapFullView() const { return true; }
 
     // Fills the registries: the four Register operations, then every

@@ -14,9 +14,8 @@ public:
     TDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions);
     ~TDestSetOptions() override;
 
-    // Slot 5: the destination items of an N-to-N session.
+    // The destination items of an N-to-N session.
     virtual void SetItems(const QStringList& items) {}
-    // Slot 6.
     virtual QString GetSetDescription() const = 0;
 
     const QString& DestType() const { return FDestType; }

@@ -16,13 +16,10 @@ class TOutputer;
 class TSessionObjectFactory : public TObject {
     AMBERTIDE_CLASS(TSessionObjectFactory)
 public:
-    // Slot 0.
     virtual bool IsSessionFile(const QString& fileName) const = 0;
-    // Slot 1: a session loaded from the file.
+    // A session loaded from the file.
     virtual std::unique_ptr<TConvertSession> CreateSessionFromFile(const QString& fileName) = 0;
-    // Slot 2.
     virtual std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& fileName) = 0;
-    // Slot 3.
     virtual std::unique_ptr<TOutputer> CreateOutputer(const QString& sessionFileName, const QString& logFileName) = 0;
     // A session of the convert type with its file setting applied.
     virtual std::unique_ptr<TConvertSession> NewSession(const TConvertTypeOptions& options) = 0;

@@ -15,13 +15,10 @@ public:
     TSourceSetOptions(const QString& sourceType, std::unique_ptr<TSourceOptions> sourceOptions);
     ~TSourceSetOptions() override;
 
-    // Slot 5: the names of the items converted; nothing in the base.
+    // The names of the items converted; nothing in the base.
     virtual void FinishItems(const QStringList& convertedItems) {}
-    // Slot 6.
     virtual void SelectItem(int index) = 0;
-    // Slot 7.
     virtual int GetItemCount() const = 0;
-    // Slot 8.
     virtual QString GetItemName(int index) const = 0;
 
     const QString& SourceType() const { return FSourceType; }
