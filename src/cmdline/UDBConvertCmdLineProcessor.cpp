@@ -33,9 +33,15 @@ QString ReadTextFile(const QString& fileName)
 bool TDBConvertCmdLineProcessor::Execute()
 {
     FSessionFileName = Param(QStringLiteral("session"));
+    FWorkspaceFileName = Param(QStringLiteral("workspace"));
+    // The cause first: a missing file would otherwise show as a failed logon.
+    if (!FWorkspaceFileName.isEmpty() && !CanRead(QStringLiteral("workspace file: "), FWorkspaceFileName))
+        return false;
+    const bool sessionNeeded = FWorkspaceFileName.isEmpty() || !LogonFromParams();
+    if (!FSessionFileName.isEmpty() && sessionNeeded && !CanRead(QStringLiteral("session file: "), FSessionFileName))
+        return false;
     if (!Logon())
         return false;
-    FWorkspaceFileName = Param(QStringLiteral("workspace"));
     if (!FWorkspaceFileName.isEmpty()) {
         RunWorkspace();
     } else if (!FSessionFileName.isEmpty()) {
@@ -56,6 +62,30 @@ bool TDBConvertCmdLineProcessor::Execute()
         }
     }
     return true;
+}
+
+bool TDBConvertCmdLineProcessor::CanRead(const QString& what, const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        CmdLog().Error(what + fileName + QStringLiteral(" not exists."));
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CmdLog().Error(what + fileName + QStringLiteral(" can not be read: ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::LogonFromParams() const
+{
+    for (int i = 0; i < Params().Count(); ++i) {
+        const QString name = Params().Names(i).toLower();
+        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+            return true;
+    }
+    return false;
 }
 
 bool TDBConvertCmdLineProcessor::SessionHasSection(const QString& section) const
@@ -88,12 +118,7 @@ bool TDBConvertCmdLineProcessor::Logon()
 {
     if (!FSourceFactory && !FTargetFactory)
         return true;
-    bool fromParams = false;
-    for (int i = 0; i < Params().Count(); ++i) {
-        const QString name = Params().Names(i).toLower();
-        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
-            fromParams = true;
-    }
+    const bool fromParams = LogonFromParams();
     bool result = true;
     if (FSourceFactory) {
         QString section;
