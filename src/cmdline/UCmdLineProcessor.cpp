@@ -7,9 +7,23 @@
 #include "UFileLogAppender.h"
 #include "ULog.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
 
 bool IsHelpRequest(const QString& argument)
 {
@@ -41,6 +55,29 @@ TCmdLineProcessor::~TCmdLineProcessor()
 QString TCmdLineProcessor::Param(const QString& name) const
 {
     return FParams.Values(name);
+}
+
+QStringList TCmdLineProcessor::FilesOfTheRun() const
+{
+    QStringList files;
+    for (int i = 0; i < FParams.Count(); ++i)
+        if (FParams.Names(i).compare(QLatin1String("logfile"), Qt::CaseInsensitive) != 0)
+            files.append(FParams.ValueFromIndex(i));
+    return files;
+}
+
+QString TCmdLineProcessor::LogFileProblem() const
+{
+    for (const QString& file : FilesOfTheRun())
+        if (!file.isEmpty() && SameFile(file, FLogFileName))
+            return QStringLiteral("logfile=%1 names a file this run reads or writes; the log would be written into it.")
+                .arg(FLogFileName);
+    // Opened as the log writer opens it (O_APPEND: /dev/stdout cannot seek).
+    const int fd = ::open(QFile::encodeName(FLogFileName).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, qt_error_string(errno));
+    ::close(fd);
+    return QString();
 }
 
 void TCmdLineProcessor::ReportOutcome(TCmdLineOutcome outcome)
@@ -92,6 +129,15 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         }
     }
     FLogFileName = Param(QStringLiteral("logfile"));
+    // Checked before anything is done: a run must not go on unrecorded.
+    if (!FLogFileName.isEmpty()) {
+        const QString problem = LogFileProblem();
+        if (!problem.isEmpty()) {
+            TConsole::Error(problem);
+            ReportOutcome(TCmdLineOutcome::Failed);
+            return false;
+        }
+    }
     FAppender = std::make_unique<TFileLogAppender>(FLogFileName);
     FAppender->SetInfoLevel();
     TLog::CmdLine().AddAppender(FAppender.get());
@@ -104,8 +150,9 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         ReportOutcome(TCmdLineOutcome::Failed);
         try {
             TLog::CmdLine().Error(ExceptionMessage(e));
-        } catch (...) {
-            // The log file itself cannot be written; the outcome still says so.
+        } catch (const std::exception& logError) {
+            // The console, first in the list, has shown the error; the log's own failure is said there too.
+            TConsole::Error(QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, ExceptionMessage(logError)));
         }
         return false;
     }

@@ -44,11 +44,16 @@ public:
 
 protected:
     virtual bool Execute() { return false; }
+    // The files the run reads or changes: the log file must be none of them.
+    virtual QStringList FilesOfTheRun() const;
     // A worse outcome replaces a better one.
     void ReportOutcome(TCmdLineOutcome outcome);
     TSessionObjectFactory* SessionObjectFactory() const { return FSessionObjectFactory; }
 
 private:
+    // Why the log file cannot take the log; empty when it can (then it exists).
+    QString LogFileProblem() const;
+
     TStringList FParams;
     QString FLogFileName;
     TSessionObjectFactory* FSessionObjectFactory = nullptr;

@@ -64,6 +64,25 @@ bool TDBConvertCmdLineProcessor::Execute()
     return true;
 }
 
+QStringList TDBConvertCmdLineProcessor::FilesOfTheRun() const
+{
+    QStringList files = TCmdLineProcessor::FilesOfTheRun();
+    if (!SessionObjectFactory())
+        return files;
+    QStringList sessions{Param(QStringLiteral("session"))};
+    const QString workspace = Param(QStringLiteral("workspace"));
+    if (QFileInfo(workspace).isFile()) {
+        TStringList lines;
+        lines.SetText(ReadTextFile(workspace));
+        for (const QString& line : lines)
+            sessions.append(line);
+    }
+    files += sessions;
+    for (const QString& session : sessions)
+        files += SessionObjectFactory()->FilesNamedBy(session);
+    return files;
+}
+
 bool TDBConvertCmdLineProcessor::CanRead(const QString& what, const QString& fileName)
 {
     if (!QFileInfo::exists(fileName)) {

@@ -98,7 +98,9 @@ QString EngineErrorText(int rc, const QString& message, const QString& path)
         return QStringLiteral("Cannot update. Database or object is read-only. File: '%1'.").arg(path);
     if (primary == SQLITE_FULL)
         return QStringLiteral("Disk or database full. File: '%1'.").arg(path);
-    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM)
+    if (primary == SQLITE_IOERR)
+        return QStringLiteral("The database engine could not read or write the file '%1'. %2.").arg(path, message);
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
         return QStringLiteral("The database engine cannot open the file '%1'. %2.").arg(path, message);
     if (rc == SQLITE_CONSTRAINT_CHECK && message.startsWith(KFailedCheck)) {
         TAccessCheck check;
@@ -128,6 +130,33 @@ QString EngineErrorText(int rc, const QString& message, const QString& path)
     if (message.startsWith(QLatin1String("table ")) && message.endsWith(QLatin1String(" already exists")))
         return QStringLiteral("Table '%1' already exists.").arg(message.mid(6, message.size() - 6 - 15).remove(QLatin1Char('"')));
     return message;
+}
+
+// Errors of the file itself rather than of the statement or its values.
+bool IsStorageError(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void ThrowAccessError(int rc, const QString& text)
+{
+    if (IsStorageError(rc))
+        throw EStorageError(text);
+    throw Exception(text);
 }
 
 }  // namespace
@@ -264,7 +293,7 @@ QString TAccessDatabase::ErrorText(int rc) const
 
 void TAccessDatabase::Raise(int rc) const
 {
-    throw Exception(ErrorText(rc));
+    ThrowAccessError(rc, ErrorText(rc));
 }
 
 void TAccessDatabase::ExecNative(const QString& sql)
@@ -293,6 +322,11 @@ void TAccessDatabase::Rollback()
 {
     if (InTransaction())
         ExecNative(QStringLiteral("ROLLBACK"));
+}
+
+bool TAccessDatabase::ReadOnly() const
+{
+    return FDb && sqlite3_db_readonly(FDb, "main") == 1;
 }
 
 bool TAccessDatabase::InTransaction() const
@@ -476,10 +510,11 @@ TAccessStatement::TAccessStatement(TAccessDatabase& database, const QString& acc
     const int rc = sqlite3_prepare_v3(database.Handle(), text.constData(), static_cast<int>(text.size()),
                                       SQLITE_PREPARE_PERSISTENT, &FStmt, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = database.ErrorText(sqlite3_extended_errcode(database.Handle()));
+        const int code = sqlite3_extended_errcode(database.Handle());
+        const QString message = database.ErrorText(code);
         sqlite3_finalize(FStmt);
         FStmt = nullptr;
-        throw Exception(message);
+        ThrowAccessError(code, message);
     }
     if (!FStmt)
         throw Exception(QStringLiteral("Invalid SQL statement: the text holds no statement."));
@@ -642,9 +677,10 @@ bool TAccessStatement::Step()
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
-        const QString message = FDb->ErrorText(sqlite3_extended_errcode(FDb->Handle()));
+        const int code = sqlite3_extended_errcode(FDb->Handle());
+        const QString message = FDb->ErrorText(code);
         sqlite3_reset(FStmt);
-        throw Exception(message);
+        ThrowAccessError(code, message);
     }
     return false;
 }

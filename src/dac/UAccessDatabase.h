@@ -58,6 +58,7 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    bool ReadOnly() const;
 
     const TAccessTableInfo* FindTable(const QString& name) override;
     // Names of the user's tables or views in creation order.

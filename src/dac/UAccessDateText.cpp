@@ -113,9 +113,12 @@ bool TryParseAccessDateText(const QString& text, QString& stored)
     if (s.isEmpty())
         return false;
 
-    // The time: h:n[:s[.f]] [AM|PM], at the end of the text.
+    // The time: h:n[:s[.f]] [AM|PM], or ISO 8601's h:n[:s[.f]] with "Z" or an
+    // offset, at the end of the text. The clock time is kept as written: the
+    // zone is not applied.
     static const QRegularExpression KTime(QStringLiteral(
-        "(?:^|[\\sT])(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,]\\d+)?)?\\s*([AaPp][Mm]?)?$"));
+        "(?:^|[\\sT])(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,]\\d+)?)?"
+        "(?:\\s*([AaPp][Mm]?)|[Zz]|[+-]\\d{2}(?::?\\d{2})?)?$"));
     QTime time(0, 0, 0);
     const auto tm = KTime.match(s);
     bool hasTime = false;

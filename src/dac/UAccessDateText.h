@@ -6,8 +6,10 @@
 // first part cannot be a month), two-digit y-m-d with "-" or "." separators,
 // month names in English ("31 jan 2020", "jan 31 2020", "20 jan 31" is year
 // first), an optional leading weekday, an optional time h:n[:s[.fraction]]
-// with AM/PM, a "T" between date and time, a time alone (on 1899-12-30, the
-// engine's day zero). Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
+// with AM/PM, a "T" between date and time, ISO 8601's "Z" or offset (+hh,
+// +hhmm, +hh:mm) after the time, which is dropped: the clock time is stored as
+// written, not moved to another zone. A time alone is on 1899-12-30, the
+// engine's day zero. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
 // Fractions of a second are dropped. Years run from 100 to 9999.
 
 #include <QDateTime>

@@ -587,9 +587,12 @@ void TTranslation::Target(const QString& table, int k, const QString& column)
         return;
     }
     int used = 1;
-    const auto value = LiteralValue(k, used);
+    auto value = LiteralValue(k, used);
     if (!value)
         return;
+    // A decimal column takes a number literal's digits as written, not its double.
+    if (col->Type.Kind == TAccessKind::Decimal && value->typeId() == QMetaType::Double)
+        value = QVariant(used == 2 ? Tok(k).Text + Tok(k + 1).Text : Tok(k).Text);
     const QVariant converted = ConvertAccessValue(*value, col->Type, col->Name);
     if (used == 2)
         Remove(k);

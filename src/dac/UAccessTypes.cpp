@@ -28,6 +28,7 @@ constexpr TTypeAlias KAliases[] = {
     {"DOUBLEPRECISION", TAccessKind::Double},
     {"CURRENCY", TAccessKind::Currency}, {"MONEY", TAccessKind::Currency},
     {"DECIMAL", TAccessKind::Decimal}, {"NUMERIC", TAccessKind::Decimal}, {"DEC", TAccessKind::Decimal},
+    {"DECIMALBLOB", TAccessKind::Decimal},  // a decimal as the file declares it
     {"DATETIME", TAccessKind::DateTime}, {"DATE", TAccessKind::DateTime}, {"TIME", TAccessKind::DateTime},
     {"TIMESTAMP", TAccessKind::DateTime},
     {"YESNO", TAccessKind::Bit}, {"BIT", TAccessKind::Bit}, {"LOGICAL", TAccessKind::Bit},
@@ -126,7 +127,9 @@ QString TAccessColumnType::DeclaredType() const
 {
     switch (Kind) {
     case TAccessKind::Text: return QStringLiteral("VARCHAR(%1)").arg(Length);
-    case TAccessKind::Decimal: return QStringLiteral("DECIMAL(%1,%2)").arg(Precision).arg(Scale);
+    // "BLOB" gives the column no affinity: SQLite would turn a decimal kept
+    // as exact text (more digits than a double holds) into a double.
+    case TAccessKind::Decimal: return QStringLiteral("DECIMAL BLOB(%1,%2)").arg(Precision).arg(Scale);
     // Not "INTEGER": an INTEGER key would be SQLite's rowid, which numbers a
     // NULL key instead of refusing it as Access does.
     case TAccessKind::Long: return QStringLiteral("INT");
@@ -284,9 +287,21 @@ QString TAccessColumnType::CheckClauses(const QString& column) const
     case TAccessKind::Currency:
         return check(TAccessCheck::Type, numberType)
                + check(TAccessCheck::Range, QStringLiteral("abs(%1)<=%2").arg(c, Num(MaxMagnitude())));
-    case TAccessKind::Decimal:
-        return check(TAccessCheck::Type, numberType)
-               + check(TAccessCheck::Range, QStringLiteral("abs(%1)<%2").arg(c, Num(MaxMagnitude())));
+    case TAccessKind::Decimal: {
+        // A number, or the exact text of one: [-]digits[.digits] with at most
+        // Scale digits after the point and Precision - Scale before it
+        // (leading zeros not counted).
+        const QString unsigned_ = QStringLiteral("substr(%1,1+(substr(%1,1,1)='-'))").arg(c);
+        const QString whole = QStringLiteral("substr(%1,1,instr(%1||'.','.')-1)").arg(unsigned_);
+        return check(TAccessCheck::Type,
+                     QStringLiteral("typeof(%1)<>'blob' AND (typeof(%1)<>'text' OR (%2 GLOB '[0-9]*' AND %2 NOT GLOB "
+                                    "'*[^0-9.]*' AND %2 NOT GLOB '*.*.*' AND %2 NOT GLOB '*.' AND (instr(%2,'.')=0 OR "
+                                    "length(%2)-instr(%2,'.')<=%3)))")
+                         .arg(c, unsigned_, QString::number(Scale)))
+               + check(TAccessCheck::Range,
+                       QStringLiteral("CASE typeof(%1) WHEN 'text' THEN length(ltrim(%2,'0'))<=%3 ELSE abs(%1)<%4 END")
+                           .arg(c, whole, QString::number(Precision - Scale), Num(MaxMagnitude())));
+    }
     case TAccessKind::DateTime:
         return check(TAccessCheck::Type,
                      QStringLiteral("%1 IS NULL OR (typeof(%1)='text' AND "

@@ -2,9 +2,11 @@
 
 #include "UAccessDateText.h"
 #include "UException.h"
+#include "UNumberText.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <cmath>
 
 namespace AccessText {
@@ -94,6 +96,17 @@ bool NumberOf(const QVariant& value, bool& isInteger, qint64& integer, double& r
 
 QVariant ToInteger(const QVariant& value, const TAccessColumnType& type, const QString& column)
 {
+    if (value.typeId() == QMetaType::QString) {
+        // Decided on the digits as written: through a double 0.30000000000000004
+        // would pass for 0 and 2.9999999999999999999 for 3.
+        TExactDecimal d;
+        if (!TExactDecimal::Parse(*static_cast<const QString*>(value.constData()), d) || !d.IsWhole())
+            Refuse(AccessText::TypeMismatch, column, value);
+        qint64 n = 0;
+        if (!d.ToInt64(n) || n < type.MinInteger() || n > type.MaxInteger())
+            Refuse(AccessText::OutOfRange, column, value);
+        return QVariant(n);
+    }
     bool isInteger = false;
     qint64 n = 0;
     double d = 0;
@@ -111,6 +124,34 @@ QVariant ToInteger(const QVariant& value, const TAccessColumnType& type, const Q
     return QVariant(n);
 }
 
+// A decimal keeps every digit its scale allows: rounded on the digits as
+// written, stored as an integer when whole, as a double when a double gives
+// back the same digits (15 at most), and as the exact text otherwise.
+QVariant ToDecimal(const QVariant& value, const TAccessColumnType& type, const QString& column)
+{
+    QString text;
+    if (value.typeId() == QMetaType::QString)
+        text = *static_cast<const QString*>(value.constData());
+    else if (value.typeId() == QMetaType::Bool)
+        text = value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    else if (IsIntegerVariant(value))
+        text = QString::number(value.toLongLong());
+    else if (IsFloatVariant(value) && std::isfinite(value.toDouble()))
+        text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    TExactDecimal d;
+    if (!TExactDecimal::Parse(text, d))
+        Refuse(AccessText::TypeMismatch, column, value);
+    d = d.Rounded(type.Scale);
+    if (d.WholeDigits() > type.Precision - type.Scale)
+        Refuse(AccessText::OutOfRange, column, value);
+    qint64 n = 0;
+    if (d.ToInt64(n))
+        return QVariant(n);
+    if (d.SignificantDigits() <= 15)
+        return QVariant(d.ToText().toDouble());
+    return d.ToText();
+}
+
 QVariant ToReal(const QVariant& value, const TAccessColumnType& type, const QString& column)
 {
     bool isInteger = false;
@@ -120,10 +161,7 @@ QVariant ToReal(const QVariant& value, const TAccessColumnType& type, const QStr
         Refuse(AccessText::TypeMismatch, column, value);
     if (type.Kind == TAccessKind::Currency)
         d = std::nearbyint(d * 10000.0) / 10000.0;
-    else if (type.Kind == TAccessKind::Decimal)
-        d = std::nearbyint(d * std::pow(10.0, type.Scale)) / std::pow(10.0, type.Scale);
-    const double max = type.MaxMagnitude();
-    if (type.Kind == TAccessKind::Decimal ? std::fabs(d) >= max : std::fabs(d) > max)
+    if (std::fabs(d) > type.MaxMagnitude())
         Refuse(AccessText::OutOfRange, column, value);
     // Whole numbers of integer origin stay exact.
     if (isInteger && type.Kind != TAccessKind::Single && std::fabs(d) < 9.0e15)
@@ -252,8 +290,9 @@ QVariant ConvertAccessValue(const QVariant& value, const TAccessColumnType& type
     case TAccessKind::Single:
     case TAccessKind::Double:
     case TAccessKind::Currency:
-    case TAccessKind::Decimal:
         return ToReal(value, type, column);
+    case TAccessKind::Decimal:
+        return ToDecimal(value, type, column);
     case TAccessKind::DateTime:
         return ToDate(value, column);
     case TAccessKind::Bit:

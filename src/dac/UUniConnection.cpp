@@ -50,6 +50,11 @@ bool TUniConnection::Connected() const
     return FEngine != nullptr;
 }
 
+bool TUniConnection::ReadOnly() const
+{
+    return FEngine && FEngine->ReadOnly();
+}
+
 QString TUniConnection::ServerVersion() const
 {
     if (!FEngine)

@@ -51,6 +51,9 @@ public:
     // are closed and unprepared.
     void Close();
     bool Connected() const;
+    // Open, but the engine can only read the file (no write permission on the
+    // file or its folder, or a read-only medium).
+    bool ReadOnly() const;
     void SetConnected(bool value) { value ? Open() : Close(); }
 
     // "Access Engine " + the engine's version; raises when not connected.

@@ -11,6 +11,8 @@
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
+#include <QFileInfo>
+
 namespace {
 
 TDBLogon::TMessageHandler& MessageHandler()
@@ -52,6 +54,16 @@ void TDBLogon::ConnectWith(const TDBLogonOption& option, TUniConnection& connect
     option.ApplyToConnectionWithSSH(connection);
     option.BeforeConnect();
     connection.Open();
+    // A logon is for importing: a file the engine can only read would refuse
+    // every row instead.
+    if (connection.ReadOnly()) {
+        const QFileInfo file(connection.Database());
+        connection.Close();
+        throw Exception(file.isWritable()
+                            ? QStringLiteral("The folder of the database file '%1' is read-only; the engine needs to "
+                                             "write beside the file.").arg(file.filePath())
+                            : QStringLiteral("The database file '%1' is read-only.").arg(file.filePath()));
+    }
     option.AfterConnect();
 }
 

@@ -1,8 +1,11 @@
 #include "UDBWriteExecutor.h"
 
 #include "UException.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
 
 #include <QHash>
+#include <utility>
 
 namespace {
 QHash<QString, TWriteExecutorRegistry::TCreateFunc>& Kinds()
@@ -26,4 +29,29 @@ std::unique_ptr<TDBWriteExecutor> TWriteExecutorRegistry::Create(const QString& 
     if (it == Kinds().constEnd())
         throw Exception(QStringLiteral("Can not find write executor kind: ") + kind);
     return it.value()();
+}
+
+void TDBWriteExecutor::CommitBlock(bool next)
+{
+    TUniConnection* connection = FQuery->Connection();
+    try {
+        connection->Commit();
+        FCommittedRows += std::exchange(FPendingRows, 0);
+        if (next)
+            connection->StartTransaction();
+    } catch (const Exception& e) {
+        throw EStorageError(e.Message());
+    }
+}
+
+void TDBWriteExecutor::Abort()
+{
+    FPendingRows = 0;
+    TUniConnection* connection = FQuery ? FQuery->Connection() : nullptr;
+    try {
+        if (connection && connection->InTransaction())
+            connection->Rollback();
+    } catch (const Exception&) {
+        // SQLite has already rolled back what a full or failing file left open.
+    }
 }

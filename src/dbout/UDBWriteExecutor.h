@@ -25,13 +25,26 @@ public:
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }
     int Interval() const { return FInterval; }
     int CurrentRow() const { return FCurrentRow; }
+    // Rows made durable by this executor's commits since Prepare.
+    int CommittedRows() const { return FCommittedRows; }
+    // A fault of the database file ended the run: the open block is dropped.
+    void Abort();
 
 protected:
+    // A row went into the open block.
+    void RowStored() { ++FPendingRows; }
+    // Commits the open block and, with next set, opens the following one. A
+    // failure here is never the current row's: it is raised as a storage
+    // error, so no row of the block is reported as rejected while stored.
+    void CommitBlock(bool next);
+
     TUniQuery* FQuery = nullptr;            // not owned
     int FInterval = 1000;
     const TStringList* FFieldNames = nullptr;  // not owned
     TSqlCreator* FSqlCreator = nullptr;     // not owned
     int FCurrentRow = 0;
+    int FPendingRows = 0;    // stored in the open block, not yet committed
+    int FCommittedRows = 0;
 };
 
 class TWriteExecutorRegistry {

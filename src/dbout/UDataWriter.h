@@ -22,6 +22,11 @@ public:
     virtual void SetValue(int column, const QString& value) {}
     virtual void Write() {}
     virtual QString GetDescription() { return QString(); }
+    // A fault of the destination ended the run: drop what is not committed
+    // and release what BeforeWork took.
+    virtual void AbortWork() {}
+    // Rows made durable since BeforeWork; -1 when the writer cannot tell.
+    virtual int CommittedRows() { return -1; }
     virtual bool NeedInitBySourceTableStruct() { return true; }
     virtual void InitBySourceTableStruct(TTableStruct* sourceStruct) {}
     virtual bool NeedReadSourceSample() { return false; }

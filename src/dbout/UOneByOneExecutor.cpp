@@ -94,6 +94,8 @@ void TOneByOneExecutor::Prepare()
             FParams[c] = &FQuery->ParamByName(FSqlCreator->GetParamName(c));
             FFieldTypes[c] = FSqlCreator->GetFieldType(c);
         }
+    } catch (const EStorageError&) {
+        throw;
     } catch (const Exception& e) {
         throw Exception(FQuery->SQL() + CRLF + e.Message());
     }
@@ -127,6 +129,14 @@ void TOneByOneExecutor::BindNumber(TUniParam& param, int column, TFieldType type
         else
             param.SetAsInteger(ToInteger(x));
         return;
+    }
+    if (type == ftBCD) {
+        // The engine keeps every digit a decimal column holds; a double keeps 15.
+        TExactDecimal exact;
+        if (TExactDecimal::Parse(x, exact)) {
+            param.SetAsString(x.trimmed());
+            return;
+        }
     }
     if (type == ftLargeint) {
         // A double would silently round integers above 2^53.
@@ -193,10 +203,12 @@ void TOneByOneExecutor::BindValue(int column, const QString& value)
 void TOneByOneExecutor::PostRow(int row)
 {
     FCurrentRow = row;
-    TUniConnection* connection = FQuery->Connection();
     QString failure;
     try {
         FQuery->Execute();
+        RowStored();
+    } catch (const EStorageError&) {
+        throw;
     } catch (const Exception& e) {
         failure = FQuery->SQL() + CRLF + e.Message();
         if (row <= MaxLoggedDateRow && !FDateText.isEmpty())
@@ -205,10 +217,8 @@ void TOneByOneExecutor::PostRow(int row)
     FDateText.clear();
     // A rejected row still counts towards the interval, so the commits fall on
     // the same source rows whatever fails in between.
-    if (FDBHelper->UsesTransactions() && (row + 1) % FInterval == 0) {
-        connection->Commit();
-        connection->StartTransaction();
-    }
+    if (FDBHelper->UsesTransactions() && (row + 1) % FInterval == 0)
+        CommitBlock(true);
     if (!failure.isEmpty())
         throw Exception(failure);
 }
@@ -217,7 +227,7 @@ void TOneByOneExecutor::Finish()
 {
     TUniConnection* connection = FQuery->Connection();
     if (FDBHelper->UsesTransactions() && connection->InTransaction())
-        connection->Commit();
+        CommitBlock(false);
     if (!FSqlCreator->HasLobColumns())
         FQuery->UnPrepare();
     FDateText.clear();

@@ -23,7 +23,7 @@ void TSimpleUpsertExecutor::Finish()
 {
     TUniConnection* connection = FQuery->Connection();
     if (connection->InTransaction())
-        connection->Commit();
+        CommitBlock(false);
 }
 
 void TSimpleUpsertExecutor::SetValue(int row, int column, const QString& value)
@@ -46,14 +46,15 @@ void TSimpleUpsertExecutor::PostRow(int row)
             running = &insert;
             connection->ExecSQL(insert);
         }
+        RowStored();
+    } catch (const EStorageError&) {
+        throw;
     } catch (const Exception& e) {
         failure = *running + QStringLiteral("\r\n") + e.Message();
     }
     // A refused row still counts, so the commits fall on the same source rows.
-    if ((row + 1) % FInterval == 0) {
-        connection->Commit();
-        connection->StartTransaction();
-    }
+    if ((row + 1) % FInterval == 0)
+        CommitBlock(true);
     if (!failure.isEmpty())
         throw Exception(failure);
 }

@@ -4,6 +4,7 @@
 #include "UDateFormatParser.h"
 #include "UException.h"
 #include "ULog.h"
+#include "UNumberText.h"
 #include "URttiUtil.h"
 #include "UTableStruct.h"
 #include "UValueText.h"
@@ -86,17 +87,17 @@ void TSqlCreator::ReadSqlFileSample(const QList<QStringList>& rows)
 
 QString TSqlCreator::BaseParamName(const QString& columnName)
 {
-    static const QString replaced = QStringLiteral(" .-:\"\\?|`~!@#$%^&*()[]<>'");
-    QString s;
-    s.reserve(columnName.size());
-    for (QChar c : columnName) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            continue;
-        s += replaced.contains(c) ? QChar(QLatin1Char('_')) : c;
-    }
+    QString s = columnName;
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
     const qsizetype slash = s.indexOf(QLatin1Char('/'));
     if (slash >= 0)
         s = s.left(slash);
+    // The statement reads a parameter name as letters, digits and "_" only: any
+    // other character ("+1", "a+b", "c=d", "{i}") would end it early.
+    for (QChar& c : s)
+        if (!IsNameChar(c))
+            c = QLatin1Char('_');
     s = QStringLiteral("p_") + s;
     if (s.size() > 28)
         s = s.left(28);
@@ -207,6 +208,7 @@ void TSqlCreator::PrepareStatements()
     ComputeValueExpressions();
 
     FColumnClasses.assign(count, TColumnClass::Other);
+    FWholeNumberColumns.assign(count, false);
     FNullIfTexts.clear();
     FDateFormats.clear();
     for (int i = 0; i < count; ++i) {
@@ -217,6 +219,7 @@ void TSqlCreator::PrepareStatements()
             FColumnClasses[i] = TColumnClass::Boolean;
         else if (FNumberColumns.IndexOf(column) >= 0)
             FColumnClasses[i] = TColumnClass::Number;
+        FWholeNumberColumns[i] = IsIntegerType(FTableStruct->FieldTypes.value(column, ftUnknown));
         FNullIfTexts.append(FTableStruct->NullIfValues.Values(column));
         FDateFormats.append(FTableStruct->DateFormats.Values(column));
     }
@@ -348,7 +351,16 @@ QString TSqlCreator::ParseNumber(int column, const QString& value, const QString
         TLog::Global().Debug(QStringLiteral("In TSqlCreator.ParseNumber, ") + ColumnName(column) + QStringLiteral(" => ")
                              + NumberFormatName(format));
     }
-    return FNumberParser.ConvertNumber(value, format, mode);
+    const QString number = FNumberParser.ConvertNumber(value, format, mode);
+    // A whole-number column refuses a fraction, decided on the digits as
+    // written: read as a double, 0.30000000000000004 would be stored as 0.
+    if (FWholeNumberColumns[column]
+        && (number.contains(QLatin1Char('.')) || number.contains(QLatin1Char('e'), Qt::CaseInsensitive))) {
+        TExactDecimal exact;
+        if (TExactDecimal::Parse(number, exact) && !exact.IsWhole())
+            throw Exception(QLatin1Char('\'') + number + QStringLiteral("' is not a valid integer value"));
+    }
+    return number;
 }
 
 void TSqlCreator::RequirePrepared(int column, const char* operation) const

@@ -88,6 +88,7 @@ private:
 
     // Caches of one run, filled by PrepareStatements.
     std::vector<TColumnClass> FColumnClasses;
+    std::vector<bool> FWholeNumberColumns;  // integer types: a fraction is refused
     QStringList FNullIfTexts;   // "" when the column has none
     QStringList FDateFormats;
 };

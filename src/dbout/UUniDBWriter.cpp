@@ -30,6 +30,8 @@ void TUniDBWriter::EmptyTable()
         try {
             FQuery->SetSQL(deleteSql);
             FQuery->Execute();
+        } catch (const EStorageError& e) {
+            throw EStorageError(deleteSql + QStringLiteral("\r\n") + e.Message());
         } catch (const Exception& e) {
             throw Exception(deleteSql + QStringLiteral("\r\n") + e.Message());
         }
@@ -39,6 +41,7 @@ void TUniDBWriter::EmptyTable()
 void TUniDBWriter::BeforeWork()
 {
     FRowCounter = 0;
+    FCommittedRows = 0;
     FSkip = false;
     if (GetFieldNames().IsEmpty())
         throw Exception(QStringLiteral("FieldNames is not init."));
@@ -75,9 +78,24 @@ void TUniDBWriter::AfterWork()
 {
     if (FExecutor) {
         FExecutor->Finish();
+        FCommittedRows += FExecutor->CommittedRows();
         FExecutor.reset();
     }
     AfterFinish();
+}
+
+void TUniDBWriter::AbortWork()
+{
+    if (!FExecutor)
+        return;
+    FExecutor->Abort();
+    FCommittedRows += FExecutor->CommittedRows();
+    FExecutor.reset();
+}
+
+int TUniDBWriter::CommittedRows()
+{
+    return FCommittedRows + (FExecutor ? FExecutor->CommittedRows() : 0);
 }
 
 void TUniDBWriter::RequireExecutor(const char* operation) const

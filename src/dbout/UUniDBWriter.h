@@ -23,6 +23,8 @@ public:
     void SetValue(int column, const QString& value) override;
     void Write() override;
     QString GetDescription() override;
+    void AbortWork() override;
+    int CommittedRows() override;
 
     // What the writer of a database kind changes: the write executor, and
     // steps around emptying the table and after the last row.
@@ -44,6 +46,7 @@ protected:
     std::unique_ptr<TDBWriteExecutor> FExecutor;
     std::unique_ptr<TUniQuery> FQuery;
     int FRowCounter = 0;
+    int FCommittedRows = 0;  // by the executors freed since BeforeWork
     bool FSkip = false;
     QString FExecutorKind;
 };

@@ -54,25 +54,27 @@ void TBadFileCreator::OpenBadFile()
 
 void TBadFileCreator::WriteRecord()
 {
-    // One try per run: every rejected record of a run would fail the same way.
-    if (!FFileOpen && FOpenError.isEmpty()) {
+    const auto refuse = [](const QString& label, const Exception& e) {
+        TLog::Global().Debug(label + e.Message());
+        throw EStorageError(QStringLiteral("The rejected rows could not be kept in the Bad File: ") + e.Message());
+    };
+    if (!FFileOpen) {
         try {
             OpenBadFile();
         } catch (const Exception& e) {
-            FOpenError = e.Message();
-            TLog::Global().Debug(QStringLiteral("Create bad file error: ") + e.Message());
+            refuse(QStringLiteral("Create bad file error: "), e);
         }
     }
-    if (!FFileOpen)
-        return;
     try {
         FWriter.NewLine();
         for (int i = 0; i < FColumnCount; ++i)
             FWriter.AddField(FReader->ColumnValue(i));
         FWriter.WriteLine();
+        // A full disk shows only when the buffer is written out.
+        FWriter.Flush();
         FHasBadRecords = true;
     } catch (const Exception& e) {
-        TLog::Global().Debug(QStringLiteral("Write bad file error: ") + e.Message());
+        refuse(QStringLiteral("Write bad file error: "), e);
     }
 }
 

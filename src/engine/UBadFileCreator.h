@@ -1,8 +1,8 @@
 #pragma once
 // TBadFileCreator: collects the records the writer rejected in a delimited
 // UTF-8 file beside the source. The file is opened at the first rejected
-// record and removed at the end of a run that rejected none. Problems with the
-// file are logged and never stop the conversion.
+// record and removed at the end of a run that rejected none. A record that
+// cannot be kept there ends the run: a rejected row is never lost silently.
 
 #include "UTxtWriter.h"
 
@@ -16,27 +16,21 @@ public:
 
     // Path, header and columns from the reader (not owned).
     void Setup(TDataReader* reader);
-    void StartCreate()
-    {
-        FHasBadRecords = false;
-        FOpenError.clear();
-    }
-    // The reader's current record as one line.
+    void StartCreate() { FHasBadRecords = false; }
+    // The reader's current record as one line, handed to the system at once;
+    // raises EStorageError when the file cannot take it.
     void WriteRecord();
     // Closes the file; removes it when this run wrote no record.
     void Finish();
 
     bool HasBadRecords() const { return FHasBadRecords; }
     const QString& Path() const { return FPath; }
-    // Why no file could be opened for this run's rejected records; empty when it could.
-    const QString& OpenError() const { return FOpenError; }
     TTxtWriter& Writer() { return FWriter; }
 
 private:
     void OpenBadFile();
 
     QString FPath;
-    QString FOpenError;
     bool FHasBadRecords = false;
     bool FFileOpen = false;
     TDataReader* FReader = nullptr;

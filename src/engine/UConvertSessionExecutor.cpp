@@ -144,6 +144,16 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
 }
 
+void TConvertSessionExecutor::StopAtStorageError()
+{
+    // What the table holds now is the truth: the total is what was committed.
+    const int committed = FConverter.AbortWriter();
+    if (committed >= 0)
+        FTotalRecords = committed;
+    Report(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
+               .arg(FTotalRecords));
+}
+
 void TConvertSessionExecutor::ReportItemResult(TRunResult result)
 {
     if (result == TRunResult::Failed)
@@ -185,6 +195,11 @@ void TConvertSessionExecutor::Convert()
         if (FConvertSession->ShouldConvertItem()) {
             try {
                 FConverter.Execute();
+            } catch (const EStorageError& e) {
+                ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.Execute"));
+                failedItems.append(name);
+                StopAtStorageError();
+                break;
             } catch (const std::exception& e) {
                 const QString message = ExceptionMessage(e);
                 const QString reason = FConverter.CurrentStep().isEmpty() ? message : FConverter.CurrentStep();
@@ -215,7 +230,12 @@ void TConvertSessionExecutor::Convert()
     FStopRequested = false;
     // A shared writer left open by a failed or stopped later item still
     // commits what the earlier items wrote.
-    FConverter.FinishSession();
+    try {
+        FConverter.FinishSession();
+    } catch (const EStorageError& e) {
+        ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.FinishSession"));
+        StopAtStorageError();
+    }
 
     Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
     Report(QStringLiteral("End Convert"));

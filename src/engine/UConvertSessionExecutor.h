@@ -38,6 +38,9 @@ private:
     void Report(const QString& text);
     void ReportFailure(const QString& message, const QString& place);
     void ReportItemResult(TRunResult result);
+    // After an EStorageError: the writer's open block is rolled back, and the
+    // total becomes the rows committed. No further item starts.
+    void StopAtStorageError();
     QString ItemName(int index) const;
 
     bool FStopRequested = false;

@@ -71,6 +71,13 @@ void TFlatFileWriter::WriteText(const QString& text)
                           + FFile->errorString());
 }
 
+void TFlatFileWriter::Flush()
+{
+    if (FFile && !FFile->flush())
+        throw EInOutError(QStringLiteral("Cannot write file \"") + FilePath() + QStringLiteral("\". ")
+                          + FFile->errorString());
+}
+
 QByteArray TFlatFileWriter::ByteOrderMarkOf(const QString& encoding)
 {
     if (encoding == QLatin1String("UTF-8 + BOM"))

@@ -20,6 +20,8 @@ public:
     bool IsOpen() const;
     // Encoded by the encoding name.
     void WriteText(const QString& text);
+    // Hands what is buffered to the system; raises when the file refuses it.
+    void Flush();
 
     // "UTF-8 + BOM" gives EF BB BF, "Unicode" FF FE, "Unicode Big Endian" FE FF.
     static QByteArray ByteOrderMarkOf(const QString& encoding);

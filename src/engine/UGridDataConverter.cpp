@@ -30,11 +30,28 @@ void TGridDataConverter::FinishSession()
     try {
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.FinishSession DataWriter.AfterWork"));
         writer->AfterWork();
+    } catch (const EStorageError&) {
+        FOpenSharedWriter = writer;  // for AbortWriter
+        throw;
     } catch (const std::exception& e) {
         Status().ErrorMessage = ExceptionMessage(e);
         Status().FireError();
         TLog::Global().Error(ExceptionMessage(e));
     }
+}
+
+int TGridDataConverter::AbortWriter()
+{
+    TDataWriter* writer = FOpenSharedWriter ? FOpenSharedWriter : FDataWriter;
+    FOpenSharedWriter = nullptr;
+    if (!writer)
+        return -1;
+    try {
+        writer->AbortWork();
+    } catch (const std::exception& e) {
+        TLog::Global().Debug(QStringLiteral("TGridDataConverter.AbortWriter ") + ExceptionMessage(e));
+    }
+    return writer->CommittedRows();
 }
 
 void TGridDataConverter::Init()
@@ -107,15 +124,21 @@ void TGridDataConverter::StartConvert()
             FDataReader->GotoIndex(1);
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
-        const QString message = ExceptionMessage(e);
-        ReportException(message);
-        throw Exception(message);
+        ReportException(ExceptionMessage(e));
+        throw;
     }
 }
 
 void TGridDataConverter::EndConvert()
 {
     TLogger& log = TLog::Global();
+    // Source data that reached no column is lost; the run's output is where
+    // the user learns of it.
+    for (const QString& note : FDataReader->ReadNotes()) {
+        log.Warn(note);
+        Status().ErrorMessage = note;
+        Status().FireError();
+    }
     try {
         if (FinishesWriter()) {
             log.Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
@@ -126,10 +149,9 @@ void TGridDataConverter::EndConvert()
         log.Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
         if (FBadFileCreator->HasBadRecords())
             ReportException(QStringLiteral("Please see the Bad File: ") + FBadFileCreator->Path() + QStringLiteral("."));
-        else if (!FBadFileCreator->OpenError().isEmpty())
-            // The rejected records are in no file: the log is the only place left to say so.
-            ReportException(QStringLiteral("The rejected records could not be kept in a Bad File: ")
-                            + FBadFileCreator->OpenError());
+    } catch (const EStorageError&) {
+        // The last block was not committed: the item did not do its work.
+        throw;
     } catch (const std::exception& e) {
         ReportException(ExceptionMessage(e));
         return;
@@ -180,6 +202,8 @@ void TGridDataConverter::ConvertOneRecord()
         }
         try {
             FDataWriter->SetValue(c, value);
+        } catch (const EStorageError&) {
+            throw;
         } catch (const std::exception& e) {
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(")
                                  + QString::number(c) + QStringLiteral(")"));
@@ -189,6 +213,8 @@ void TGridDataConverter::ConvertOneRecord()
     }
     try {
         FDataWriter->Write();
+    } catch (const EStorageError&) {
+        throw;
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         const int errors = Status().ErrorCount;

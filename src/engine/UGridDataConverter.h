@@ -2,6 +2,7 @@
 // TGridDataConverter: moves the rows of the convert item's reader into its
 // writer, column by column. A rejected record is counted, reported and
 // (when the writer refused it) written to the bad file; the loop goes on.
+// An EStorageError (the database file or the bad file failed) ends the run.
 
 #include "UIterativeConverter.h"
 
@@ -14,8 +15,12 @@ public:
     // Before the first item of a session run: no shared writer is started yet.
     void StartSession();
     // After the items of a run: finishes a shared writer that a failed or
-    // stopped later item left open. Errors are reported, not raised.
+    // stopped later item left open. Errors are reported, not raised, except
+    // an EStorageError.
     void FinishSession();
+    // After an EStorageError: rolls back what the writer has not committed;
+    // returns the rows it committed in this session run (-1: unknown).
+    int AbortWriter();
 
     bool NeedDebugOnRecordLevel() const { return FNeedDebugOnRecordLevel; }
 

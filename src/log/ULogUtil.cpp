@@ -48,7 +48,8 @@ void AppendLogLine(const QString& fileName, const QString& text)
         ::close(fd);
         throw EInOutError(f.errorString());
     }
-    if (f.write(bytes) != bytes.size())
+    // The line is buffered until flushed: a full disk shows only there.
+    if (f.write(bytes) != bytes.size() || !f.flush())
         throw EInOutError(f.errorString());
     f.close();
 }

@@ -29,6 +29,15 @@ public:
     using Exception::Exception;
 };
 
+// A fault of a file the run writes to (the database file itself, the bad
+// file) rather than of the row: disk full, an input/output error, a read-only
+// or damaged file, a lock that outlasted the wait. Every later row would meet
+// it too, so the run stops at once instead of rejecting row after row.
+class EStorageError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The message of any exception that escapes to a boundary.
 inline QString ExceptionMessage(const std::exception& e)
 {

@@ -1,6 +1,8 @@
 #include "UNumberText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 double TextToDouble(QStringView text, bool* ok)
 {
@@ -33,4 +35,132 @@ double TextToDouble(QStringView text, bool* ok)
     }
     // Blanks, other scripts' digits, "inf", overflow: Qt decides.
     return text.toDouble(ok);
+}
+
+namespace {
+// Far beyond any column's digits; keeps the exponent arithmetic in int.
+constexpr int MaxExponent = 100000;
+}  // namespace
+
+bool TExactDecimal::Parse(QStringView text, TExactDecimal& value)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
+    TExactDecimal d;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        d.FNegative = text[i++] == u'-';
+    QByteArray digits;
+    int pointShift = 0;
+    bool any = false;
+    for (; isDigit(i); ++i, any = true)
+        digits += char(text[i].unicode());
+    if (i < n && text[i] == u'.') {
+        for (++i; isDigit(i); ++i, any = true) {
+            digits += char(text[i].unicode());
+            --pointShift;
+        }
+    }
+    if (!any)
+        return false;
+    qint64 exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool negative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            negative = text[i++] == u'-';
+        if (!isDigit(i))
+            return false;
+        for (; isDigit(i); ++i)
+            exponent = std::min<qint64>(exponent * 10 + (text[i].unicode() - u'0'), MaxExponent);
+        if (negative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return false;
+    qsizetype first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        ++first;
+    qsizetype last = digits.size();
+    while (last > first && digits[last - 1] == '0')
+        --last;
+    d.FExponent = int(exponent) + pointShift + int(digits.size() - last);
+    d.FDigits = digits.mid(first, last - first);
+    if (d.FDigits.isEmpty()) {
+        d.FNegative = false;
+        d.FExponent = 0;
+    }
+    value = d;
+    return true;
+}
+
+int TExactDecimal::WholeDigits() const
+{
+    return IsZero() ? 0 : std::max(0, int(FDigits.size()) + FExponent);
+}
+
+bool TExactDecimal::ToInt64(qint64& value) const
+{
+    if (!IsWhole() || WholeDigits() > 19)
+        return false;
+    // Summed as a negative number: its range holds the smallest 64-bit value too.
+    qint64 v = 0;
+    for (int k = 0; k < int(FDigits.size()) + FExponent; ++k) {
+        const int digit = k < FDigits.size() ? FDigits[k] - '0' : 0;
+        if (v < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return false;
+        v = v * 10 - digit;
+    }
+    if (!FNegative && v == std::numeric_limits<qint64>::min())
+        return false;
+    value = FNegative ? v : -v;
+    return true;
+}
+
+TExactDecimal TExactDecimal::Rounded(int scale) const
+{
+    if (IsZero() || FExponent >= -scale)
+        return *this;
+    // Keep the digits down to 10^-scale, then round on the first one dropped.
+    const qsizetype keep = FDigits.size() + FExponent + scale;
+    if (keep < 0)
+        return TExactDecimal();
+    QByteArray digits = FDigits.left(keep);
+    const char dropped = FDigits[keep];
+    const bool rest = FDigits.size() > keep + 1;  // a nonzero digit follows: the last digit is never 0
+    const bool odd = !digits.isEmpty() && (digits.back() - '0') % 2 == 1;
+    if (dropped > '5' || (dropped == '5' && (rest || odd))) {
+        qsizetype k = digits.size() - 1;
+        for (; k >= 0 && digits[k] == '9'; --k)
+            digits[k] = '0';
+        if (k < 0)
+            digits.prepend('1');
+        else
+            ++digits[k];
+    }
+    const QByteArray text = (FNegative ? "-" : "") + (digits.isEmpty() ? QByteArray("0") : digits) + "e"
+                            + QByteArray::number(-scale);
+    TExactDecimal result;
+    Parse(QString::fromLatin1(text), result);
+    return result;
+}
+
+QString TExactDecimal::ToText() const
+{
+    if (IsZero())
+        return QStringLiteral("0");
+    QByteArray text = FDigits;
+    if (FExponent >= 0) {
+        text.append(QByteArray(FExponent, '0'));
+    } else {
+        const qsizetype whole = FDigits.size() + FExponent;
+        if (whole > 0)
+            text.insert(whole, '.');
+        else
+            text = "0." + QByteArray(-whole, '0') + text;
+    }
+    if (FNegative)
+        text.prepend('-');
+    return QString::fromLatin1(text);
 }

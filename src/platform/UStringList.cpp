@@ -165,3 +165,17 @@ bool StrToBoolDef(const QString& text, bool defaultValue)
     bool value = defaultValue;
     return TryStrToBool(text, value) ? value : defaultValue;
 }
+
+QString NameWithCounter(const QString& name, int limit)
+{
+    const int keep = limit - 4;
+    int counter = 1;
+    if (name.size() > keep) {
+        const QString rest = name.mid(keep);
+        bool ok = false;
+        const int n = rest.startsWith(QLatin1Char('_')) ? rest.mid(1).toInt(&ok) : 0;
+        if (ok)
+            counter = n + 1;
+    }
+    return name.left(keep) + QLatin1Char('_') + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0'));
+}

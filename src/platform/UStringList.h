@@ -62,3 +62,8 @@ QString BoolToStr(bool value);
 // any letter case; ok is false for anything else.
 bool TryStrToBool(const QString& text, bool& value);
 bool StrToBoolDef(const QString& text, bool defaultValue);
+
+// The next name of a taken one, for a length limit L: the first L - 4
+// characters, "_" and a three-digit counter that continues a counter the name
+// already carries (a.b, a.b_001, a.b_002 for L = 7).
+QString NameWithCounter(const QString& name, int limit);

@@ -74,10 +74,6 @@ public:
     TDesignProblem Validate() const;
     std::unique_ptr<TTableInfo> Collect() const;
 
-    // For a limit L: the first L - 4 characters, "_" and a three-digit counter
-    // that continues a counter the name already carries.
-    static QString NameWithCounter(const QString& name, int limit);
-
 private:
     int ColumnIndexOf(const QString& name) const;
 

@@ -40,3 +40,13 @@ bool IsNumericType(TFieldType type)
         return false;
     }
 }
+
+bool IsIntegerType(TFieldType type)
+{
+    switch (type) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftShortint:
+        return true;
+    default:
+        return false;
+    }
+}

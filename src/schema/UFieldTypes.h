@@ -8,4 +8,5 @@ bool IsDateTimeType(TFieldType type);
 bool IsBinaryLobType(TFieldType type);
 bool IsTextLobType(TFieldType type);
 bool IsNumericType(TFieldType type);
+bool IsIntegerType(TFieldType type);  // the numeric types that hold whole numbers only
 inline bool IsLobType(TFieldType type) { return IsBinaryLobType(type) || IsTextLobType(type); }

@@ -114,6 +114,9 @@ void TConvertSession::LoadFromFile(const QString& fileName)
     // Read-only: a damaged file fails here and stays exactly as it was.
     const TMyIniFile ini(fileName);
     const QString section = EffectiveSection();
+    if (!ini.SectionExists(section))
+        throw Exception(QStringLiteral("Session file \"%1\" has no section [%2]: it is empty, damaged or no session file.")
+                            .arg(fileName, section));
     for (const auto& option : FOptions) {
         option->LoadFromIni(ini, section);
         option->Refresh();

@@ -3,6 +3,7 @@
 #include "UConvertItem.h"
 #include "UConvertSession.h"
 #include "UException.h"
+#include "UMyIniFile.h"
 #include "UOutputer.h"
 #include "USessionExecutor.h"
 
@@ -164,6 +165,23 @@ bool TConvertSessionObjectFactory::IsSessionFile(const QString& fileName) const
         if (FExtensions.Names(i) == ext)
             return true;
     return false;
+}
+
+QStringList TConvertSessionObjectFactory::FilesNamedBy(const QString& fileName) const
+{
+    QStringList files;
+    if (!QFileInfo(fileName).isFile())
+        return files;
+    const TMyIniFile ini(fileName);
+    TStringList sections;
+    ini.ReadSections(sections);
+    for (const QString& section : sections)
+        for (const char* key : {"SourceFile", "DataFile", "Database"}) {
+            const QString file = ini.ReadString(section, QLatin1String(key), QString()).trimmed();
+            if (!file.isEmpty())
+                files.append(file);
+        }
+    return files;
 }
 
 std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::CreateSessionFromFile(const QString& fileName)

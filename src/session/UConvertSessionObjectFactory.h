@@ -67,6 +67,7 @@ public:
 
     // The extension (with dot) equals a registered one exactly.
     bool IsSessionFile(const QString& fileName) const override;
+    QStringList FilesNamedBy(const QString& fileName) const override;
     // The convert type from the file's keys, else from its extension
     // (ignoring letter case); then a new session loads the file.
     std::unique_ptr<TConvertSession> CreateSessionFromFile(const QString& fileName) override;

@@ -6,6 +6,7 @@
 #include "USessionFileSetting.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TConvertSession;
@@ -21,6 +22,9 @@ public:
     virtual std::unique_ptr<TConvertSession> CreateSessionFromFile(const QString& fileName) = 0;
     virtual std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& fileName) = 0;
     virtual std::unique_ptr<TOutputer> CreateOutputer(const QString& sessionFileName, const QString& logFileName) = 0;
+    // The files a session file names (its source, its database), read from
+    // the file without loading the session.
+    virtual QStringList FilesNamedBy(const QString& fileName) const { return {}; }
     // A session of the convert type with its file setting applied.
     virtual std::unique_ptr<TConvertSession> NewSession(const TConvertTypeOptions& options) = 0;
     // "" when none is registered.

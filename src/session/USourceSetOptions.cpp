@@ -1,6 +1,8 @@
 #include "USourceSetOptions.h"
 
+#include "UException.h"
 #include "UFileSourceOptions.h"
+#include "ULog.h"
 
 TSourceSetOptions::TSourceSetOptions(const QString& sourceType, std::unique_ptr<TSourceOptions> sourceOptions)
     : FSourceType(sourceType), FSourceOptions(std::move(sourceOptions))
@@ -22,6 +24,9 @@ void T1ItemSourceSetOptions::SaveToIni(TMyIniFile& ini, const QString& section)
 void T1ItemSourceSetOptions::LoadFromIni(const TMyIniFile& ini, const QString& section)
 {
     SourceOptions().LoadFromIni(ini, section);
+    if (SourceOptions().GetDisplayName().isEmpty())
+        throw Exception(QStringLiteral("Session file \"%1\" names no source file: the key \"SourceFile\" of section [%2] "
+                                       "is missing or empty.").arg(ini.FileName(), section));
     SourceOptions().Refresh();
 }
 
@@ -70,7 +75,14 @@ void TNItemSourceSetOptions::LoadFromIni(const TMyIniFile& ini, const QString& s
     if (first.isEmpty())
         return;
     SourceOptions().SetSourceName(first);
-    SourceOptions().Refresh();
+    // The first file only lends the session its columns; a broken one fails
+    // its own item at run time, like any other file of the set.
+    try {
+        SourceOptions().Refresh();
+    } catch (const std::exception& e) {
+        TLog::Global().Debug(QStringLiteral("TNItemSourceSetOptions.LoadFromIni, ") + first + QStringLiteral(": ")
+                             + ExceptionMessage(e));
+    }
 }
 
 bool TNItemSourceSetOptions::IsEqual(const TDataConvertModel& other) const

@@ -6,6 +6,7 @@
 #include "UObject.h"
 
 #include <QString>
+#include <QStringList>
 
 class TDataReader : public TObject {
     AMBERTIDE_CLASS(TDataReader)
@@ -46,6 +47,9 @@ public:
     virtual QString SourceText() const = 0;
     // The file that collects the rejected records of this source.
     virtual QString BadFileName() const = 0;
+    // Lines for the run's log about source data that reached no column since
+    // Open, such as members that are not columns; none for most readers.
+    virtual QStringList ReadNotes() const { return {}; }
 
     void SetHasColumnNames(bool value) { FHasColumnNames = value; }
 

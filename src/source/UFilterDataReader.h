@@ -29,6 +29,7 @@ public:
     bool RowCountUnknown() const override { return false; }
     QString SourceText() const override { return FInner->SourceText(); }
     QString BadFileName() const override { return FInner->BadFileName(); }
+    QStringList ReadNotes() const override { return FInner->ReadNotes(); }
 
 protected:
     TDataReader* FInner;  // not owned

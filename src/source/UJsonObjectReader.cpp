@@ -147,6 +147,15 @@ void TJsonObjectReader::Rewind()
     FObjectText.clear();
 }
 
+std::unique_ptr<TJsonValue> TJsonObjectReader::ParseObjectText() const
+{
+    TJsonRest rest;
+    auto value = TJsonValue::ParseString(TrimBlanks(FObjectText), TJsonDuplicates::DropDuplicates, &rest);
+    if (!rest.Text.isEmpty() && TrimBlanks(rest.Text) != u",")
+        throw EJsonParseError(QStringLiteral("Unexpected text \"%1\" after the record, at %2").arg(rest.Text, rest.Position));
+    return value;
+}
+
 void TJsonObjectReader::GotoObject(int n)
 {
     Rewind();
@@ -171,7 +180,7 @@ TOneLineJsonObjectReader::TOneLineJsonObjectReader(const QString& fileName) : TJ
     OpenBlockReader(FReader, fileName);
     CountObjects();
     ReadNextObject();
-    FFirstValue = TJsonValue::ParseString(TrimBlanks(FObjectText), TJsonDuplicates::DropDuplicates);
+    FFirstValue = ParseObjectText();
 }
 
 void TOneLineJsonObjectReader::CountObjects()
@@ -209,7 +218,7 @@ TMultipleLineJsonObjectReader::TMultipleLineJsonObjectReader(const QString& file
     OpenBlockReader(FReader, fileName);
     CountObjects();
     ReadNextObject();
-    FFirstValue = TJsonValue::ParseString(TrimBlanks(FObjectText), TJsonDuplicates::DropDuplicates);
+    FFirstValue = ParseObjectText();
 }
 
 int TMultipleLineJsonObjectReader::ReadObjectLines(TBlockTextReader& reader, bool& carried, QString* text)
@@ -287,13 +296,16 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonO
         return;
     }
     bool parsed = false;
+    TJsonRest rest;
     try {
-        FFirstValue = TJsonValue::ParseFile(fileName);
+        FFirstValue = TJsonValue::ParseFile(fileName, &rest);
         parsed = true;
     } catch (const std::exception& e) {
         TLog::Global().Debug(QStringLiteral("ParseFile Exception: ") + ExceptionMessage(e));
     }
     if (!parsed) {
+        // The lenient road for wrapped texts ("data([...]);", "var x = {...}"),
+        // whose wrappers leave text behind the value.
         FFirstValue = TJsonValue::ParseString(CleanJsonText(fileName), TJsonDuplicates::DropDuplicates);
     } else if (FFirstValue && FFirstValue->LineCount() == 1) {
         // A two-line object whose text goes on past its closing brace is most
@@ -302,6 +314,10 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonO
         if (text.startsWith(u'{') && !text.endsWith(u'}'))
             throw EJsonException(QStringLiteral("File \"%1\" maybe not a valid JSON file.").arg(fileName));
     }
+    // More records after a plain document would be lost without a word.
+    if (!rest.Text.isEmpty())
+        throw EJsonParseError(QStringLiteral("Unexpected text \"%1\" after the JSON value of file \"%2\", at %3")
+                                  .arg(rest.Text, fileName, rest.Position));
     CountObjects();
 }
 

@@ -40,6 +40,9 @@ public:
     int ObjectCount() const { return FObjectCount; }
     int ObjectIndex() const { return FObjectIndex; }
     const QString& ObjectText() const { return FObjectText; }
+    // The current object's text parsed (DropDuplicates). Text after the object
+    // other than the comma between records raises: a record there would be lost.
+    std::unique_ptr<TJsonValue> ParseObjectText() const;
     // The tree of the first object or of the whole document; none for a text
     // without a value. Valid as long as the reader lives.
     TJsonValue* FirstValue() const { return FFirstValue.get(); }

@@ -464,11 +464,23 @@ TJsonValue* TJsonParserState::ParseArray(int depth)
     return array;
 }
 
-std::unique_ptr<TJsonValue> TJsonParserState::ParseRoot()
+std::unique_ptr<TJsonValue> TJsonParserState::ParseRoot(TJsonRest* rest)
 {
     TJsonValue* value = nullptr;
     try {
         value = ParseValue(0);
+        if (value && rest) {
+            const char16_t c = SkipBlanksAndComments(Read());
+            if (c != 0) {
+                rest->Position = PositionText();
+                // A short excerpt of its first line, enough to recognise it.
+                const qsizetype start = FPos - 1;
+                qsizetype end = start;
+                while (end < FLength && end - start < 20 && FData[end] != u'\r' && FData[end] != u'\n')
+                    ++end;
+                rest->Text = FText.mid(start, end - start).toString();
+            }
+        }
     } catch (const EJsonParseError& e) {
         throw EJsonParseError(e.Message() + QStringLiteral(", at ") + PositionText());
     }
@@ -502,16 +514,16 @@ std::unique_ptr<TJsonValue> TJsonParserState::ParseRoot()
     return root;
 }
 
-std::unique_ptr<TJsonValue> TJsonValue::ParseString(QStringView text, TJsonDuplicates duplicates)
+std::unique_ptr<TJsonValue> TJsonValue::ParseString(QStringView text, TJsonDuplicates duplicates, TJsonRest* rest)
 {
     TJsonParserState state(text, duplicates);
-    return state.ParseRoot();
+    return state.ParseRoot(rest);
 }
 
-std::unique_ptr<TJsonValue> TJsonValue::ParseFile(const QString& path)
+std::unique_ptr<TJsonValue> TJsonValue::ParseFile(const QString& path, TJsonRest* rest)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Can not open file \"%1\": %2").arg(path, file.errorString()));
-    return ParseString(DecodeText(file.readAll(), Encodings::AutoDetect), TJsonDuplicates::DropDuplicates);
+    return ParseString(DecodeText(file.readAll(), Encodings::AutoDetect), TJsonDuplicates::DropDuplicates, rest);
 }

@@ -28,7 +28,7 @@ public:
     TJsonParserState(const TJsonParserState&) = delete;
     TJsonParserState& operator=(const TJsonParserState&) = delete;
 
-    std::unique_ptr<TJsonValue> ParseRoot();
+    std::unique_ptr<TJsonValue> ParseRoot(TJsonRest* rest = nullptr);
 
 private:
     // Reading: the cursor counts characters read; the end of the text (or a

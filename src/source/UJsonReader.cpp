@@ -4,12 +4,16 @@
 #include "UJsonNodeCache.h"
 #include "UJsonStreamedArray.h"
 #include "ULog.h"
+#include "UStringList.h"
 
 #include <QSet>
 
 namespace {
 
 constexpr int ColumnSampleElements = 11;
+// Objects of a line-oriented file whose members become columns: the first
+// object's members first, then those first met in the next ones.
+constexpr int ColumnSampleObjects = 100;
 
 bool IsRootSegment(QStringView s) { return s == u"{}" || s == u"[]"; }
 
@@ -37,6 +41,28 @@ QString JoinName(const QString& prefix, QStringView name)
     c += u'.';
     c += name;
     return c;
+}
+
+// Appends name; a name already in names exactly (a member "a.b" and the
+// member b of a member a, flattened) gets the table creator's counter: a.b_001.
+void AddName(QStringList& names, QString name)
+{
+    const int limit = int(name.size()) + 4;
+    while (names.contains(name))
+        name = NameWithCounter(name, limit);
+    names << std::move(name);
+}
+
+// Appends the names of part not yet seen, letter case ignored.
+void MergeNames(QStringList& names, QSet<QString>& seen, QStringList& part)
+{
+    for (QString& name : part) {
+        const QString folded = name.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
+            AddName(names, std::move(name));
+        }
+    }
 }
 
 }  // namespace
@@ -71,6 +97,9 @@ void TJsonReader::Open()
     FColumnSlot.clear();
     FSlotOfName.clear();
     FSlotValues.clear();
+    FSlotRow.clear();
+    FUnreadNames.clear();
+    FUnreadCounts.clear();
     FDataValue = nullptr;
     FParsedValue.reset();
 
@@ -87,7 +116,7 @@ void TJsonReader::Open()
 
 void TJsonReader::ParseCurrentObject()
 {
-    FParsedValue = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
+    FParsedValue = FObjectReader->ParseObjectText();
     FDataValue = FParsedValue.get();
 }
 
@@ -120,12 +149,28 @@ void TJsonReader::LocateDataItem()
                 FObjectReader->GotoObject(indexes.front());
                 ParseCurrentObject();
             }
-            if (!IsRootSegment(FDataItemName))
-                StepInto(ItemOf(FDataValue, FDataItemName));
+            // A missing node would read as one row of empty cells.
+            auto missing = [&](const QString& what) {
+                return EJsonDataItemMissing(QStringLiteral("Data item \"%1\" not found in file \"%2\": %3.")
+                                                .arg(item, FFileName, what));
+            };
+            if (!IsRootSegment(FDataItemName)) {
+                TJsonValue* member = ItemOf(FDataValue, FDataItemName);
+                if (!member)
+                    throw missing(QStringLiteral("no member \"%1\"").arg(FDataItemName));
+                StepInto(member);
+            }
             for (int index : indexes)
-                if (KindOf(FDataValue) == TJsonValueKind::Array)
-                    StepInto(FDataValue->GetElement(index));
+                if (KindOf(FDataValue) == TJsonValueKind::Array) {
+                    TJsonValue* element = FDataValue->GetElement(index);
+                    if (!element)
+                        throw missing(QStringLiteral("\"%1\" has no element %2").arg(FDataItemName).arg(index));
+                    StepInto(element);
+                }
         }
+    } catch (const EJsonDataItemMissing& e) {
+        TLog::Global().Debug(QStringLiteral("JsonReader.LocateDataItem: ") + e.Message());
+        throw;
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         TLog::Global().Debug(QStringLiteral("JsonReader.LocateDataItem: ") + message);
@@ -156,7 +201,7 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
     case TJsonValueKind::Undefined: return;
     case TJsonValueKind::Array: {
         if (KindOf(value->GetElement(0)) != TJsonValueKind::Object) {
-            names << OwnName(prefix).toString();
+            AddName(names, OwnName(prefix).toString());
             return;
         }
         // Columns come from a sample of the first elements, merged in order of
@@ -166,13 +211,7 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
         for (int k = 0; k < sample; ++k) {
             QStringList part;
             WalkNames(value->GetElement(k), prefix, budget, part);
-            for (QString& name : part) {
-                const QString folded = name.toCaseFolded();
-                if (!seen.contains(folded)) {
-                    seen.insert(folded);
-                    names << std::move(name);
-                }
-            }
+            MergeNames(names, seen, part);
         }
         return;
     }
@@ -183,13 +222,13 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
             const TJsonValueKind kind = member->ValueKind();
             QString c = JoinName(prefix, object->NameView(m));
             if (budget < 2 || (kind != TJsonValueKind::Object && kind != TJsonValueKind::Array))
-                names << std::move(c);
+                AddName(names, std::move(c));
             else
                 WalkNames(member, c, budget - 1, names);
         }
         return;
     }
-    default: names << OwnName(prefix).toString(); return;
+    default: AddName(names, OwnName(prefix).toString()); return;
     }
 }
 
@@ -232,6 +271,7 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
 void TJsonReader::BuildColumns()
 {
     WalkNames(FDataValue, QString(), FSublevel, FColumnNames);
+    SampleLaterObjects();
     FColumnSlot.reserve(size_t(FColumnNames.size()));
     for (const QString& name : FColumnNames) {
         const QString folded = name.toCaseFolded();
@@ -246,6 +286,31 @@ void TJsonReader::BuildColumns()
         }
         FColumnSlot.push_back(slot);
     }
+    FSlotRow.assign(FSlotValues.size(), 0);
+}
+
+void TJsonReader::SampleLaterObjects()
+{
+    if (!IsObjectStream() || !FObjectReader->CanPosition() || KindOf(FDataValue) != TJsonValueKind::Object)
+        return;
+    const int sample = std::min(FObjectReader->ObjectCount(), ColumnSampleObjects);
+    QSet<QString> seen;
+    for (const QString& name : FColumnNames)
+        seen.insert(name.toCaseFolded());
+    try {
+        for (int k = 1; k < sample; ++k) {
+            FObjectReader->ReadNextObject();
+            const auto object = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
+            if (KindOf(object.get()) != TJsonValueKind::Object)
+                continue;
+            QStringList part;
+            WalkNames(object.get(), QString(), FSublevel, part);
+            MergeNames(FColumnNames, seen, part);
+        }
+    } catch (const std::exception&) {
+        // A broken object is reported when the run reaches it; the columns come from those before it.
+    }
+    FObjectReader->GotoObject(0);
 }
 
 void TJsonReader::BuildTopItemNames()
@@ -273,8 +338,43 @@ void TJsonReader::StoreValue(QStringView name, QString text)
             slot = *it;
     }
     ++FStoreIndex;
-    if (slot >= 0)
-        FSlotValues[size_t(slot)] = std::move(text);
+    if (slot < 0) {
+        const QString member = name.toString();
+        int& count = FUnreadCounts[member];
+        if (count++ == 0)
+            FUnreadNames << member;
+        return;
+    }
+    if (FSlotRow[size_t(slot)] == FRowStamp)
+        slot = ClashSlot(name, slot);
+    FSlotRow[size_t(slot)] = FRowStamp;
+    FSlotValues[size_t(slot)] = std::move(text);
+}
+
+int TJsonReader::ClashSlot(QStringView name, int slot) const
+{
+    // The names the column list gave the clash, in the same order; a name
+    // that took none (it differs from a column only in letter case) keeps its slot.
+    const int limit = int(name.size()) + 4;
+    QString next = name.toString();
+    for (;;) {
+        next = NameWithCounter(next, limit);
+        const auto it = FSlotOfName.constFind(next.toCaseFolded());
+        if (it == FSlotOfName.cend())
+            return slot;
+        if (FSlotRow[size_t(*it)] != FRowStamp)
+            return *it;
+    }
+}
+
+QStringList TJsonReader::ReadNotes() const
+{
+    QStringList notes;
+    for (const QString& name : FUnreadNames)
+        notes << QStringLiteral("Member \"%1\" is not a column: %2 records carried it and its values were not imported.")
+                     .arg(name)
+                     .arg(FUnreadCounts.value(name));
+    return notes;
 }
 
 void TJsonReader::LoadRowValues()
@@ -282,6 +382,7 @@ void TJsonReader::LoadRowValues()
     for (QString& value : FSlotValues)
         value.clear();
     FStoreIndex = 0;
+    ++FRowStamp;
     WalkValues(FDataValue, QString(), FSublevel);
 }
 
@@ -334,7 +435,11 @@ QString TJsonReader::ColumnValueNoFileName(int index) const
 bool TJsonReader::TryDataItem(const QString& path)
 {
     FDataItem = path;
-    Open();
+    try {
+        Open();
+    } catch (const EJsonDataItemMissing&) {
+        return false;
+    }
     const bool any = !FColumnNames.isEmpty();
     Close();
     return any;

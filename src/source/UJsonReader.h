@@ -16,6 +16,12 @@
 #include <memory>
 #include <vector>
 
+// The data item names a member or an element the file does not have.
+class EJsonDataItemMissing : public EJsonException {
+public:
+    using EJsonException::EJsonException;
+};
+
 class TJsonReader : public TFileReader {
     AMBERTIDE_CLASS(TJsonReader)
 public:
@@ -52,6 +58,10 @@ public:
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
 
+    // One line per member met since Open that is no column, with the number
+    // of records that carried it.
+    QStringList ReadNotes() const override;
+
 protected:
     QString ColumnValueNoFileName(int index) const override;
 
@@ -65,7 +75,11 @@ private:
     // Moves DataValue to next, one of its elements or members.
     void StepInto(TJsonValue* next);
 
+    // Columns also from the later objects of a line-oriented file.
+    void SampleLaterObjects();
     void WalkNames(const TJsonValue* value, const QString& prefix, int budget, QStringList& names) const;
+    // The slot of the next column a name took when it clashed, or slot itself.
+    int ClashSlot(QStringView name, int slot) const;
     void WalkValues(const TJsonValue* value, const QString& prefix, int budget);
     void StoreValue(QStringView name, QString text);
     QStringView OwnName(const QString& prefix) const { return prefix.isEmpty() ? QStringView(FDataItemName) : QStringView(prefix); }
@@ -91,4 +105,12 @@ private:
     QHash<QString, int> FSlotOfName;    // case-folded name -> slot
     std::vector<QString> FSlotValues;
     int FStoreIndex = 0;                // position of the next stored pair, for the in-order fast path
+    // Which row last stored into a slot: a second store of one name in a row
+    // goes to the column that name took when it clashed ("a.b" of {"a.b": ..}
+    // and of {"a": {"b": ..}} are the columns a.b and a.b_001).
+    std::vector<quint32> FSlotRow;
+    quint32 FRowStamp = 0;
+    // Members that are no column, in order of first meeting, with their record counts.
+    QStringList FUnreadNames;
+    QHash<QString, int> FUnreadCounts;
 };

@@ -19,6 +19,12 @@ enum class TJsonValueKind : uint8_t { Undefined, Null, Object, Array, String, Nu
 
 enum class TJsonDuplicates { KeepAll, DropDuplicates };
 
+// What follows the parsed value, past blanks and comments.
+struct TJsonRest {
+    QString Text;      // empty when nothing follows
+    QString Position;  // where it starts, in the form of the parser's errors
+};
+
 class EJsonException : public Exception {
 public:
     using Exception::Exception;
@@ -59,11 +65,13 @@ public:
 
     // Parses text; no value (empty text, only blanks and comments, or a
     // leading "]" or "}") gives nullptr. Failures raise EJsonParseError.
+    // Text after the value is ignored; rest, when given, tells where it is.
     static std::unique_ptr<TJsonValue> ParseString(QStringView text,
-                                                   TJsonDuplicates duplicates = TJsonDuplicates::DropDuplicates);
+                                                   TJsonDuplicates duplicates = TJsonDuplicates::DropDuplicates,
+                                                   TJsonRest* rest = nullptr);
     // Reads a file: a byte-order mark chooses UTF-8 or UTF-16 LE/BE, no mark
     // means UTF-8 (invalid bytes become U+FFFD). Parses with DropDuplicates.
-    static std::unique_ptr<TJsonValue> ParseFile(const QString& path);
+    static std::unique_ptr<TJsonValue> ParseFile(const QString& path, TJsonRest* rest = nullptr);
 
 private:
     friend class TJsonParserState;

@@ -208,8 +208,9 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
             throw Exception(QStringLiteral("The server answered %1 %2 for %3")
                                 .arg(QString::number(status),
                                      reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), url));
+        // An empty answer is no data file either; the old copy stays.
         if (!begun)
-            monitor.SetTotal(total);
+            throw Exception(QStringLiteral("The address answered without any data, not a data file: ") + url);
         if (!file.commit())
             throw Exception(QStringLiteral("Cannot write file \"%1\": %2").arg(targetPath, file.errorString()));
         monitor.Finish(total);

@@ -16,10 +16,12 @@ struct TRewriteRule {
     TRewrite Rewrite;
 };
 
-// Day, month and year parts "d.m.y" as "y-m-d".
-QString DottedDayFirstToIso(const QString& date)
+// Day, month and year parts "d.m.y", "d/m/y" or "d-m-y" as "y-m-d": the
+// engine reads a date with the year last month first.
+QString DayFirstToIso(const QString& date)
 {
-    const QStringList parts = date.split(QLatin1Char('.'));
+    static const QRegularExpression separators(QStringLiteral("[./-]"));
+    const QStringList parts = date.split(separators);
     auto part = [&](int i) { return i < parts.size() ? parts[i] : QString(); };
     return part(2) + QLatin1Char('-') + part(1) + QLatin1Char('-') + part(0);
 }
@@ -88,9 +90,15 @@ QString DottedUsDateTime(const QString& v)
            Replaced(After(v, Blank), QLatin1Char('.'), QLatin1Char(':'));
 }
 
-QString DottedDayFirstDateTime(const QString& v)
+QString DayFirstDateTime(const QString& v)
 {
-    return DottedDayFirstToIso(Before(v, Blank)) + Blank + After(v, Blank);
+    return DayFirstToIso(Before(v, Blank)) + Blank + After(v, Blank);
+}
+
+// "31/01/2020 10.15": the time with ":" as the engine reads it.
+QString DayFirstDateDottedTime(const QString& v)
+{
+    return DayFirstToIso(Before(v, Blank)) + Blank + Replaced(After(v, Blank), QLatin1Char('.'), QLatin1Char(':'));
 }
 
 QString CompactDateTime(const QString& v) { return CompactDateToIso(Before(v, Blank)) + Blank + After(v, Blank); }
@@ -127,10 +135,6 @@ QString CompactDateTimeNoBlank(const QString& v)
            v.mid(12, 2);
 }
 
-QString TrailingDotDate(const QString& v) { return DottedDayFirstToIso(v); }
-
-QString TrailingDotDateTime(const QString& v) { return DottedDayFirstToIso(Before(v, Blank)) + Blank + After(v, Blank); }
-
 QString ColonDate(const QString& v) { return Replaced(v, QLatin1Char(':'), QLatin1Char('-')); }
 
 QString ColonDateTime(const QString& v) { return ColonDate(Before(v, Blank)) + Blank + After(v, Blank); }
@@ -158,7 +162,13 @@ QString NoUtc(const QString& v) { return Before(v, QStringLiteral(" UTC")); }
 
 const TRewriteRule RewriteRules[] = {
     {"yyyy.mm.dd", DotsToDashes},
-    {"dd.mm.yyyy", DotsToDashes},
+    {"dd.mm.yyyy", DayFirstToIso},
+    {"dd/mm/yyyy", DayFirstToIso},
+    {"dd-mm-yyyy", DayFirstToIso},
+    {"dd/mm/yyyy hh24:mi:ss", DayFirstDateTime},
+    {"dd/mm/yyyy hh24:mi", DayFirstDateTime},
+    {"dd/mm/yyyy hh:mi:ss AM", DayFirstDateTime},
+    {"dd/mm/yyyy hh24.mi", DayFirstDateDottedTime},
     {"yyyymmdd", Yyyymmdd},
     {"yyyymm", Yyyymm},
     {"yymmdd", Yymmdd},
@@ -171,7 +181,7 @@ const TRewriteRule RewriteRules[] = {
     {"mon dd, yy", MonDdYy},
     {"yyyy-mm-ddThh24:mi:ss.fff", TsToBlank},
     {"mm.dd.yyyy hh24.mi.ss", DottedUsDateTime},
-    {"dd.mm.yyyy hh24:mi:ss", DottedDayFirstDateTime},
+    {"dd.mm.yyyy hh24:mi:ss", DayFirstDateTime},
     {"yyyymmdd hh24:mi:ss", CompactDateTime},
     {"yyyy_mm_dd_hh24:mi:ss", UnderscoreDateUnderscoreTime},
     {"yyyy_mm_dd hh24:mi:ss", UnderscoreDate},
@@ -180,8 +190,8 @@ const TRewriteRule RewriteRules[] = {
     {"yyyy-mm-dd hh24.mi.ss.ff", First19},
     {"yyyy.mm.dd hh24:mi:ss.fff", DottedFirst19},
     {"yyyymmddhh24miss", CompactDateTimeNoBlank},
-    {"dd.mm.yyyy.", TrailingDotDate},
-    {"dd.mm.yyyy. hh24:mi:ss", TrailingDotDateTime},
+    {"dd.mm.yyyy.", DayFirstToIso},
+    {"dd.mm.yyyy. hh24:mi:ss", DayFirstDateTime},
     {"yyyy:mm:dd", ColonDate},
     {"yyyy:mm:dd hh24:mi:ss", ColonDateTime},
     {"yyyy:mm:dd hh24:mi:ssTZR", ColonDateTime},

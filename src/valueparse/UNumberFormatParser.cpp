@@ -1,6 +1,7 @@
 #include "UNumberFormatParser.h"
 
 #include "UException.h"
+#include "UNumberText.h"
 #include "UUserLocale.h"
 #include "UValueText.h"
 
@@ -161,8 +162,17 @@ QString TNumberFormatParser::ConvertByClass(const QString& text, TNumberFormat f
         result.replace(QLatin1Char(','), QLatin1Char('.'));
         return result;
     }
-    case nfBoolean:
-        return IsTrueWord(text.trimmed().toLower()) ? QStringLiteral("1") : QStringLiteral("0");
+    case nfBoolean: {
+        const QString word = text.trimmed().toLower();
+        if (IsBooleanWord(word))
+            return IsTrueWord(word) ? QStringLiteral("1") : QStringLiteral("0");
+        // A later value of the column may be a plain number; any other text
+        // is no value for it, rather than a silent no.
+        TExactDecimal number;
+        if (!TExactDecimal::Parse(QString(text).remove(QLatin1Char(',')), number))
+            throw Exception(QLatin1Char('\'') + text + QStringLiteral("' is not a valid boolean value"));
+        break;
+    }
     case nfHex:
         return HexToDecimal(text);
     case nfDollar: {

@@ -29,7 +29,8 @@ public:
     TNumberFormat DetectNumberFormat(const QString& text) const;
     // mode "DB" selects the database rules; any other mode (such as "SQL")
     // the rules for statements written to a file. Raises the conversion error
-    // of a hexadecimal text that is not a 64-bit number.
+    // of a hexadecimal text that is not a 64-bit number, and of a text in a
+    // yes/no column that is neither a yes/no word nor a number.
     QString ConvertNumber(const QString& text, TNumberFormat format, const QString& mode) const;
 
     QChar DecimalSeparator() const { return FDecimalSeparator; }

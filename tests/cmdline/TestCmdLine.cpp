@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -56,6 +57,22 @@ TRun RunProgram(const QStringList& args)
 {
     QProcess p;
     p.setProcessEnvironment(ProgramEnvironment());
+    return RunProcess(p, args);
+}
+
+// Runs the program with a size limit per file: a full disk, made portably
+// (a write past the limit fails with EFBIG instead of ENOSPC).
+TRun RunWithFileSizeLimit(const QStringList& args, rlim_t bytes)
+{
+    QProcess p;
+    p.setProcessEnvironment(ProgramEnvironment());
+    p.setChildProcessModifier([bytes] {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the program
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
     return RunProcess(p, args);
 }
 
@@ -215,14 +232,15 @@ TEST_F(CmdLine, WithoutLogfileNothingIsWrittenAndHelpPrintsUsage)
 
 // A one-file session over a JSON-lines file into table Orders of db.
 QString WriteOrdersSession(const TTestDir& dir, const QString& name, const QString& json, const QString& db,
-                           bool withTargetDB)
+                           bool withTargetDB, const QString& extraLines = QString())
 {
     const QString source = dir.File(name + QStringLiteral(".json"));
     WriteFileText(source, json);
     QString text = QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\n"
                                   "SourceStoreType=File\r\nSourceFile=%1\r\nSublevel=1\r\nDestTable=Orders\r\n"
                                   "LoadType=0\r\nDestFields=id***|amount***\r\nErrorsToAllow=50\r\n")
-                       .arg(source);
+                       .arg(source)
+                   + extraLines;
     if (withTargetDB)
         text += QStringLiteral("[TargetDB]\r\nDatabase=%1\r\n").arg(db);
     const QString session = dir.File(name + QStringLiteral(".jif"));
@@ -422,6 +440,176 @@ TEST_F(CmdLineRuns, TwoRunsAtOnce)
         else
             EXPECT_TRUE(ReadFileText(log).contains(QStringLiteral("in use"))) << ReadFileText(log).toStdString();
     }
+}
+
+// What cannot be read as the session says fails its item with the place and
+// the file named; nothing of it is stored.
+TEST_F(CmdLineRuns, SourceFaultsFailTheItemWithTheirPlace)
+{
+    const struct {
+        const char* name;
+        QString json;
+        QString extra;
+        QStringList messageParts;
+    } rows[] = {
+        {"text after the first JSON-lines record", QStringLiteral("{\"id\": 1, \"amount\": 1}x\n{\"id\": 2, \"amount\": 2}\n"), {},
+         {QStringLiteral("Unexpected text \"x\" after the JSON value of file \"%1\", at line 1, col 23").arg(Path(QStringLiteral("s0.json")))}},
+        {"a second record on a later line", QStringLiteral("{\"id\": 1, \"amount\": 1}\n{\"id\": 2, \"amount\": 2} {\"id\": 3}\n"), {},
+         {QStringLiteral("Unexpected text \"{\"id\": 3}\" after the record"), QStringLiteral("Can not parse JSON on line 2")}},
+        {"a data item the file does not have", QStringLiteral("{\"data\": {\"items\": [{\"id\": 1, \"amount\": 2}]}}"),
+         QStringLiteral("DataItem={}|nope|items\r\n"),
+         {QStringLiteral("Data item \"{}|nope|items\" not found in file \"%1\": no member \"nope\".").arg(Path(QStringLiteral("s2.json")))}},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString name = QStringLiteral("s%1").arg(n++);
+        const QString session = WriteOrdersSession(dir, name, r.json, db, true, r.extra);
+        const QString log = Path(name + QStringLiteral(".log"));
+        const TRun run = RunProgram({QStringLiteral("session=") + session, QStringLiteral("logfile=") + log});
+        EXPECT_EQ(run.exitCode, 1) << ReadFileText(log).toStdString();
+        const QString text = ReadFileText(log);
+        for (const QString& part : r.messageParts)
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(Rows(), QStringList());
+    }
+}
+
+TEST_F(CmdLineRuns, DamagedSessionFilesNameTheFileAndTheFault)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString fault;
+    } rows[] = {
+        {"torn", "[Load]\r\nConvertType=JsonToTable\r\nSourceType=Js", QStringLiteral("names no source file: the key \"SourceFile\"")},
+        {"empty", "", QStringLiteral("has no section [Load]")},
+        {"junk", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), QStringLiteral("has no section [Load]")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString session = Path(QString::fromLatin1(r.name) + QStringLiteral(".jif"));
+        WriteFileBytes(session, r.bytes);
+        const QString log = Path(QString::fromLatin1(r.name) + QStringLiteral(".log"));
+        const TRun run = RunProgram({QStringLiteral("access_database=") + db, QStringLiteral("session=") + session,
+                                     QStringLiteral("logfile=") + log});
+        EXPECT_EQ(run.exitCode, 1);
+        const QStringList lines = LogLines(log);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("[error]\tSession file \"") + session + QStringLiteral("\" ")))
+            << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().contains(r.fault)) << lines.last().toStdString();
+        EXPECT_EQ(ReadFileBytes(session), r.bytes);
+    }
+}
+
+// A broken first file fails its own item only, as a broken last file does.
+TEST_F(CmdLineRuns, AFolderWhoseFirstFileIsBrokenImportsTheOthers)
+{
+    const QString folder = Path(QStringLiteral("in"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFileText(folder + QStringLiteral("/a.json"), QStringLiteral("{\"id\": 1, \"amount\": "));
+    WriteFileText(folder + QStringLiteral("/b.json"), QStringLiteral("{\"id\": 2, \"amount\": 1}\n{\"id\": 3, \"amount\": 1}\n"));
+    WriteFileText(folder + QStringLiteral("/c.json"), QStringLiteral("{\"id\": 4, \"amount\": 1}\n"));
+    const QString session = Path(QStringLiteral("folder.jin"));
+    WriteFileText(session, QStringLiteral("[Load]\r\nConvertType=JsonSetToTable\r\nSourceType=JsonSet\r\nDestType=Table\r\n"
+                                          "DataFolder=%1\r\nFilter=*.json\r\nSublevel=1\r\nDestTable=Orders\r\nLoadType=0\r\n"
+                                          "DestFields=id***|amount***\r\nErrorsToAllow=50\r\n[TargetDB]\r\nDatabase=%2\r\n")
+                               .arg(folder, db));
+    const QString log = Path(QStringLiteral("folder.log"));
+    const TRun run = RunProgram({QStringLiteral("session=") + session, QStringLiteral("logfile=") + log});
+    EXPECT_EQ(run.exitCode, 1) << ReadFileText(log).toStdString();
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("2:1.0"), QStringLiteral("3:1.0"), QStringLiteral("4:1.0")}));
+    const QStringList lines = LogLines(log);
+    const int failed = int(lines.indexOf(QStringLiteral("Failed (partly) files:")));
+    ASSERT_GE(failed, 0) << ReadFileText(log).toStdString();
+    EXPECT_EQ(lines.mid(failed + 1), QStringList{folder + QStringLiteral("/a.json")});
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: 3")));
+}
+
+// A log that cannot be written, or that would be written into a file of the
+// run, stops the run before anything is done; the reason goes to standard error.
+TEST_F(CmdLineRuns, ALogFileThatCannotServeStopsBeforeAnything)
+{
+    const QString session = WriteOrdersSession(dir, QStringLiteral("s"), QStringLiteral("{\"id\": 1, \"amount\": 1}\n"), db, true);
+    const QString source = Path(QStringLiteral("s.json"));
+    const struct {
+        const char* name;
+        QString log;
+        QString reason;
+    } rows[] = {
+        {"missing folder", Path(QStringLiteral("none/run.log")), QStringLiteral("Cannot write the log file")},
+        {"the source file", source, QStringLiteral("names a file this run reads or writes")},
+        {"the session file", session, QStringLiteral("names a file this run reads or writes")},
+        {"the database file", db, QStringLiteral("names a file this run reads or writes")},
+    };
+    const QByteArray sourceBytes = ReadFileBytes(source);
+    const QByteArray sessionBytes = ReadFileBytes(session);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TRun run = RunProgram({QStringLiteral("session=") + session, QStringLiteral("logfile=") + r.log});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.contains(r.reason)) << run.out.toStdString();
+        EXPECT_EQ(Rows(), QStringList());
+        EXPECT_EQ(ReadFileBytes(source), sourceBytes);
+        EXPECT_EQ(ReadFileBytes(session), sessionBytes);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("none"))));
+
+    // A log on a full disk: its first line cannot be written.
+    const QString full = Path(QStringLiteral("full.log"));
+    WriteFileBytes(full, QByteArray(64 * 1024, 'x'));
+    const TRun run = RunWithFileSizeLimit({QStringLiteral("session=") + session, QStringLiteral("logfile=") + full}, 64 * 1024);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Cannot write the log file \"") + full)) << run.out.toStdString();
+    EXPECT_EQ(Rows(), QStringList());
+}
+
+TEST_F(CmdLineRuns, AReadOnlyDatabaseIsRefusedAtLogon)
+{
+    if (geteuid() == 0 && !OthersCanRunProgram())
+        GTEST_SKIP() << "user " << UnprivilegedId << " cannot reach " << AMBERTIDE_EXE;
+    const QString session = WriteOrdersSession(dir, QStringLiteral("s"), QStringLiteral("{\"id\": 1, \"amount\": 1}\n"), db, true);
+    const QString home = Path(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    if (geteuid() == 0)
+        for (QDirIterator it(dir.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            ASSERT_EQ(chown(QFile::encodeName(it.next()).constData(), UnprivilegedId, UnprivilegedId), 0);
+    ASSERT_EQ(chown(QFile::encodeName(dir.Path()).constData(), geteuid() == 0 ? UnprivilegedId : geteuid(), -1), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(db).constData(), 0444), 0);
+    const QByteArray before = ReadFileBytes(db);
+    const QString log = Path(QStringLiteral("ro.log"));
+    const TRun run = RunWithHome({QStringLiteral("session=") + session, QStringLiteral("logfile=") + log}, home);
+    chmod(QFile::encodeName(db).constData(), 0644);
+    ASSERT_NE(run.exitCode, 127) << "could not switch to user " << UnprivilegedId;
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(ReadFileText(log).contains(QStringLiteral("The database file '") + db + QStringLiteral("' is read-only.")))
+        << ReadFileText(log).toStdString();
+    EXPECT_EQ(ReadFileBytes(db), before);
+}
+
+// A full disk: the log stays far below the limit, the database's write-ahead
+// log grows past it.
+TEST_F(CmdLineRuns, AFullDiskEndsTheRunWithItsCommittedRows)
+{
+    QString json;
+    for (int i = 1; i <= 100000; ++i)
+        json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
+    const QString session = WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
+    const QString log = Path(QStringLiteral("big.log"));
+    const TRun run = RunWithFileSizeLimit({QStringLiteral("session=") + session, QStringLiteral("logfile=") + log}, 512 * 1024);
+    EXPECT_EQ(run.exitCode, 1) << ReadFileText(log).toStdString();
+    const int stored = RowCount(db).toInt();
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 100000);
+    EXPECT_EQ(stored % 1000, 0) << stored;
+    const QStringList lines = LogLines(log);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: %1").arg(stored))) << ReadFileText(log).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
+                                   .arg(stored)));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("big_bad.txt"))));
+    EXPECT_EQ(RowCount(db, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
 }
 
 // What reaches the terminal: errors on standard error whether or not a log

@@ -111,7 +111,7 @@ TEST(AccessDialect, DeclaredTypesReadBack)
         const char* Declared;
     } cases[] = {
         {"Text(50)", "VARCHAR(50)"}, {"varchar", "VARCHAR(255)"}, {"MEMO", "LONGCHAR"}, {"Long", "INT"},
-        {"Numeric(8,3)", "DECIMAL(8,3)"}, {"decimal", "DECIMAL(18,0)"}, {"Float", "DOUBLE"}, {"Money", "CURRENCY"},
+        {"Numeric(8,3)", "DECIMAL BLOB(8,3)"}, {"decimal", "DECIMAL BLOB(18,0)"}, {"Float", "DOUBLE"}, {"Money", "CURRENCY"},
         {"TimeStamp", "DATETIME"}, {"Yes/No", nullptr}, {"YESNO", "BIT"}, {"OLE Object", "LONGBINARY"},
         {"AutoNumber", "COUNTER"}, {"Text(255)", "VARCHAR(255)"}, {"Text(256)", nullptr}, {"Decimal(29,0)", nullptr},
         {"Long(5)", nullptr}, {"Blob", nullptr},
@@ -132,6 +132,8 @@ TEST(AccessDialect, DeclaredTypesReadBack)
     EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("BIGINT")).TypeName(), QStringLiteral("INTEGER"));
     EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("nvarchar(max)")).TypeName(), QStringLiteral("LONGCHAR"));
     EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("blob")).TypeName(), QStringLiteral("LONGBINARY"));
+    // Files written before decimals kept their digits as text.
+    EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("DECIMAL(8,3)")).DataScale(), 3);
 }
 
 TEST(AccessDateText, ReadsTheFormsOfTheDateParser)

@@ -183,7 +183,8 @@ protected:
     {
         AccessDbTest::SetUp();
         Exec(QStringLiteral("create table v ([t] Text(5), [m] Memo, [b] Byte, [s] Short, [l] Long, [sg] Single,"
-                            " [d] Double, [cu] Currency, [de] Decimal(5,2), [dt] DateTime, [yn] YesNo, [lb] LongBinary)"));
+                            " [d] Double, [cu] Currency, [de] Decimal(5,2), [dt] DateTime, [yn] YesNo, [lb] LongBinary,"
+                            " [dx] Decimal(28,10))"));
     }
 };
 
@@ -199,6 +200,10 @@ const TValueCase KValueCases[] = {
     {"2^31-1 into long", "l", QVariant(qint64(2147483647LL)), "2147483647", nullptr},
     {"long digits as text", "l", QStringLiteral("12345678901"), nullptr, "Numeric value out of range"},
     {"fraction rounds to even", "l", 2.5, "2", nullptr},
+    // A text is whole or not on its digits as written, not on its nearest double.
+    {"fraction text", "l", QStringLiteral("0.30000000000000004"), nullptr, "Data type mismatch"},
+    {"fraction text near a whole", "l", QStringLiteral("2.9999999999999999999"), nullptr, "Data type mismatch"},
+    {"whole text with a point", "l", QStringLiteral("3.000"), "3", nullptr},
     {"byte 255", "b", 255, "255", nullptr},
     {"byte 256", "b", 256, nullptr, "Numeric value out of range"},
     {"byte -1", "b", -1, nullptr, "Numeric value out of range"},
@@ -209,11 +214,25 @@ const TValueCase KValueCases[] = {
     {"currency rounds to 4 places", "cu", 1.234567, "1.2346", nullptr},
     {"decimal rounds to its scale", "de", 1.236, "1.24", nullptr},
     {"decimal too many digits", "de", 1000.0, nullptr, "Numeric value out of range"},
+    {"decimal text rounds to its scale", "de", QStringLiteral("-999.994"), "-999.99", nullptr},
+    {"decimal text too many digits", "de", QStringLiteral("999.995"), nullptr, "Numeric value out of range"},
+    {"decimal keeps 19 digits", "dx", QStringLiteral("123456789.0123456789"), "123456789.0123456789", nullptr},
+    {"decimal keeps 28 digits", "dx", QStringLiteral("-99999999999999999.9999999999"), "-99999999999999999.9999999999", nullptr},
+    {"decimal rounds the 11th place", "dx", QStringLiteral("0.00000000005"), "0", nullptr},
+    {"decimal whole", "dx", QStringLiteral("1e17"), "100000000000000000", nullptr},
+    {"decimal 19 whole digits", "dx", QStringLiteral("1e18"), nullptr, "Numeric value out of range"},
+    {"word into decimal", "dx", QStringLiteral("abc"), nullptr, "Data type mismatch"},
     {"date text", "dt", QStringLiteral("2020-01-31 10:15:00"), "2020-01-31 10:15:00", nullptr},
     {"date only", "dt", QStringLiteral("2020-01-31"), "2020-01-31 00:00:00", nullptr},
     {"us date with pm", "dt", QStringLiteral("01/31/2020 10:15:00 PM"), "2020-01-31 22:15:00", nullptr},
     {"month name", "dt", QStringLiteral("31 jan 2020 10:15:00"), "2020-01-31 10:15:00", nullptr},
     {"fraction dropped", "dt", QStringLiteral("2020-01-31 10:15:00.123"), "2020-01-31 10:15:00", nullptr},
+    // ISO 8601: the clock time as written, the zone not applied.
+    {"iso zulu", "dt", QStringLiteral("2024-10-01T12:00:00Z"), "2024-10-01 12:00:00", nullptr},
+    {"iso offset", "dt", QStringLiteral("2024-10-01T12:00:00.250+02:00"), "2024-10-01 12:00:00", nullptr},
+    {"iso offset without colon", "dt", QStringLiteral("2024-10-01 23:59-0530"), "2024-10-01 23:59:00", nullptr},
+    {"iso offset hours", "dt", QStringLiteral("2024-10-01T00:00:00+02"), "2024-10-01 00:00:00", nullptr},
+    {"zone after a meridian", "dt", QStringLiteral("2024-10-01 10:00 PMZ"), nullptr, "Data type mismatch"},
     {"datetime value", "dt", QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6)), "2021-02-03 04:05:06", nullptr},
     {"february 30", "dt", QStringLiteral("2020-02-30"), nullptr, "Data type mismatch"},
     {"not a date", "dt", QStringLiteral("tomorrow"), nullptr, "Data type mismatch"},
@@ -258,6 +277,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessValueTest, ::testing::ValuesIn(KValueCases
                                      ch = QLatin1Char('_');
                              return name.toStdString();
                          });
+
+// A number literal reaches a decimal column with its digits as written.
+TEST_F(AccessDbTest, DecimalLiteralKeepsItsDigits)
+{
+    Exec(QStringLiteral("create table v ([dx] Decimal(28,10), [de] Decimal(5,2))"));
+    Exec(QStringLiteral("insert into v (dx, de) values (-123456789.0123456789, 1.25)"));
+    EXPECT_EQ(Scalar(QStringLiteral("select dx from v")), QStringLiteral("-123456789.0123456789"));
+    EXPECT_EQ(Scalar(QStringLiteral("select de from v")), QStringLiteral("1.25"));
+}
+
 
 struct TLiteralCase {
     const char* Sql;

@@ -1,5 +1,6 @@
 #include "DacTestUtil.h"
 
+#include "UAccessDatabase.h"
 #include "ULog.h"
 #include "UMemoryLogAppender.h"
 #include "UUniMetaData.h"
@@ -311,4 +312,53 @@ TEST(AccessFiles, OtherSqliteWritersAreHeldToTheChecksAndTheirTablesAreRead)
         types.append(md.FieldByName(QStringLiteral("DATA_TYPE")).AsString() + QLatin1Char(' ')
                      + md.FieldByName(QStringLiteral("DATA_LENGTH")).AsString());
     EXPECT_EQ(types, (QStringList{"INTEGER 10", "VARCHAR 20", "LONGBINARY 1073741823", " 0"}));
+}
+
+// Errors of the file itself are storage errors, which end a run; errors of a
+// value or a row are plain errors, which reject the row.
+TEST(AccessFiles, FileFaultsAreStorageErrorsAndRowFaultsAreNot)
+{
+    TTestDir dir;
+    const QString path = dir.File(QStringLiteral("kinds.accdb"));
+    AccessEngine::CreateDatabaseFile(path);
+    TUniConnection c;
+    OpenOn(c, path);
+    c.ExecSQL(QStringLiteral("create table t ([n] Long primary key, [s] Text(3))"));
+    c.ExecSQL(QStringLiteral("insert into t values (1, 'a')"));
+    TUniConnection other;
+    OpenOn(other, path, QString(), 100);
+    const auto kind = [](const std::function<void()>& fn) -> QString {
+        try {
+            fn();
+        } catch (const EStorageError& e) {
+            return QStringLiteral("storage: ") + e.Message();
+        } catch (const Exception& e) {
+            return QStringLiteral("row: ") + e.Message();
+        }
+        return QStringLiteral("none");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> fn;
+        QString prefix;
+    } rows[] = {
+        {"type", [&] { c.ExecSQL(QStringLiteral("insert into t values ('x', 'b')")); }, QStringLiteral("row: ")},
+        {"length", [&] { c.ExecSQL(QStringLiteral("insert into t values (2, 'long')")); }, QStringLiteral("row: ")},
+        {"duplicate key", [&] { c.ExecSQL(QStringLiteral("insert into t values (1, 'b')")); }, QStringLiteral("row: ")},
+        {"full", [&] {
+             c.Engine()->ExecNative(QStringLiteral("PRAGMA max_page_count=1"));
+             c.ExecSQL(QStringLiteral("create table u ([x] Long)"));  // needs a page the limit refuses
+         }, QStringLiteral("storage: Disk or database full.")},
+        {"locked", [&] {
+             c.Engine()->ExecNative(QStringLiteral("PRAGMA max_page_count=1073741823"));
+             c.StartTransaction();
+             other.StartTransaction();
+         }, QStringLiteral("storage: Could not use '")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString got = kind(r.fn);
+        EXPECT_TRUE(got.startsWith(r.prefix)) << got.toStdString();
+    }
+    c.Rollback();
 }

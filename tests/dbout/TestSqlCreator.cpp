@@ -54,6 +54,11 @@ TEST_F(TSqlCreatorTest, NamesParametersByTheCounterRule)
         {{QStringLiteral("a/b"), QStringLiteral("x.y:z\"w\\v?u|t`s~r!q@p#o$n%m^l&k*j(i)h[g]f<e>d'c")},
          {QStringLiteral("p_a_0"), QStringLiteral("p_x_y_z_w_v_u_t_s_r_q_p_o_n__0")}},
         {{QStringLiteral("line\r\nbreak")}, {QStringLiteral("p_linebreak_0")}},
+        // Only letters, digits and "_" end up in a name: the statement reads no other.
+        {{QStringLiteral("+1"), QStringLiteral("-1"), QStringLiteral("a+b"), QStringLiteral("c,d"), QStringLiteral("e;f"),
+          QStringLiteral("g,h"), QStringLiteral("{i}"), QStringLiteral("Größe")},
+         {QStringLiteral("p__1_0"), QStringLiteral("p__1_0_001"), QStringLiteral("p_a_b_0"), QStringLiteral("p_c_d_0"),
+          QStringLiteral("p_e_f_0"), QStringLiteral("p_g_h_0"), QStringLiteral("p__i__0"), QStringLiteral("p_Größe_0")}},
         {{QStringLiteral("ID"), QStringLiteral("id"), QStringLiteral("Id")},
          {QStringLiteral("p_ID_0"), QStringLiteral("p_id_0_001"), QStringLiteral("p_Id_0_001_001")}},
         {{letters40, letters40, letters40},

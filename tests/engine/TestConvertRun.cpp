@@ -74,7 +74,9 @@ TEST_F(TConvertRunTest, RejectedRowsGoToTheBadFileBesideTheSource)
     EXPECT_EQ(FExecutor->Converter().Status().ErrorCount, 2);
 }
 
-TEST_F(TConvertRunTest, ABadFileThatCannotBeWrittenAnywhereIsReported)
+// Rejected rows that no file can keep would be lost: the run stops at the
+// first one, and its open block is rolled back.
+TEST_F(TConvertRunTest, ABadFileThatCannotBeWrittenAnywhereEndsTheRun)
 {
     CreateTable();
     // A folder in the way beside the source, a file in place of the documents folder.
@@ -87,10 +89,13 @@ TEST_F(TConvertRunTest, ABadFileThatCannotBeWrittenAnywhereIsReported)
     ASSERT_TRUE(Run(*session, out));
     QFile::remove(documents);
 
-    EXPECT_EQ(Ids(), (QStringList{QStringLiteral("1"), QStringLiteral("4")}));
-    EXPECT_GE(IndexOfPrefix(out.Lines, QStringLiteral("On record index 5, The rejected records could not be kept in a Bad File: ")), 0)
+    EXPECT_EQ(Ids(), QStringList());
+    EXPECT_GE(IndexOfPrefix(out.Lines, QStringLiteral("The rejected rows could not be kept in the Bad File: ")), 0)
         << out.Lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(FExecutor->Converter().Status().ErrorCount, 2);
+    EXPECT_TRUE(out.Lines.contains(QStringLiteral("The run stopped: 0 rows are committed; the rows after them were rolled back.")));
+    EXPECT_TRUE(out.Lines.contains(QStringLiteral("Total Convert Records: 0")));
+    EXPECT_EQ(FExecutor->RunResult(), TSessionExecutor::TRunResult::Failed);
+    EXPECT_EQ(FExecutor->Converter().Status().ErrorCount, 1);
 }
 
 TEST_F(TConvertRunTest, ARunWithoutRejectsRemovesTheOldBadFileAndARunWithRejectsKeepsItAsBak)

@@ -44,7 +44,6 @@ TEST(JsonObjectReader, PicksTheLayoutAndCountsObjects)
         {"later objects longer invent no rows", "{\n\"a\":1\n}\n{\n\"a\":2,\n\"b\":3,\n\"c\":4\n}\n", "multi", 2},
         {"objects separated by comments and blanks", "{\n\"a\":1\n},\n\n# next\n{\n\"a\":2\n}\n", "multi", 2},
         {"pretty-printed array", "[\n  {\"a\": 1},\n  {\"a\": 2}\n]\n", "whole", 1},
-        {"indented objects are no series", "  {\n    \"a\": 1\n  }\n  {\n    \"a\": 2\n  }\n", "whole", 1},
         {"blank line among JSON lines", "{\"a\":1}\n\n{\"a\":2}\n   \n{\"a\":3}\n", "lines", 3},
         {"blank lines before a series", "\n\n{\n\"a\":1\n}\n{\n\"a\":2\n}\n", "multi", 2},
         {"two-line array document", "[1,\n2]\n", "whole", 1},
@@ -127,6 +126,15 @@ TEST(JsonObjectReader, FirstObjectParseErrorsComeFromCreate)
         {"JSON lines", "{\"a\":1,}\n{\"a\":2}\n", "Invalid object pair name start character \"}\", at line 1, col 8"},
         {"whole document cleaned and still bad", "x = [1,", "Invalid object termination character \"0\", at line 1, col 2"},
         {"two-line object with more after it", "{\"a\":1,\n\"b\":2} {\"c\":", "File \"%1\" maybe not a valid JSON file."},
+        // Read as one document, the second object would be lost without a word.
+        {"indented objects are no series", "  {\n    \"a\": 1\n  }\n  {\n    \"a\": 2\n  }\n",
+         "Unexpected text \"{\" after the JSON value of file \"%1\", at line 4, col 3 (offset 22)"},
+        {"text after a JSON-lines record", "{\"id\":1}x\n{\"id\":2}\n",
+         "Unexpected text \"x\" after the JSON value of file \"%1\", at line 1, col 9"},
+        {"a document followed by another", "[{\"id\":1}]\n{\"id\":2}\n",
+         "Unexpected text \"{\"id\":2}\" after the JSON value of file \"%1\", at line 2, col 1 (offset 12)"},
+        {"two records on the first JSON line", "{\"a\":1}, {\"a\":2}\n{\"a\":3}\n",
+         "Unexpected text \", {\"a\":2}\" after the record, at line 1, col 8"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -61,8 +61,6 @@ TEST_F(JsonReaderTest, DataItemPathsAndFlattening)
     } rows[] = {
         {"located array of objects", ItemsDocument, "{}|data|items", 1, {"a", "b"}, {"1|", "2|true"}},
         {"index picks one element", ItemsDocument, "{}|data|items^1", 1, {"a", "b"}, {"2|true"}},
-        {"index out of range", ItemsDocument, "{}|data|items^5", 1, {}, {""}},
-        {"missing member", ItemsDocument, "{}|nothing", 1, {}, {""}},
         {"root object is one row", ItemsDocument, "{}", 1, {"data"}, {R"j({"items":[{"a":1},{"a":2,"b":true}]})j"}},
         {"path without the root mark", ItemsDocument, "data|items", 1, {"a", "b"}, {"1|", "2|true"}},
         {"nested object, level 1", R"j({"x": {"y": {"z": 1}}, "n": null, "f": 1.50})j", "{}", 1, {"x", "n", "f"},
@@ -80,6 +78,11 @@ TEST_F(JsonReaderTest, DataItemPathsAndFlattening)
         {"array path then member", R"j([{"address": {"city": "Bern"}}, {"address": {"city": "Biel"}}])j", "[]^1|address",
          1, {"city"}, {"Biel"}},
         {"names differing in case are two columns", R"j({"k": 1, "K": 2})j", "{}", 1, {"k", "K"}, {"2|2"}},
+        {"a flattened name that clashes takes a counter", R"j({"a.b": "dotted", "a": {"b": "nested"}})j", "{}", 2,
+         {"a.b", "a.b_001"}, {"dotted|nested"}},
+        {"the counter passes a name that is taken", R"j({"a.b": 1, "a.b_001": 2, "a": {"b": 3}})j", "{}", 2,
+         {"a.b", "a.b_001", "a.b_002"}, {"1|2|3"}},
+        {"a clash with an array's member", R"j({"o.p": 1, "o": [{"p": 2}]})j", "{}", 2, {"o.p", "o.p_001"}, {"1|2"}},
         {"sample merge drops names equal but for case", R"j([{"a": 1}, {"A": 2, "b": 3}])j", "[]", 1, {"a", "b"},
          {"1|", "2|3"}},
     };
@@ -104,11 +107,13 @@ TEST_F(JsonReaderTest, ObjectStreamsReadEveryObject)
         QStringList columns;
         QStringList rows;
     } rows[] = {
-        {"JSON lines: columns from the first object", "{\"a\":1}\n{\"a\":2,\"z\":9}\n{\"a\":3}\n", {"a"}, {"1", "2", "3"}},
+        {"JSON lines: columns from the first objects, the first one's first", "{\"a\":1}\n{\"z\":9,\"a\":2}\n{\"a\":3}\n",
+         {"a", "z"}, {"1|", "2|9", "3|"}},
         {"JSON lines: blank lines are no rows", "{\"a\":1}\n\n{\"a\":2}\n  \n\n{\"a\":3}\n\n", {"a"}, {"1", "2", "3"}},
         {"multi-line objects of different lengths", "{\n\"a\":1,\n\"b\":2,\n\"c\":3\n}\n{\n\"a\":4\n}\n{\n\"a\":5\n}\n",
          {"a", "b", "c"}, {"1|2|3", "4||", "5||"}},
-        {"multi-line objects growing", "{\n\"a\":1\n}\n{\n\"a\":2,\n\"b\":3,\n\"c\":4\n}\n", {"a"}, {"1", "2"}},
+        {"multi-line objects growing", "{\n\"a\":1\n}\n{\n\"a\":2,\n\"b\":3,\n\"c\":4\n}\n", {"a", "b", "c"},
+         {"1||", "2|3|4"}},
         {"whole document array", "[\n {\"a\": 1},\n {\"a\": 2}\n]\n", {"a"}, {"1", "2"}},
     };
     int n = 0;
@@ -124,6 +129,26 @@ TEST_F(JsonReaderTest, ObjectStreamsReadEveryObject)
             EXPECT_EQ(reader.TopItemNames(), QStringList{"{}"});
         }
     }
+}
+
+// Columns come from the first 100 objects; a member first met later is
+// counted, for the run's log, once per record that carries it.
+TEST_F(JsonReaderTest, MembersBeyondTheSampleAreCounted)
+{
+    QString text;
+    for (int i = 1; i <= 99; ++i)
+        text += QStringLiteral("{\"a\":%1}\n").arg(i);
+    text += QStringLiteral("{\"a\":100,\"b\":1}\n{\"late\":1,\"a\":101}\n{\"late\":2,\"b\":2}\n");
+    TJsonReader reader;
+    reader.OpenFile(Write(QStringLiteral("late.json"), text));
+    reader.SetDataItem(QStringLiteral("[]"));
+    const TRun run = ReadAll(reader);
+    EXPECT_EQ(run.Columns, (QStringList{"a", "b"}));
+    EXPECT_EQ(run.Rows.mid(99), (QStringList{"100|1", "101|", "|2"}));
+    EXPECT_EQ(reader.ReadNotes(),
+              QStringList{"Member \"late\" is not a column: 2 records carried it and its values were not imported."});
+    reader.Open();
+    EXPECT_TRUE(reader.ReadNotes().isEmpty());
 }
 
 TEST_F(JsonReaderTest, FirstSegmentIndexPicksTheFileObject)
@@ -200,6 +225,34 @@ TEST_F(JsonReaderTest, Failures)
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("TJsonReader.ColumnValueNoFileName row index 2 out of range, should little than 2"));
+    }
+}
+
+// A node the file does not have would read as one row of empty cells.
+TEST_F(JsonReaderTest, AMissingDataItemFailsWithItsPathAndFile)
+{
+    const struct {
+        const char* name;
+        QString dataItem;
+        QString fault;
+    } rows[] = {
+        {"missing member", "{}|nothing", "no member \"nothing\""},
+        {"missing member inside", "{}|nope|items", "no member \"nope\""},
+        {"index out of range", "{}|data|items^5", "\"items\" has no element 5"},
+    };
+    const QString path = Write(QStringLiteral("m.json"), ItemsDocument);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TJsonReader reader;
+        reader.OpenFile(path);
+        reader.SetDataItem(r.dataItem);
+        try {
+            reader.Open();
+            ADD_FAILURE() << "no error";
+        } catch (const EJsonDataItemMissing& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Data item \"%1\" not found in file \"%2\": %3.").arg(r.dataItem, path, r.fault));
+        }
+        EXPECT_FALSE(reader.TryDataItem(r.dataItem));
     }
 }
 

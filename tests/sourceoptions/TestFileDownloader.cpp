@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureRow{"HtmlByType", {.Headers = {{"Content-Type", "text/html; charset=utf-8"}}, .Body = "<p>log in</p>"},
                     5000, QStringLiteral("HTML page")},
         TFailureRow{"HtmlByContent", {.Body = "\n<!DOCTYPE html><html></html>"}, 5000, QStringLiteral("HTML page")},
+        TFailureRow{"EmptyBody", {.Body = ""}, 5000, QStringLiteral("without any data")},
+        TFailureRow{"NoContent", {.Status = 204, .Reason = "No Content"}, 5000, QStringLiteral("without any data")},
         TFailureRow{"Stalled", {.Body = "[" + Repeat(' ', 300) + "]", .ChunkSize = 100, .StallAfterFirst = true},
                     300, QStringLiteral("No data received for 0.3 seconds from")},
         TFailureRow{"CutShort", {.Body = "[" + Repeat(' ', 998) + "]", .CutAfter = 500}, 5000, QString()}),

@@ -167,10 +167,12 @@ TEST(JsonSourceOptions, NToNFallsBackToTheDefaultDataItem)
     TTestDir dir;
     const QString json = dir.File(QStringLiteral("other.json"));
     WriteFileText(json, QStringLiteral(R"({"people":[{"who":"ann"},{"who":"bob"}],"meta":{"v":1}})"));
-    struct Row { QString SetType; QString ReaderItem; int Columns; };
+    // Files of one table share the node: a file without it fails, naming both.
+    struct Row { QString SetType; QString ReaderItem; int Columns; QString Error; };
     const Row rows[] = {
-        {SourceSetTypes::NToN, "people", 1},
-        {SourceSetTypes::NToOne, "{}|data|items", 0},
+        {SourceSetTypes::NToN, "people", 1, {}},
+        {SourceSetTypes::NToOne, {}, 0,
+         "Data item \"{}|data|items\" not found in file \"" + json + "\": no member \"data\"."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.SetType.toStdString());
@@ -178,6 +180,10 @@ TEST(JsonSourceOptions, NToNFallsBackToTheDefaultDataItem)
         options.SetSetType(row.SetType);
         options.SetSourceName(json);
         options.SetDataItem(QStringLiteral("{}|data|items"));
+        if (!row.Error.isEmpty()) {
+            EXPECT_EQ(ErrorOf([&] { options.Refresh(); }), row.Error);
+            continue;
+        }
         options.Refresh();
         EXPECT_EQ(options.Reader().DataItem(), row.ReaderItem);
         EXPECT_EQ(options.OriginColumnCount(), row.Columns);

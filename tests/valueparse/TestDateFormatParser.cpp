@@ -41,7 +41,15 @@ protected:
 // condition where it has one (left as it is, then cleaned).
 const TParseRow RewriteRows[] = {
     {"yyyy.mm.dd", "2020.01.31", "2020-01-31"},
-    {"dd.mm.yyyy", "31.01.2020", "31-01-2020"},
+    {"dd.mm.yyyy", "31.01.2020", "2020-01-31"},
+    // Day first: the engine would read a date with the year last month first.
+    {"dd.mm.yyyy", "01.02.2020", "2020-02-01"},
+    {"dd/mm/yyyy", "01/02/2020", "2020-02-01"},
+    {"dd-mm-yyyy", "1-2-2020", "2020-2-1"},
+    {"dd/mm/yyyy hh24:mi:ss", "01/02/2020 10:15:00", "2020-02-01 10:15:00"},
+    {"dd/mm/yyyy hh24:mi", "01/02/2020 10:15", "2020-02-01 10:15"},
+    {"dd/mm/yyyy hh:mi:ss AM", "01/02/2020 10:15:00 PM", "2020-02-01 10:15:00 PM"},
+    {"dd/mm/yyyy hh24.mi", "01/02/2020 10.15", "2020-02-01 10:15"},
     {"yyyymmdd", "20200131", "2020-01-31"},
     {"yyyymmdd", "202001311", "202001311"},
     {"yyyymm", "202001", "2020-01-01"},
@@ -135,7 +143,7 @@ TEST(AccessDateFormatParserTest, RewritesEachFormat)
 {
     TAccessDateFormatParser parser;
     ExpectParses(parser, RewriteRows, std::size(RewriteRows));
-    EXPECT_EQ(parser.ConvertFormats().size(), 31);
+    EXPECT_EQ(parser.ConvertFormats().size(), 37);
 }
 
 TEST(AccessDateFormatParserTest, CleansValues)

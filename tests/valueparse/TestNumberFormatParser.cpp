@@ -106,6 +106,17 @@ TEST_F(NumberFormatParserTest, ColumnKeepsTheClassOfItsFirstValue)
     // A wrapped column keeps plain later values.
     EXPECT_EQ(parser.ConvertNumber(QStringLiteral("8"), nfNumberInt, QStringLiteral("DB")), QStringLiteral("8"));
     EXPECT_EQ(parser.ConvertNumber(QStringLiteral("8"), nfDollar, QStringLiteral("DB")), QStringLiteral("8"));
+    // A yes/no column keeps later numbers and refuses other words instead of storing no.
+    EXPECT_EQ(parser.ConvertNumber(QStringLiteral("1,005"), nfBoolean, QStringLiteral("DB")), QStringLiteral("1005"));
+    for (const char* word : {"abc", "maybe", "1x"}) {
+        SCOPED_TRACE(word);
+        try {
+            parser.ConvertNumber(U(word), nfBoolean, QStringLiteral("DB"));
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QLatin1Char('\'') + U(word) + QStringLiteral("' is not a valid boolean value"));
+        }
+    }
 }
 
 TEST_F(NumberFormatParserTest, HexadecimalLimits)
