@@ -18,17 +18,15 @@ public:
     TApp();
     ~TApp() override;
 
-    // Slot 0: true when the process has at least one parameter.
+    // True when the process has at least one parameter.
     virtual bool IsCommandLineRun() const;
-    // Slot 1: the stored object; "TApp not create." when there is none.
+    // The stored object; "TApp not create." when there is none.
     static TApp* Instance();
-    // Slot 2.
     virtual void Run();
-    // Slot 3: the command-line road; false until a layer above provides it.
+    // The command-line road; false until a layer above provides it.
     virtual bool RunCommandLine();
-    // Slot 4: the interactive road; the product's leaf class shows its main window.
+    // The interactive road; the product's leaf class shows its main window.
     virtual void RunInteractive() = 0;
-    // Slot 5.
     virtual QString GetSystemInfo() const;
 
     bool Interactive() const { return FInteractive; }

@@ -10,7 +10,7 @@ class TLogonOption;
 class TBatchFileCreator {
 public:
     virtual ~TBatchFileCreator() = default;
-    // Slot 0: shows the dialog (with the session file preset when given);
+    // Shows the dialog (with the session file preset when given);
     // true when a batch file was made.
     virtual bool CreateDialog(const QString& sessionFile = QString()) = 0;
 };

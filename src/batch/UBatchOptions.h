@@ -9,9 +9,9 @@ class TBatchOptions {
 public:
     virtual ~TBatchOptions() = default;
 
-    // Slot 0: false with Message() set when something is missing.
+    // False with Message() set when something is missing.
     virtual bool Validate();
-    // Slot 1: writes the one-line batch file (overwriting it) with its run bit.
+    // Writes the one-line batch file (overwriting it) with its run bit.
     virtual void CreateBatchFile();
 
     // The full path of the running program.

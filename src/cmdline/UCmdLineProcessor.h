@@ -43,7 +43,6 @@ public:
     static QString VersionText();
 
 protected:
-    // Slot 0.
     virtual bool Execute() { return false; }
     // The files the run reads or changes: the log file must be none of them.
     virtual QStringList FilesOfTheRun() const;

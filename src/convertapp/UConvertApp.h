@@ -25,14 +25,10 @@ public:
     // in a silent abort.
     void Initialize();
 
-    // Slot 6 and 7.
     virtual void InitObjects() {}
     virtual void FreeObjects() {}
-    // Slot 8.
     virtual void CreateSessionObjectFactory() = 0;
-    // Slot 9.
     virtual bool UseFixedDateTimeText() const { return false; }
-    // Slot 10 and 11.
     virtual TLogonOption* GetSourceLogonOption() const { return nullptr; }
     virtual TLogonOption* GetTargetLogonOption() const { return nullptr; }
 

@@ -22,10 +22,8 @@ public:
     void FreeObjects() override;
     TLogonOption* GetSourceLogonOption() const override;
     TLogonOption* GetTargetLogonOption() const override;
-    // Slot 12 and 13.
     virtual void InitSourceDBType() {}
     virtual void InitTargetDBType();
-    // Slot 14.
     virtual bool IsSameDB() const { return false; }
     // The short code of the product's target database ("Mdb").
     virtual QString TargetDBCode() const { return QString(); }

@@ -47,14 +47,30 @@ bool HasSqliteHeader(const QString& path)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// Finalizes its statement when it goes, so that a throw between prepare and
+// finalize leaks none.
+struct TStmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using TStmtHolder = std::unique_ptr<sqlite3_stmt, TStmtFinalizer>;
+
+// Prepares sql into stmt (finalizing what it held); SQLite's result code.
+int Prepare(sqlite3* db, const QByteArray& sql, TStmtHolder& stmt)
+{
+    sqlite3_stmt* prepared = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &prepared, nullptr);
+    stmt.reset(prepared);
+    return rc;
+}
+
 // A one-row text answer of an SQLite statement, or rc on failure.
 int QueryText(sqlite3* db, const QString& sql, QString& answer, const QString& arg = QString())
 {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr);
+    TStmtHolder holder;
+    int rc = Prepare(db, sql.toUtf8(), holder);
     if (rc != SQLITE_OK)
         return rc;
+    sqlite3_stmt* stmt = holder.get();
     const QByteArray a = arg.toUtf8();
     if (!arg.isNull())
         sqlite3_bind_text(stmt, 1, a.constData(), -1, SQLITE_TRANSIENT);
@@ -66,7 +82,6 @@ int QueryText(sqlite3* db, const QString& sql, QString& answer, const QString& a
         answer = QString();
         rc = SQLITE_OK;
     }
-    sqlite3_finalize(stmt);
     return rc;
 }
 
@@ -333,16 +348,17 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
     if (auto it = FTables.find(key); it != FTables.end())
         return it.value().get();
 
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(FDb, "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table','view') "
-                                 "AND name=?1 COLLATE NOCASE", -1, &stmt, nullptr);
+    TStmtHolder holder;
+    rc = Prepare(FDb, "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table','view') "
+                      "AND name=?1 COLLATE NOCASE", holder);
     if (rc != SQLITE_OK)
         Raise(rc);
+    sqlite3_stmt* stmt = holder.get();
     const QByteArray n = name.toUtf8();
     sqlite3_bind_text(stmt, 1, n.constData(), -1, SQLITE_TRANSIENT);
     rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW) {
-        sqlite3_finalize(stmt);
+        holder.reset();
         if (rc != SQLITE_DONE)
             Raise(rc);
         return nullptr;
@@ -351,7 +367,7 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
     info->IsView = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "view";
     info->Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
     const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
-    sqlite3_finalize(stmt);
+    holder.reset();
 
     // The primary key's constraint name, and whether the rowid key numbers itself.
     const auto tokens = TokenizeAccessSql(sql, true);
@@ -374,9 +390,10 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
     }
 
     const QString pragma = QStringLiteral("PRAGMA table_info(%1)").arg(SqliteQuote(info->Name));
-    rc = sqlite3_prepare_v2(FDb, pragma.toUtf8().constData(), -1, &stmt, nullptr);
+    rc = Prepare(FDb, pragma.toUtf8(), holder);
     if (rc != SQLITE_OK)
         Raise(rc);
+    stmt = holder.get();
     int pkCount = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         TAccessColumnInfo c;
@@ -390,7 +407,7 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
         pkCount += c.PrimaryKeyPosition > 0 ? 1 : 0;
         info->Columns.push_back(c);
     }
-    sqlite3_finalize(stmt);
+    holder.reset();
     if (rc != SQLITE_DONE)
         Raise(rc);
     if (autoIncrement && pkCount == 1)
@@ -406,16 +423,16 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
 QStringList TAccessDatabase::ObjectNames(bool views)
 {
     QStringList names;
-    sqlite3_stmt* stmt = nullptr;
+    TStmtHolder stmt;
     const char* sql = views ? "SELECT name FROM sqlite_master WHERE type='view' ORDER BY rowid"
                             : "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                               "AND name NOT LIKE 'MSys%' ORDER BY rowid";
-    int rc = sqlite3_prepare_v2(FDb, sql, -1, &stmt, nullptr);
+    int rc = Prepare(FDb, sql, stmt);
     if (rc != SQLITE_OK)
         Raise(rc);
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-    sqlite3_finalize(stmt);
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))));
+    stmt.reset();
     if (rc != SQLITE_DONE)
         Raise(rc);
     return names;
@@ -428,13 +445,13 @@ std::vector<TAccessIndexInfo> TAccessDatabase::Indexes(const QString& table)
     if (!info || info->IsView)
         return result;
     auto readList = [&](const QString& pragma, auto&& row) {
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(FDb, pragma.toUtf8().constData(), -1, &stmt, nullptr);
+        TStmtHolder stmt;
+        int rc = Prepare(FDb, pragma.toUtf8(), stmt);
         if (rc != SQLITE_OK)
             Raise(rc);
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            row(stmt);
-        sqlite3_finalize(stmt);
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+            row(stmt.get());
+        stmt.reset();
         if (rc != SQLITE_DONE)
             Raise(rc);
     };

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class TUniDataSet {
+class TUniDataSet : public TFieldValueSource {
 public:
     TUniDataSet() = default;
     TUniDataSet(const TUniDataSet&) = delete;
@@ -37,8 +37,7 @@ public:
     TUniField& FieldByName(const QString& name) const;
     QStringList FieldNames() const;
 
-    // The current row's value of field index (invalid QVariant for NULL).
-    virtual QVariant FieldValue(int index) const = 0;
+    QVariant FieldValue(int index) const override = 0;
 
 protected:
     // Moves to the next row; false when there is none.

@@ -1,7 +1,5 @@
 #include "UUniField.h"
 
-#include "UUniDataSet.h"
-
 QVariant TUniField::Value() const
 {
     return FDataSet->FieldValue(FIndex);

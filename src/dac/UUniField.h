@@ -9,11 +9,19 @@
 #include <QString>
 #include <QVariant>
 
-class TUniDataSet;
+// What a field reads its value from: the current row of its data set.
+class TFieldValueSource {
+public:
+    // The current row's value of field index (invalid QVariant for NULL).
+    virtual QVariant FieldValue(int index) const = 0;
+
+protected:
+    ~TFieldValueSource() = default;
+};
 
 class TUniField {
 public:
-    TUniField(TUniDataSet* dataSet, int index, QString name, TFieldType type, int size = 0,
+    TUniField(const TFieldValueSource* dataSet, int index, QString name, TFieldType type, int size = 0,
               int precision = 0, int scale = 0)
         : FDataSet(dataSet), FIndex(index), FFieldName(std::move(name)), FDataType(type),
           FSize(size), FPrecision(precision), FScale(scale) {}
@@ -45,7 +53,7 @@ public:
     QByteArray AsBytes() const;
 
 private:
-    TUniDataSet* FDataSet;  // not owned; the data set owns its fields
+    const TFieldValueSource* FDataSet;  // not owned; the data set owns its fields
     int FIndex;
     QString FFieldName;
     QString FDisplayLabel;

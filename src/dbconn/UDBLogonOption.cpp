@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString SlashEscape = QStringLiteral("_$slash$_");
-
 QString BoolText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
@@ -80,7 +78,7 @@ void TDBLogonOption::GetRememberedLogons(TStringList& keys) const
     reg.GetKeyNames(names);
     for (const QString& name : names)
         if (name.compare(QLatin1String("LastTime"), Qt::CaseInsensitive) != 0)
-            keys.Add(KeyOfSubkeyName(name));
+            keys.Add(TRegistry::KeyOfSubkeyName(name));
 }
 
 QString TDBLogonOption::ReadLastLogon(const QString& role) const
@@ -96,19 +94,6 @@ void TDBLogonOption::WriteLastLogon(const QString& key, const QString& role) con
     TRegistry reg;
     reg.OpenKey(GetRegistryKey(), true);
     reg.WriteString(QStringLiteral("Last") + role + QStringLiteral("Server"), key);
-}
-
-QString TDBLogonOption::SubkeyNameOf(const QString& key)
-{
-    QString name = key;
-    return name.replace(QLatin1Char('\\'), QStringLiteral("//"));
-}
-
-QString TDBLogonOption::KeyOfSubkeyName(const QString& stored)
-{
-    QString key = stored;
-    key.replace(SlashEscape, QStringLiteral("/"));
-    return key.replace(QStringLiteral("//"), QStringLiteral("\\"));
 }
 
 QString TDBLogonOption::ComposeConnectionKey(const QString& username, const QString& server, int port,

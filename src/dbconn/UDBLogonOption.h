@@ -42,10 +42,6 @@ public:
     QString ReadLastLogon(const QString& role = QString()) const;
     void WriteLastLogon(const QString& key, const QString& role = QString()) const;
 
-    // A connection key as a registry subkey name: every "\" written "//".
-    static QString SubkeyNameOf(const QString& key);
-    // A stored subkey name back to its key: "_$slash$_" is "/", then "//" is "\".
-    static QString KeyOfSubkeyName(const QString& stored);
     // username "@", server ":", port ":", database, each only when present,
     // without one trailing ":".
     static QString ComposeConnectionKey(const QString& username, const QString& server, int port,

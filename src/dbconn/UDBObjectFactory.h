@@ -20,7 +20,6 @@ public:
     explicit TDBObjectFactory(const QString& dbType);
     ~TDBObjectFactory() override;
 
-    // Slots 0 to 3.
     virtual QString GetDBType() const { return FDBType; }
     virtual TDBDictionary& GetDictionary() const { return *FDictionary; }
     virtual TDBLogon& GetLogon() const { return *FLogon; }

@@ -1,6 +1,5 @@
 #include "ULogonOption.h"
 
-#include "UDBLogonOption.h"
 #include "UMyIniFile.h"
 #include "UPasswordCipher.h"
 #include "URegistry.h"
@@ -13,7 +12,7 @@ bool TLogonOption::Validate()
 
 QString TLogonOption::LogonKeyPath(const QString& key) const
 {
-    return GetRegistryKey() + QLatin1Char('\\') + TDBLogonOption::SubkeyNameOf(key);
+    return GetRegistryKey() + QLatin1Char('\\') + TRegistry::SubkeyNameOf(key);
 }
 
 void TLogonOption::LoadFromRegistry(const QString& key)

@@ -2,6 +2,5 @@
 
 void TAccessWriter::ChooseExecutorKind()
 {
-    FExecutorKind = LoadType().toLower() == QLatin1String("upsert") ? QStringLiteral("simple_upsert")
-                                                                     : QStringLiteral("one_by_one");
+    FExecutorKind = LoadType() == TLoadType::Upsert ? QStringLiteral("simple_upsert") : QStringLiteral("one_by_one");
 }

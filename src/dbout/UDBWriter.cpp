@@ -28,7 +28,7 @@ void TDBWriter::ReadSourceSample(const QList<QStringList>& rows)
     FTableStruct->ReadSourceSample(rows);
 }
 
-QString TDBWriter::LoadType() const
+TLoadType TDBWriter::LoadType() const
 {
-    return FTableStruct ? FTableStruct->LoadType : QString();
+    return FTableStruct ? FTableStruct->LoadType : TLoadType::Append;
 }

@@ -2,10 +2,10 @@
 // A writer into a database table described by a destination structure.
 
 #include "UDataWriter.h"
+#include "UTableStruct.h"
 
 #include <memory>
 
-class TDBTableStruct;
 class TSqlCreator;
 
 class TDBWriter : public TDataWriter {
@@ -24,7 +24,8 @@ public:
     bool NeedReadSourceSample() override;
     void ReadSourceSample(const QList<QStringList>& rows) override;
 
-    QString LoadType() const;
+    // Append without a structure.
+    TLoadType LoadType() const;
 
 protected:
     TDBTableStruct* FTableStruct = nullptr;

@@ -4,6 +4,7 @@
 #include "UDBTypeNames.h"
 #include "UException.h"
 #include "UFieldTypes.h"
+#include "UNumberFormatParser.h"
 #include "UNumberText.h"
 #include "ULog.h"
 #include "USqlCreator.h"
@@ -11,22 +12,10 @@
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 #include "UUserLocale.h"
+#include "UValueText.h"
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-
-bool IsEmptyNumber(const QString& v)
-{
-    return v.isEmpty() || v == QLatin1String("-") || v == QLatin1String("--")
-           || v.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
-}
-
-QString BetweenBrackets(const QString& v)
-{
-    const qsizetype open = v.indexOf(QLatin1Char('('));
-    const qsizetype close = v.indexOf(QLatin1Char(')'), open + 1);
-    return close < 0 ? v.mid(open + 1) : v.mid(open + 1, close - open - 1);
-}
 
 int ToInteger(const QString& x)
 {
@@ -82,7 +71,6 @@ void TOneByOneExecutor::Prepare()
 {
     TUniConnection* connection = FQuery->Connection();
     FDateText.clear();
-    FProviderName = connection->ProviderName().toLower();
     FInterval = FDBHelper->CommitInterval();
     FUseUnicode = connection->UseUnicode();
 
@@ -127,12 +115,12 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
 void TOneByOneExecutor::BindNumber(TUniParam& param, int column, TFieldType type, const QString& value, bool integral)
 {
     QString v = value.trimmed();
-    if (IsEmptyNumber(v)) {
+    if (TNumberFormatParser::IsEmptyMarker(v)) {
         param.SetNull(type);
         return;
     }
     if (v.contains(QLatin1Char('(')))
-        v = BetweenBrackets(v);
+        v = ValueText::BetweenBrackets(v);
     const QString x = FSqlCreator->ParseNumber(column, v, QStringLiteral("DB"));
     if (integral) {
         // Longer texts may not fit 32 bits; the engine converts them itself.

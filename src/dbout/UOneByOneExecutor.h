@@ -31,7 +31,6 @@ private:
     static constexpr int MaxLoggedDateRow = 20;
     QString FDateText;      // the date values of the current row, for error logs
     bool FKeepDateText = true;
-    QString FProviderName;  // lower case
     bool FUseUnicode = false;
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query

@@ -7,6 +7,7 @@
 #include "UNumberText.h"
 #include "URttiUtil.h"
 #include "UTableStruct.h"
+#include "UValueText.h"
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -50,15 +51,6 @@ QString CleanLiteral(QString v, bool doubleQuotes)
     if (doubleQuotes)
         v.replace(QLatin1Char('\''), QLatin1String("''"));
     return v;
-}
-
-QString BetweenBrackets(const QString& v)
-{
-    const qsizetype open = v.indexOf(QLatin1Char('('));
-    if (open < 0)
-        return v;
-    const qsizetype close = v.indexOf(QLatin1Char(')'), open + 1);
-    return close < 0 ? v.mid(open + 1) : v.mid(open + 1, close - open - 1);
 }
 
 std::unique_ptr<TDBHelper> CreateHelperFor(const QString& dbType)
@@ -288,15 +280,18 @@ QString TSqlCreator::GetUpdateSql() const
 QString TSqlCreator::GetWriteSql()
 {
     PrepareStatements();
-    const QString loadType = FTableStruct->LoadType.toLower();
-    if (loadType == QLatin1String("update"))
+    switch (FTableStruct->LoadType) {
+    case TLoadType::Update:
         return GetUpdateSql();
-    if (loadType == QLatin1String("upsert"))
-    {
+    case TLoadType::Upsert: {
         QStringList columns;
         for (const QString& column : FTableStruct->FieldNames)
             columns.append(QuoteColumn(column));
         return FDBHelper->UpsertStatement(GetQualifiedTableName(), columns, FValueExpressions, FTableStruct->UpdateKey);
+    }
+    case TLoadType::Append:
+    case TLoadType::Replace:
+        break;
     }
     return GetInsertSql();
 }
@@ -314,22 +309,17 @@ QString TSqlCreator::GetDeleteSql() const
 void TSqlCreator::CheckUpdateKey() const
 {
     const TTableStruct& ts = *FTableStruct;
-    const QString loadType = ts.LoadType.toLower();
-    if (loadType != QLatin1String("update") && loadType != QLatin1String("upsert"))
+    if (ts.LoadType != TLoadType::Update && ts.LoadType != TLoadType::Upsert)
         return;
     if (ts.UpdateKey.trimmed().isEmpty())
-        throw Exception(QStringLiteral("Load type ") + ts.LoadType + QStringLiteral(" of table ") + GetQualifiedTableName()
+        throw Exception(QStringLiteral("Load type ")
+                        + (ts.LoadType == TLoadType::Update ? QStringLiteral("Update") : QStringLiteral("Upsert"))
+                        + QStringLiteral(" of table ") + GetQualifiedTableName()
                         + QStringLiteral(" needs an update key; nothing was written."));
     if (ts.FieldNames.IndexOf(ts.UpdateKey) < 0)
         throw Exception(QStringLiteral("Update key \"") + ts.UpdateKey + QStringLiteral("\" is not one of the fields written to ")
                         + GetQualifiedTableName() + QStringLiteral(" (") + ts.FieldNames.List().join(QStringLiteral(", "))
                         + QStringLiteral("); an update without it would change every row, so nothing was written."));
-}
-
-bool TSqlCreator::IsNullValue(const QString& columnName, const QString& value) const
-{
-    const int i = FTableStruct->NullIfValues.IndexOfName(columnName);
-    return i >= 0 && FTableStruct->NullIfValues.ValueFromIndex(i).compare(value, Qt::CaseInsensitive) == 0;
 }
 
 bool TSqlCreator::IsNullValueAt(int column, const QString& value) const
@@ -345,11 +335,6 @@ bool TSqlCreator::IsNullDate(const QString& value)
         QStringLiteral("1899-12-31 00:00:00"), QStringLiteral("1900-01-01"), QStringLiteral("1900-01-01 00:00:00"),
         QStringLiteral("0000-00-00 00:00:00.0"), QStringLiteral("00-00-0000"), QStringLiteral("0/0/0 0:0:0.0")};
     return value.isEmpty() || nullDates.contains(value) || value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
-}
-
-QString TSqlCreator::FormatDate(const QString& columnName, const QString& value) const
-{
-    return FTableStruct->DateParser()->Parse(value, FTableStruct->DateFormats.Values(columnName));
 }
 
 QString TSqlCreator::FormatDateAt(int column, const QString& value) const
@@ -414,17 +399,14 @@ QString TSqlCreator::FillValue(const QString& sql, int column, const QString& va
         const int n = number.trimmed().toInt(&ok);
         if (!ok)
             throw Exception(QLatin1Char('\'') + number + QStringLiteral("' is not a valid integer value"));
-        if (FTableStruct->DBType().contains(QLatin1String("postgres"), Qt::CaseInsensitive))
-            literal = n != 0 ? QStringLiteral("True") : QStringLiteral("False");
-        else
-            literal = QString::number(n);
+        literal = FDBHelper->BooleanLiteral(n);
         break;
     }
     case TColumnClass::Number: {
         v = CleanLiteral(v, false);
         const QString r = v.trimmed().toLower();
         if (r.contains(QLatin1Char('(')))
-            v = BetweenBrackets(v);
+            v = ValueText::BetweenBrackets(v);
         if (r == QLatin1String("null") || r == QLatin1String("n/a") || r == QLatin1String("na") || r == QLatin1String("nan")
             || r == QLatin1String("-") || r == QLatin1String("--") || r.isEmpty())
             literal = QStringLiteral("null");

@@ -43,11 +43,9 @@ public:
 
     virtual QString FillValue(const QString& sql, int column, const QString& value);
     QString ParseNumber(int column, const QString& value, const QString& mode);
-    QString FormatDate(const QString& columnName, const QString& value) const;
-    bool IsNullValue(const QString& columnName, const QString& value) const;
     static bool IsNullDate(const QString& value);
 
-    // Per-column forms of the look-ups above for the row loop; valid after
+    // The column's NULLIF text and date format applied to a value; valid after
     // PrepareStatements.
     bool IsNullValueAt(int column, const QString& value) const;
     QString FormatDateAt(int column, const QString& value) const;

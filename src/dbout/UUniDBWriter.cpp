@@ -62,7 +62,7 @@ void TUniDBWriter::BeforeWork()
     BeforeEmptyTable();
     if (FSkip)
         return;
-    if (LoadType().toLower() == QLatin1String("replace"))
+    if (LoadType() == TLoadType::Replace)
         EmptyTable();
     AfterEmptyTable();
 

@@ -26,7 +26,8 @@ public:
     void AbortWork() override;
     int CommittedRows() override;
 
-    // Hooks in slot order.
+    // What the writer of a database kind changes: the write executor, and
+    // steps around emptying the table and after the last row.
     virtual void ChooseExecutorKind() { FExecutorKind = QStringLiteral("one_by_one"); }
     virtual void BeforeEmptyTable() {}
     virtual void AfterEmptyTable() {}

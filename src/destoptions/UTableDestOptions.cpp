@@ -108,7 +108,7 @@ void TTableDestOptions::Refresh()
     BindStruct();
     FTableStruct.Schema = FSchemaOptions.Schema().trimmed();
     FTableStruct.TableName = table;
-    FTableStruct.LoadType = FTableOptions.LoadType;
+    FTableStruct.LoadType = LoadTypeOf(FTableOptions.LoadType);
     FTableStruct.UpdateKey = FTableOptions.UpdateKey;
     FTableStruct.FillStruct();
     if (FieldCount() > 0) {

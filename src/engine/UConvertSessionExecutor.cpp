@@ -1,6 +1,5 @@
 #include "UConvertSessionExecutor.h"
 
-#include "UApp.h"
 #include "UAppFolders.h"
 #include "UBadFileCreator.h"
 #include "UBatchOutputer.h"
@@ -20,11 +19,15 @@
 
 namespace {
 
-QString MessageOf(const std::exception& e)
+// The item's status as the batch outputer shows it.
+QString StatusText(TSessionExecutor::TRunResult result)
 {
-    if (auto* ex = dynamic_cast<const Exception*>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
+    switch (result) {
+    case TSessionExecutor::TRunResult::Success: return QStringLiteral("Success");
+    case TSessionExecutor::TRunResult::Partly: return QStringLiteral("Partly");
+    case TSessionExecutor::TRunResult::Failed: break;
+    }
+    return QStringLiteral("Failed");
 }
 
 }  // namespace
@@ -72,7 +75,7 @@ bool TConvertSessionExecutor::Execute()
         Convert();
         result = true;
     } catch (const std::exception& e) {
-        const QString message = MessageOf(e);
+        const QString message = ExceptionMessage(e);
         if (Outputer())
             Outputer()->WriteLog(message);
         TLog::Global().Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
@@ -95,7 +98,7 @@ void TConvertSessionExecutor::Stop()
 
 void TConvertSessionExecutor::DumpSession()
 {
-    if (!IsInteractive() || !FConvertSession)
+    if (Unattended() || !FConvertSession)
         return;
     const TSessionFileSetting setting =
         FConvertSession->Factory().GetSessionFileSetting(FConvertSession->ConvertTypeOptions().ConvertType());
@@ -118,7 +121,7 @@ void TConvertSessionExecutor::DumpSession()
         if (file.open(QIODevice::ReadOnly))
             log.Debug(DecodeText(file.readAll(), Encodings::Ansi));
     } catch (const std::exception& e) {
-        log.Debug(QStringLiteral("Cannot dump session file: ") + MessageOf(e));
+        log.Debug(QStringLiteral("Cannot dump session file: ") + ExceptionMessage(e));
     }
 }
 
@@ -136,10 +139,8 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
         Outputer()->WriteLog(QStringLiteral("Convert Failed"));
         Outputer()->WriteLog(QStringLiteral("ConvertSessionExecutor.Convert ") + place + QStringLiteral(" Exception"));
         Outputer()->WriteLog(message);
-        if (message.trimmed() == QLatin1String("I/O error 32"))
-            Outputer()->WriteLog(QStringLiteral("Please close data file if it is opened in other application."));
     }
-    ReportItemResult(QStringLiteral("Failed"));
+    ReportItemResult(TRunResult::Failed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
 }
 
@@ -153,17 +154,17 @@ void TConvertSessionExecutor::StopAtStorageError()
                .arg(FTotalRecords));
 }
 
-void TConvertSessionExecutor::ReportItemResult(const QString& status)
+void TConvertSessionExecutor::ReportItemResult(TRunResult result)
 {
-    if (status == QLatin1String("Failed"))
+    if (result == TRunResult::Failed)
         FRunResult = TRunResult::Failed;
-    else if (status == QLatin1String("Partly") && FRunResult == TRunResult::Success)
+    else if (result == TRunResult::Partly && FRunResult == TRunResult::Success)
         FRunResult = TRunResult::Partly;
     if (!FBatchOutputer)
         return;
     FBatchOutputer->SetSource(FConvertSession->GetSourceShortName());
-    FBatchOutputer->SetStatus(status);
-    if (status != QLatin1String("Failed"))
+    FBatchOutputer->SetStatus(StatusText(result));
+    if (result != TRunResult::Failed)
         FBatchOutputer->SetRows(FConverter.Status().ConvertedRows);
     FBatchOutputer->SetTarget(FConvertSession->GetDestName());
 }
@@ -185,7 +186,7 @@ void TConvertSessionExecutor::Convert()
         try {
             FConvertSession->ConfigOne(i);
         } catch (const std::exception& e) {
-            ReportFailure(MessageOf(e), QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
+            ReportFailure(ExceptionMessage(e), QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
             failedItems.append(ItemName(i));
             continue;
         }
@@ -195,12 +196,12 @@ void TConvertSessionExecutor::Convert()
             try {
                 FConverter.Execute();
             } catch (const EStorageError& e) {
-                ReportFailure(MessageOf(e), QStringLiteral("GridDataConverter.Execute"));
+                ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.Execute"));
                 failedItems.append(name);
                 StopAtStorageError();
                 break;
             } catch (const std::exception& e) {
-                const QString message = MessageOf(e);
+                const QString message = ExceptionMessage(e);
                 const QString reason = FConverter.CurrentStep().isEmpty() ? message : FConverter.CurrentStep();
                 TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ", qUtf8Printable(reason),
                                                        FConverter.DataIndex()));
@@ -214,18 +215,17 @@ void TConvertSessionExecutor::Convert()
             FConvertSession->AfterConvertOne(i);
         } catch (const std::exception& e) {
             TLog::Global().Debug(QStringLiteral("ConvertSession.AfterConvertOne(") + QString::number(i)
-                                 + QStringLiteral("): ") + MessageOf(e));
+                                 + QStringLiteral("): ") + ExceptionMessage(e));
         }
         FTotalRecords += FConverter.Status().ConvertedRows;
-        QString status;
+        TRunResult result = TRunResult::Success;
         if (FConverter.Stopped() || FConverter.Status().ErrorCount > 0) {
-            status = QStringLiteral("Partly");
+            result = TRunResult::Partly;
             failedItems.append(name);
         } else {
-            status = QStringLiteral("Success");
             succeededItems.append(name);
         }
-        ReportItemResult(status);
+        ReportItemResult(result);
     }
     FStopRequested = false;
     // A shared writer left open by a failed or stopped later item still
@@ -233,7 +233,7 @@ void TConvertSessionExecutor::Convert()
     try {
         FConverter.FinishSession();
     } catch (const EStorageError& e) {
-        ReportFailure(MessageOf(e), QStringLiteral("GridDataConverter.FinishSession"));
+        ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.FinishSession"));
         StopAtStorageError();
     }
 

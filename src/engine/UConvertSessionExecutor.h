@@ -37,7 +37,7 @@ private:
     // Outputer line and debug log line.
     void Report(const QString& text);
     void ReportFailure(const QString& message, const QString& place);
-    void ReportItemResult(const QString& status);
+    void ReportItemResult(TRunResult result);
     // After an EStorageError: the writer's open block is rolled back, and the
     // total becomes the rows committed. No further item starts.
     void StopAtStorageError();

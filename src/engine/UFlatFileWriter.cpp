@@ -81,11 +81,9 @@ void TFlatFileWriter::Flush()
 QByteArray TFlatFileWriter::ByteOrderMarkOf(const QString& encoding)
 {
     if (encoding == QLatin1String("UTF-8 + BOM"))
-        return QByteArray("\xEF\xBB\xBF", 3);
-    if (encoding == QLatin1String("Unicode"))
-        return QByteArray("\xFF\xFE", 2);
-    if (encoding == QLatin1String("Unicode Big Endian"))
-        return QByteArray("\xFE\xFF", 2);
+        return BomOf(Encodings::Utf8);
+    if (encoding == Encodings::Unicode || encoding == Encodings::UnicodeBigEndian)
+        return BomOf(encoding);
     return QByteArray();
 }
 

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int MaxLoggedWriteErrors = 20;
 
-QString MessageOf(const std::exception& e)
-{
-    if (auto* ex = dynamic_cast<const Exception*>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 void TGridDataConverter::StartSession()
@@ -41,9 +34,9 @@ void TGridDataConverter::FinishSession()
         FOpenSharedWriter = writer;  // for AbortWriter
         throw;
     } catch (const std::exception& e) {
-        Status().ErrorMessage = MessageOf(e);
+        Status().ErrorMessage = ExceptionMessage(e);
         Status().FireError();
-        TLog::Global().Error(MessageOf(e));
+        TLog::Global().Error(ExceptionMessage(e));
     }
 }
 
@@ -56,7 +49,7 @@ int TGridDataConverter::AbortWriter()
     try {
         writer->AbortWork();
     } catch (const std::exception& e) {
-        TLog::Global().Debug(QStringLiteral("TGridDataConverter.AbortWriter ") + MessageOf(e));
+        TLog::Global().Debug(QStringLiteral("TGridDataConverter.AbortWriter ") + ExceptionMessage(e));
     }
     return writer->CommittedRows();
 }
@@ -131,7 +124,7 @@ void TGridDataConverter::StartConvert()
             FDataReader->GotoIndex(1);
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
-        ReportException(MessageOf(e));
+        ReportException(ExceptionMessage(e));
         throw;
     }
 }
@@ -160,7 +153,7 @@ void TGridDataConverter::EndConvert()
         // The last block was not committed: the item did not do its work.
         throw;
     } catch (const std::exception& e) {
-        ReportException(MessageOf(e));
+        ReportException(ExceptionMessage(e));
         return;
     }
     TIterativeConverter::EndConvert();
@@ -204,7 +197,7 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const std::exception& e) {
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(")
                                  + QString::number(c) + QStringLiteral(")"));
-            ReadError(c, MessageOf(e));
+            ReadError(c, ExceptionMessage(e));
             return;
         }
         try {
@@ -214,7 +207,7 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const std::exception& e) {
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(")
                                  + QString::number(c) + QStringLiteral(")"));
-            SetValueError(c, value, MessageOf(e));
+            SetValueError(c, value, ExceptionMessage(e));
             return;
         }
     }
@@ -223,7 +216,7 @@ void TGridDataConverter::ConvertOneRecord()
     } catch (const EStorageError&) {
         throw;
     } catch (const std::exception& e) {
-        const QString message = MessageOf(e);
+        const QString message = ExceptionMessage(e);
         const int errors = Status().ErrorCount;
         if (errors < MaxLoggedWriteErrors)
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ")

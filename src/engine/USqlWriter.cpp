@@ -31,7 +31,7 @@ void TSqlWriter::ReadSourceSample(const QList<QStringList>& rows)
 void TSqlWriter::BeforeWork()
 {
     OpenFile();
-    if (FTableStruct && FTableStruct->LoadType.toLower() == QLatin1String("replace"))
+    if (FTableStruct && FTableStruct->LoadType == TLoadType::Replace)
         WriteText(FSqlCreator->GetDeleteSql() + StatementEnd);
     FTemplate = FSqlCreator->GetWriteSql() + StatementEnd;
 }

@@ -16,6 +16,11 @@ QString& StoreFileName()
 
 const QString SlashEscape = QStringLiteral("_$slash$_");
 
+QString UnescapeSlashes(QString text)
+{
+    return text.replace(SlashEscape, QStringLiteral("/"));
+}
+
 }  // namespace
 
 void TRegistry::SetStoreFile(const QString& fileName)
@@ -120,7 +125,7 @@ QString TRegistry::CurrentPath() const
 {
     QString path = FCurrent;
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return path.replace(SlashEscape, QStringLiteral("/"));
+    return UnescapeSlashes(path);
 }
 
 bool TRegistry::ValueExists(const QString& name) const
@@ -189,4 +194,15 @@ void TRegistry::GetValueNames(TStringList& names) const
     if (FCurrent.isEmpty())
         return;
     FIni->ReadSection(FCurrent, names);
+}
+
+QString TRegistry::SubkeyNameOf(const QString& name)
+{
+    QString subkey = name;
+    return subkey.replace(QLatin1Char('\\'), QStringLiteral("//"));
+}
+
+QString TRegistry::KeyOfSubkeyName(const QString& stored)
+{
+    return UnescapeSlashes(stored).replace(QStringLiteral("//"), QStringLiteral("\\"));
 }

@@ -43,6 +43,13 @@ public:
     void GetKeyNames(TStringList& names) const;
     void GetValueNames(TStringList& names) const;
 
+    // A name that may hold "\" (a connection key naming a file) as one subkey
+    // name: every "\" written "//".
+    static QString SubkeyNameOf(const QString& name);
+    // A subkey name as GetKeyNames gives it back to the name it was made of:
+    // "_$slash$_" is "/", then "//" is "\".
+    static QString KeyOfSubkeyName(const QString& stored);
+
 private:
     QString SectionOf(const QString& key) const;
     static QString ValueKey(const QString& name);

@@ -20,25 +20,24 @@ public:
     TDBDictionary();
     ~TDBDictionary() override;
 
-    // Slot 0: index types and index column lists into info.
+    // Index types and index column lists into info.
     virtual void GetIndexes(const QString& schema, const QString& table, TTableInfo& info);
-    // Slot 1: primary-key and other constraints into info; nothing here.
+    // Primary-key and other constraints into info; nothing here.
     virtual void GetConstraints(const QString& schema, const QString& table, TTableInfo& info) {}
-    // Slot 2: a name as the metadata compares it.
+    // A name as the metadata compares it.
     virtual QString NormalizeName(const QString& name) const { return name; }
-    // Slots 3 to 7.
     virtual QString GetDatabaseDescription() const = 0;
     virtual std::unique_ptr<TStringList> GetSchemas() = 0;
     virtual QString GetDefaultSchema() = 0;
     virtual std::unique_ptr<TStringList> GetTables(const QString& schema) = 0;
     virtual std::unique_ptr<TStringList> GetViews(const QString& schema) = 0;
-    // Slot 8: column = type text ("varchar(255)", "decimal(10,2)", "integer").
+    // Column = type text ("varchar(255)", "decimal(10,2)", "integer").
     virtual std::unique_ptr<TStringList> GetDBFieldTypes(const QString& schema, const QString& table);
-    // Slot 9: the whole description with indexes and the primary key.
+    // The whole description with indexes and the primary key.
     virtual std::unique_ptr<TTableInfo> GetTableInfo(const QString& schema, const QString& table);
-    // Slot 10: the columns that alone make up a unique index.
+    // The columns that alone make up a unique index.
     virtual std::unique_ptr<TStringList> GetUniqueColumns(const QString& schema, const QString& table);
-    // Slot 11: "drop table " + QualifiedName.
+    // "drop table " + QualifiedName.
     virtual QString DropTableSQL(const QString& schema, const QString& table) const;
 
     // Stores the connection (not owned) and creates the helper of its provider.

@@ -13,46 +13,48 @@ class TUniConnection;
 class TDBHelper : public TObject {
     AMBERTIDE_CLASS(TDBHelper)
 public:
-    // Slot 0: the name unchanged.
+    // The name unchanged.
     virtual QString QuoteName(const QString& name) const { return name; }
-    // Slot 1: every "'" doubled.
+    // Every "'" doubled.
     virtual QString EscapeText(const QString& text) const;
-    // Slots 2, 3: writers work in transactions, committed every CommitInterval rows.
+    // Writers work in transactions, committed every CommitInterval rows.
     virtual bool UsesTransactions() const { return true; }
     virtual int CommitInterval() const { return 1000; }
-    // Slot 4: one insert-or-update statement; kinds without one raise "Abstract Error".
+    // One insert-or-update statement; kinds without one raise "Abstract Error".
     virtual QString UpsertStatement(const QString& qualifiedTable, const QStringList& fieldNames,
                                     const QStringList& valueExpressions, const QString& keyField) const;
-    // Slots 5, 6: the placeholder of a column's value; the type text is for dialects that cast.
+    // The placeholder of a column's value; the type text is for dialects that cast.
     virtual QString ParameterExpression(const QString& name, const QString& typeText) const;
     virtual QString LobParameterExpression(const QString& name, const QString& typeText) const;
-    // Slot 7: the text that stands for an empty date value.
+    // The text that stands for an empty date value.
     virtual QString EmptyValueText() const { return QString(); }
-    // Slot 8: whether date texts go through a conversion function; "Abstract Error" here.
+    // Whether date texts go through a conversion function; "Abstract Error" here.
     virtual bool NeedsStringToDateFunction() const;
-    // Slot 9: raises "Class: <class> Should implement GetStringToDateFunction"
-    // when slot 8 says a function is needed; otherwise "".
+    // Raises "Class: <class> Should implement GetStringToDateFunction"
+    // when NeedsStringToDateFunction says a function is needed; otherwise "".
     virtual QString GetStringToDateFunction(const QString& value, const QString& format) const;
-    // Slot 10: a statement that proves a connection works; "" trusts the connected flag.
+    // A statement that proves a connection works; "" trusts the connected flag.
     virtual QString ConnectionTestSQL() const { return QString(); }
-    // Slot 11: the statement limited to its first count rows.
+    // The statement limited to its first count rows.
     virtual QString LimitRows(const QString& sql, int count) const { return sql; }
-    // Slots 12, 13.
     virtual QString QuoteFieldName(const QString& name) const { return QuoteName(name); }
     virtual QString QuoteParameterName(const QString& name) const { return QuoteName(name); }
-    // Slots 14, 15: the column types for binary data and long text.
+    // The column types for binary data and long text.
     virtual QString BinaryTypeName() const { return QStringLiteral("BLOB"); }
     virtual QString LongTextTypeName() const { return QStringLiteral("CLOB"); }
-    // Slots 16, 18, 19, 20: tuning asked by the bulk writers of other kinds;
+    // Whether counting the table's rows is affordable.
+    virtual bool CanCountRecords(TUniConnection* connection, const QString& table) const { return true; }
+    // Tuning asked by the bulk writers of other kinds;
     // 0 (false) lets a writer use its own default.
     virtual bool PrefersBulkLoader() const { return false; }
-    // Slot 17.
-    virtual bool CanCountRecords(TUniConnection* connection, const QString& table) const { return true; }
     virtual int BatchRowCount() const { return 0; }
     virtual int ValuesArrayRowCount() const { return 0; }
     virtual int LoaderRowCount() const { return 0; }
-    // Slot 21: may rewrite the name=type list of a new table; unchanged here.
+    // May rewrite the name=type list of a new table; unchanged here.
     virtual void AdjustFieldTypes(TStringList& fieldTypes) const {}
+    // The SQL literal of a yes/no value read as the integer n; kinds with a
+    // boolean type of their own write True and False instead.
+    virtual QString BooleanLiteral(int n) const { return QString::number(n); }
 
     // QuoteName(table), preceded by QuoteName(schema) + "." when the trimmed schema is not empty.
     QString QualifiedName(const QString& schema, const QString& table) const;

@@ -20,7 +20,7 @@ public:
     TTableCreator();
     ~TTableCreator() override;
 
-    // Slot order of the dialect operations.
+    // What each database kind answers or adds to the create statements.
     virtual void BeforeExecute() {}
     virtual void AfterExecute() {}
     virtual std::unique_ptr<TDBHelper> CreateDBHelper() = 0;

@@ -138,6 +138,18 @@ bool IsPlatformInt64(const QString& text) { return IsPlatformInteger(text, 64); 
 bool IsLocaleFloat(const QString& text) { return IsFloatText(text, TUserLocale::DecimalSeparator(), true); }
 bool IsDotDecimalNumber(const QString& text) { return IsFloatText(text, QLatin1Char('.'), false); }
 
+TLoadType LoadTypeOf(const QString& text)
+{
+    const QString name = text.toLower();
+    if (name == QLatin1String("replace"))
+        return TLoadType::Replace;
+    if (name == QLatin1String("update"))
+        return TLoadType::Update;
+    if (name == QLatin1String("upsert"))
+        return TLoadType::Upsert;
+    return TLoadType::Append;
+}
+
 TTableStruct::TTableStruct() : FDateParser(std::make_unique<TDateFormatParser>()) {}
 
 TTableStruct::~TTableStruct() = default;
@@ -166,7 +178,7 @@ void TTableStruct::Clear()
     FieldDBTypes.Clear();
     FieldTypes.clear();
     FieldNames.Clear();
-    LoadType = QStringLiteral("Replace");
+    LoadType = TLoadType::Replace;
 }
 
 TFieldType TTableStruct::KindOf(const QString& name, const char* operation) const

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 class TDateFormatParser;
@@ -18,6 +19,14 @@ class TUniConnection;
 
 // Sample rows: each row holds the column values in source column order.
 using TSampleRows = QList<QStringList>;
+
+// How rows go into the destination table: added; added after the table was
+// emptied; changing the rows their update key finds; or changing those and
+// adding the others.
+enum class TLoadType : uint8_t { Append, Replace, Update, Upsert };
+// The load type a session names, without letter case; any other text (such as
+// "Struct Only") writes as "Append" does.
+TLoadType LoadTypeOf(const QString& text);
 
 class TTableStruct {
 public:
@@ -51,7 +60,7 @@ public:
     TStringList FieldNames;     // the columns in use, in column order
     QString Schema;
     QString TableName;
-    QString LoadType = QStringLiteral("Replace");
+    TLoadType LoadType = TLoadType::Replace;
     QString UpdateKey;
 
 private:

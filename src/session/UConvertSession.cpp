@@ -1,9 +1,9 @@
 #include "UConvertSession.h"
 
-#include "UConvertSessionObjectFactory.h"
 #include "UException.h"
 #include "UFileSourceOptions.h"
 #include "ULog.h"
+#include "USessionObjectFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,13 +34,11 @@ QString UnableToWrite(const QString& fileName)
 
 }  // namespace
 
-TConvertSession::TConvertSession(TConvertSessionObjectFactory& factory,
-                                 std::unique_ptr<TConvertTypeOptions> convertType)
-    : FFactory(factory)
+TConvertSession::TConvertSession(TSessionObjectFactory& factory, std::unique_ptr<TConvertTypeOptions> convertType,
+                                 std::unique_ptr<TSourceSetOptions> sourceSet, std::unique_ptr<TDestSetOptions> destSet,
+                                 std::unique_ptr<TItemMapOptions> itemMap, std::unique_ptr<TConvertItem> convertItem)
+    : FFactory(factory), FConvertItem(std::move(convertItem))
 {
-    auto sourceSet = factory.NewSourceSetOptions(*convertType);
-    auto destSet = factory.NewDestSetOptions(*convertType);
-    auto itemMap = factory.NewItemMapOptions(*convertType);
     auto rowsSelect = std::make_unique<TConvertRowsSelectOptions>();
     auto misc = std::make_unique<TConvertMiscOptions>();
     itemMap->SetSourceSet(sourceSet.get());
@@ -58,7 +56,6 @@ TConvertSession::TConvertSession(TConvertSessionObjectFactory& factory,
     FOptions.push_back(std::move(itemMap));
     FOptions.push_back(std::move(rowsSelect));
     FOptions.push_back(std::move(misc));
-    FConvertItem = factory.NewConvertItem();
 }
 
 TConvertSession::~TConvertSession() = default;

@@ -17,13 +17,16 @@
 #include <memory>
 #include <vector>
 
-class TConvertSessionObjectFactory;
+class TSessionObjectFactory;
 
 class TConvertSession : public TTaskSession {
 public:
-    // Asks the factory for the set and item-map options of the convert type
-    // (its errors propagate) and creates the other options with their defaults.
-    TConvertSession(TConvertSessionObjectFactory& factory, std::unique_ptr<TConvertTypeOptions> convertType);
+    // Takes the parts the factory built for the convert type and creates the
+    // other options with their defaults. The factory also makes the session's
+    // empty copies and names the convert type of a file's extension.
+    TConvertSession(TSessionObjectFactory& factory, std::unique_ptr<TConvertTypeOptions> convertType,
+                    std::unique_ptr<TSourceSetOptions> sourceSet, std::unique_ptr<TDestSetOptions> destSet,
+                    std::unique_ptr<TItemMapOptions> itemMap, std::unique_ptr<TConvertItem> convertItem);
     ~TConvertSession() override;
 
     // Remembers the file name, copies an existing file to name + ".bak", writes
@@ -71,14 +74,14 @@ public:
     TConvertMiscOptions& MiscOptions() { return *FMisc; }
     const TConvertMiscOptions& MiscOptions() const { return *FMisc; }
     TConvertItem& ConvertItem() { return *FConvertItem; }
-    TConvertSessionObjectFactory& Factory() const { return FFactory; }
+    TSessionObjectFactory& Factory() const { return FFactory; }
 
     // The option objects in session order.
     int OptionCount() const { return static_cast<int>(FOptions.size()); }
     TDataConvertModel& Option(int i) const { return *FOptions[i]; }
 
 private:
-    TConvertSessionObjectFactory& FFactory;
+    TSessionObjectFactory& FFactory;
     // Owns the six option objects; the typed pointers below point into it.
     std::vector<std::unique_ptr<TDataConvertModel>> FOptions;
     TConvertTypeOptions* FConvertType = nullptr;

@@ -269,21 +269,26 @@ std::unique_ptr<TSourceSetOptions> TConvertSessionObjectFactory::NewSourceSetOpt
 {
     const QString sourceType = options.SourceType();
     if (options.IsOneToOne())
-        return std::make_unique<T1ItemSourceSetOptions>(*this, sourceType);
+        return std::make_unique<T1ItemSourceSetOptions>(sourceType, NewSourceOptions(sourceType));
     const QString base = TConvertTypeOptions::BaseTypeOfSet(sourceType);
-    if (options.IsNToOne())
-        return std::make_unique<TNItemSourceSetOptions>(*this, base, SourceSetTypes::NToOne);
-    if (options.IsNToN())
-        return std::make_unique<TNItemSourceSetOptions>(*this, base, SourceSetTypes::NToN);
+    if (options.IsNToOne() || options.IsNToN()) {
+        const QString setType = options.IsNToOne() ? SourceSetTypes::NToOne : SourceSetTypes::NToN;
+        auto sourceOptions = NewSourceOptions(base);
+        return std::make_unique<TNItemSourceSetOptions>(base, setType, std::move(sourceOptions),
+                                                        NewSourceSetChoiceOptions(base));
+    }
     RaiseConvertTypeError(QStringLiteral("NewSourceSetOptions"), options);
 }
 
 std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions& options)
 {
     if (options.IsOneToOne() || options.IsNToOne())
-        return std::make_unique<T1ItemDestSetOptions>(*this, options.DestType());
-    if (options.IsNToN())
-        return std::make_unique<TNItemDestSetOptions>(*this, TConvertTypeOptions::BaseTypeOfSet(options.DestType()));
+        return std::make_unique<T1ItemDestSetOptions>(options.DestType(), NewDestOptions(options.DestType()));
+    if (options.IsNToN()) {
+        const QString base = TConvertTypeOptions::BaseTypeOfSet(options.DestType());
+        auto destOptions = NewDestOptions(base);
+        return std::make_unique<TNItemDestSetOptions>(base, std::move(destOptions), NewDestSetContainOptions(base));
+    }
     RaiseConvertTypeError(QStringLiteral("NewDestSetOptions"), options);
 }
 
@@ -300,7 +305,11 @@ std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions
 
 std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewSession(const TConvertTypeOptions& options)
 {
-    auto session = std::make_unique<TConvertSession>(*this, TConvertTypeOptions::CreateCopy(options));
+    auto sourceSet = NewSourceSetOptions(options);
+    auto destSet = NewDestSetOptions(options);
+    auto itemMap = NewItemMapOptions(options);
+    auto session = std::make_unique<TConvertSession>(*this, TConvertTypeOptions::CreateCopy(options), std::move(sourceSet),
+                                                     std::move(destSet), std::move(itemMap), NewConvertItem());
     session->ApplyFileSetting(GetSessionFileSetting(options.ConvertType()));
     return session;
 }

@@ -65,28 +65,27 @@ public:
     TConvertSessionObjectFactory();
     ~TConvertSessionObjectFactory() override;
 
-    // Slot 0: the extension (with dot) equals a registered one exactly.
+    // The extension (with dot) equals a registered one exactly.
     bool IsSessionFile(const QString& fileName) const override;
     QStringList FilesNamedBy(const QString& fileName) const override;
-    // Slot 1: the convert type from the file's keys, else from its extension
+    // The convert type from the file's keys, else from its extension
     // (ignoring letter case); then a new session loads the file.
     std::unique_ptr<TConvertSession> CreateSessionFromFile(const QString& fileName) override;
-    // Slot 2: the registered "UConvertSessionExecutor.TConvertSessionExecutor".
+    // The registered "UConvertSessionExecutor.TConvertSessionExecutor".
     std::unique_ptr<TSessionExecutor> CreateExecutor(const QString& fileName) override;
-    // Slot 3: the registered "ULogConvertOutputer.TLogConvertOutputer", writing to the log file.
+    // The registered "ULogConvertOutputer.TLogConvertOutputer", writing to the log file.
     std::unique_ptr<TOutputer> CreateOutputer(const QString& sessionFileName, const QString& logFileName) override;
-    // Slots 4 to 7, called once by Initialize.
+    // Called once by Initialize.
     virtual void RegisterExtensions() {}
     virtual void RegisterSessionFileSettings() {}
     virtual void RegisterDialogs() {}
     virtual void RegisterClasses() {}
-    // Slot 8 without the widgets: the form for the pair. The base knows
-    // "Summary" (TPreviewSummaryDlg for "Table", else TSimpleSummaryDlg) and
-    // "Convert" (TOutputAllDlg when the item type contains "Set", else
-    // TOutputDlg); anything else raises "Error ItemType/DlgType: " + item type
-    // + "/" + dialog name.
+    // The form class for the pair; the user interface creates the form. The
+    // base knows "Summary" (TPreviewSummaryDlg for "Table", else
+    // TSimpleSummaryDlg) and "Convert" (TOutputAllDlg when the item type
+    // contains "Set", else TOutputDlg); anything else raises "Error
+    // ItemType/DlgType: " + item type + "/" + dialog name.
     virtual TWizardDialogChoice GetWizardDialogChoice(const QString& itemType, const QString& dialogName) const;
-    // Slot 18.
     virtual bool FieldMapFullView() const { return true; }
 
     // Fills the registries: the four Register operations, then every
@@ -112,10 +111,8 @@ public:
     // and "Tsv" are looked up as "Txt"); the same with GetDestTypeClass and "DestType/".
     QString GetSourceTypeClass(const QString& sourceType, const QString& role) const;
     QString GetDestTypeClass(const QString& destType, const QString& role) const;
-    // An empty setting when none is registered.
-    TSessionFileSetting GetSessionFileSetting(const QString& convertType) const;
-    // "" when none is registered.
-    QString GetConvertTypeOfExtension(const QString& extension) const;
+    TSessionFileSetting GetSessionFileSetting(const QString& convertType) const override;
+    QString GetConvertTypeOfExtension(const QString& extension) const override;
     QString GetDialogClass(const QString& dialogName) const;
     static bool IsFileSourceType(const QString& type);
     static QString GetSetNoun(const QString& setType);
@@ -143,8 +140,7 @@ public:
     std::unique_ptr<TSourceSetOptions> NewSourceSetOptions(const TConvertTypeOptions& options);
     std::unique_ptr<TDestSetOptions> NewDestSetOptions(const TConvertTypeOptions& options);
     std::unique_ptr<TItemMapOptions> NewItemMapOptions(const TConvertTypeOptions& options);
-    // A session of the convert type with its file setting applied.
-    std::unique_ptr<TConvertSession> NewSession(const TConvertTypeOptions& options);
+    std::unique_ptr<TConvertSession> NewSession(const TConvertTypeOptions& options) override;
     std::unique_ptr<TConvertItem> NewConvertItem() const;
 
 private:

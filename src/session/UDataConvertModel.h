@@ -22,15 +22,14 @@ public:
     TDataConvertModel(const TDataConvertModel&) = delete;
     TDataConvertModel& operator=(const TDataConvertModel&) = delete;
 
-    // Slot 0: write this object's keys into the section.
+    // Write this object's keys into the section.
     virtual void SaveToIni(TMyIniFile& ini, const QString& section) = 0;
-    // Slot 1: read them back; a missing key reads as its default.
+    // Read them back; a missing key reads as its default.
     virtual void LoadFromIni(const TMyIniFile& ini, const QString& section) = 0;
-    // Slot 2: another object of the same class; false for an object of another class.
+    // Another object of the same class; false for an object of another class.
     virtual bool IsEqual(const TDataConvertModel& other) const = 0;
-    // Slot 3: bring derived state up to date (after loading, before a run).
+    // Bring derived state up to date (after loading, before a run).
     virtual void Refresh() {}
-    // Slot 4.
     virtual QString GetDescription() const;
 
     // One object on its own file: one complete write, and a plain read.

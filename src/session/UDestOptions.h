@@ -46,19 +46,13 @@ public:
     // Field names, date formats and NULL markers, as texts, case-sensitive.
     bool IsEqual(const TDataConvertModel& other) const override;
 
-    // Slot 5.
     virtual void CreateWriters() {}
-    // Slot 6.
     virtual void FreeWriters() {}
-    // Slot 7: choose and prepare the writer.
+    // Choose and prepare the writer.
     virtual void PrepareWriter() {}
-    // Slot 8.
     virtual bool WritesData() const { return true; }
-    // Slot 9.
     virtual QString GetSetDescription() const { return QString(); }
-    // Slot 10.
     virtual QString GetDestName() const { return QString(); }
-    // Slot 11.
     virtual void AddAllFieldsAutoDetect() {}
     // The writer to convert into; the base has none.
     virtual TDataWriter* DataWriter() { return nullptr; }

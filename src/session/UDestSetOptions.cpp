@@ -1,16 +1,14 @@
 #include "UDestSetOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
-
-TDestSetOptions::TDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destType)
-    : FDestType(destType), FDestOptions(factory.NewDestOptions(destType))
+TDestSetOptions::TDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions)
+    : FDestType(destType), FDestOptions(std::move(destOptions))
 {
 }
 
 TDestSetOptions::~TDestSetOptions() = default;
 
-T1ItemDestSetOptions::T1ItemDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destType)
-    : TDestSetOptions(factory, destType)
+T1ItemDestSetOptions::T1ItemDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions)
+    : TDestSetOptions(destType, std::move(destOptions))
 {
 }
 
@@ -31,8 +29,9 @@ bool T1ItemDestSetOptions::IsEqual(const TDataConvertModel& other) const
     return o && DestOptions().IsEqual(o->DestOptions());
 }
 
-TNItemDestSetOptions::TNItemDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destType)
-    : TDestSetOptions(factory, destType), FContainOptions(factory.NewDestSetContainOptions(destType))
+TNItemDestSetOptions::TNItemDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions,
+                                           std::unique_ptr<TDestSetContainOptions> containOptions)
+    : TDestSetOptions(destType, std::move(destOptions)), FContainOptions(std::move(containOptions))
 {
 }
 

@@ -8,18 +8,14 @@
 
 #include <memory>
 
-class TConvertSessionObjectFactory;
-
 class TDestSetOptions : public TDataConvertModel {
     AMBERTIDE_CLASS(TDestSetOptions)
 public:
-    // Creates the destination options of destType through the factory.
-    TDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destType);
+    TDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions);
     ~TDestSetOptions() override;
 
-    // Slot 5: the destination items of an N-to-N session.
+    // The destination items of an N-to-N session.
     virtual void SetItems(const QStringList& items) {}
-    // Slot 6.
     virtual QString GetSetDescription() const = 0;
 
     const QString& DestType() const { return FDestType; }
@@ -34,7 +30,7 @@ private:
 class T1ItemDestSetOptions : public TDestSetOptions {
     AMBERTIDE_CLASS(T1ItemDestSetOptions)
 public:
-    T1ItemDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destType);
+    T1ItemDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions);
 
     void SaveToIni(TMyIniFile& ini, const QString& section) override;
     // Loads the destination options and refreshes them.
@@ -55,7 +51,8 @@ public:
 class TNItemDestSetOptions : public TDestSetOptions {
     AMBERTIDE_CLASS(TNItemDestSetOptions)
 public:
-    TNItemDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destType);
+    TNItemDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions,
+                         std::unique_ptr<TDestSetContainOptions> containOptions);
     ~TNItemDestSetOptions() override;
 
     void SaveToIni(TMyIniFile& ini, const QString& section) override;

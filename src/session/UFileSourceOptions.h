@@ -26,13 +26,12 @@ public:
     QString GetShortName() const override;
     void SetSourceName(const QString& name) override;
 
-    // Slot 19: "url" (any letter case) stores the URL; other names are ignored.
+    // "url" (any letter case) stores the URL; other names are ignored.
     virtual void SetProperty(const QString& name, const QString& value);
-    // Slot 20: "url" and "datafile"; other names give "".
+    // "url" and "datafile"; other names give "".
     virtual QString GetProperty(const QString& name) const;
-    // Slot 21.
     virtual QString GetFileName() const { return FSourceFile; }
-    // Slot 22: stores the path; source name and item name become its name
+    // Stores the path; source name and item name become its name
     // without folder and extension.
     virtual void SetFileName(const QString& fileName);
     // Copies the URL to the file. The concrete class brings the downloader;

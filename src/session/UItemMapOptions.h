@@ -19,14 +19,12 @@ public:
     void LoadFromIni(const TMyIniFile& ini, const QString& section) override {}
     bool IsEqual(const TDataConvertModel& other) const override;
 
-    // Slots 5 and 6: the session's set options, not owned.
+    // The session's set options, not owned.
     virtual void SetSourceSet(TSourceSetOptions* sourceSet) { FSourceSet = sourceSet; }
     virtual void SetDestSet(TDestSetOptions* destSet) { FDestSet = destSet; }
-    // Slot 7: the source set's item count.
+    // The source set's item count.
     virtual int GetItemCount() const;
-    // Slot 8.
     virtual void SelectItem(int index) {}
-    // Slot 9.
     virtual void AfterItem(int index) {}
 
     TSourceSetOptions* SourceSet() const { return FSourceSet; }

@@ -9,11 +9,10 @@ class TOutputer;
 class TSessionExecutor : public TObject {
     AMBERTIDE_CLASS(TSessionExecutor)
 public:
-    // Slot 0.
     virtual void SetSession(TConvertSession* session) { FSession = session; }
-    // Slot 1: true when the run succeeded.
+    // True when the run succeeded.
     virtual bool Execute() = 0;
-    // Slot 2: asks a running execution to stop.
+    // Asks a running execution to stop.
     virtual void Stop() = 0;
 
     // How the last Execute ended, item by item: all "Success", some "Partly"

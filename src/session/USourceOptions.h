@@ -41,34 +41,25 @@ public:
     // structure's field names, PrepareReader, then ReadSample.
     void Refresh() override;
 
-    // Slot 5: the concrete class makes its table structure.
+    // The concrete class makes its table structure.
     virtual void CreateTableStruct() {}
-    // Slot 6: the reader to convert from. The concrete class returns its reader
+    // The reader to convert from. The concrete class returns its reader
     // when IsAllSelected, otherwise its partial reader over ReaderColumnIndexes().
     virtual TDataReader* DataReader() { return nullptr; }
-    // Slot 7.
     virtual void CreateDataReader() {}
-    // Slot 8.
     virtual void ConfigureReader() {}
-    // Slot 9.
     virtual void PrepareReader() { ConfigureReader(); }
-    // Slot 10: the structure's field names become the selected column names.
+    // The structure's field names become the selected column names.
     virtual void UpdateTableStruct();
-    // Slot 11: clears the selected indexes when one lies beyond the columns.
+    // Clears the selected indexes when one lies beyond the columns.
     virtual void ValidateSelection();
-    // Slot 12.
     virtual bool SelectsByName() const { return true; }
-    // Slot 13.
     virtual void BeforePrepare() {}
-    // Slot 14: case-insensitive position in the column names, -1 when absent.
+    // Case-insensitive position in the column names, -1 when absent.
     virtual int IndexOfColumn(const QString& name) const;
-    // Slot 15.
     virtual void BuildStructure() { UpdateTableStruct(); }
-    // Slot 16.
     virtual QString GetDisplayName() const { return QString(); }
-    // Slot 17.
     virtual QString GetShortName() const { return QString(); }
-    // Slot 18.
     virtual void SetSourceName(const QString& name) { FSourceName = name; }
 
     // The reader side of Refresh, done by the concrete class with its reader:

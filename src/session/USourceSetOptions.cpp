@@ -1,19 +1,18 @@
 #include "USourceSetOptions.h"
 
-#include "UConvertSessionObjectFactory.h"
 #include "UException.h"
 #include "UFileSourceOptions.h"
 #include "ULog.h"
 
-TSourceSetOptions::TSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType)
-    : FFactory(factory), FSourceType(sourceType), FSourceOptions(factory.NewSourceOptions(sourceType))
+TSourceSetOptions::TSourceSetOptions(const QString& sourceType, std::unique_ptr<TSourceOptions> sourceOptions)
+    : FSourceType(sourceType), FSourceOptions(std::move(sourceOptions))
 {
 }
 
 TSourceSetOptions::~TSourceSetOptions() = default;
 
-T1ItemSourceSetOptions::T1ItemSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType)
-    : TSourceSetOptions(factory, sourceType)
+T1ItemSourceSetOptions::T1ItemSourceSetOptions(const QString& sourceType, std::unique_ptr<TSourceOptions> sourceOptions)
+    : TSourceSetOptions(sourceType, std::move(sourceOptions))
 {
 }
 
@@ -47,10 +46,10 @@ QString T1ItemSourceSetOptions::GetItemName(int index) const
     return SourceOptions().GetDisplayName();
 }
 
-TNItemSourceSetOptions::TNItemSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType,
-                                               const QString& setType)
-    : TSourceSetOptions(factory, sourceType), FSetType(setType),
-      FChoiceOptions(factory.NewSourceSetChoiceOptions(sourceType))
+TNItemSourceSetOptions::TNItemSourceSetOptions(const QString& sourceType, const QString& setType,
+                                               std::unique_ptr<TSourceOptions> sourceOptions,
+                                               std::unique_ptr<TSourceSetChoiceOptions> choiceOptions)
+    : TSourceSetOptions(sourceType, std::move(sourceOptions)), FSetType(setType), FChoiceOptions(std::move(choiceOptions))
 {
     SourceOptions().SetSetType(setType);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The source side of a session: one item (T1ItemSourceSetOptions) or the items
 // of a set read one after another through one source options object
-// (TNItemSourceSetOptions). Both are built through the session object factory.
+// (TNItemSourceSetOptions). Both are built by the session object factory.
 
 #include "UDataConvertModel.h"
 #include "USourceOptions.h"
@@ -9,33 +9,23 @@
 
 #include <memory>
 
-class TConvertSessionObjectFactory;
-
 class TSourceSetOptions : public TDataConvertModel {
     AMBERTIDE_CLASS(TSourceSetOptions)
 public:
-    // Creates the source options of sourceType through the factory.
-    TSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType);
+    TSourceSetOptions(const QString& sourceType, std::unique_ptr<TSourceOptions> sourceOptions);
     ~TSourceSetOptions() override;
 
-    // Slot 5: the names of the items converted; nothing in the base.
+    // The names of the items converted; nothing in the base.
     virtual void FinishItems(const QStringList& convertedItems) {}
-    // Slot 6.
     virtual void SelectItem(int index) = 0;
-    // Slot 7.
     virtual int GetItemCount() const = 0;
-    // Slot 8.
     virtual QString GetItemName(int index) const = 0;
 
     const QString& SourceType() const { return FSourceType; }
     TSourceOptions& SourceOptions() { return *FSourceOptions; }
     const TSourceOptions& SourceOptions() const { return *FSourceOptions; }
 
-protected:
-    TConvertSessionObjectFactory& Factory() { return FFactory; }
-
 private:
-    TConvertSessionObjectFactory& FFactory;
     QString FSourceType;
     std::unique_ptr<TSourceOptions> FSourceOptions;
 };
@@ -43,7 +33,7 @@ private:
 class T1ItemSourceSetOptions : public TSourceSetOptions {
     AMBERTIDE_CLASS(T1ItemSourceSetOptions)
 public:
-    T1ItemSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType);
+    T1ItemSourceSetOptions(const QString& sourceType, std::unique_ptr<TSourceOptions> sourceOptions);
 
     void SaveToIni(TMyIniFile& ini, const QString& section) override;
     // Loads the source options and refreshes them.
@@ -61,7 +51,8 @@ class TNItemSourceSetOptions : public TSourceSetOptions {
     AMBERTIDE_CLASS(TNItemSourceSetOptions)
 public:
     // setType is "SetTypeNTo1" or "SetTypeNToN"; it is copied into the source options.
-    TNItemSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType, const QString& setType);
+    TNItemSourceSetOptions(const QString& sourceType, const QString& setType, std::unique_ptr<TSourceOptions> sourceOptions,
+                           std::unique_ptr<TSourceSetChoiceOptions> choiceOptions);
     ~TNItemSourceSetOptions() override;
 
     // The choice options, then the source options.

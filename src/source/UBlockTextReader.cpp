@@ -3,7 +3,7 @@
 #include "UException.h"
 #include "ULog.h"
 #include "UTextCodec.h"
-#include "UTextFileUtil.h"
+#include "UTextEncoding.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -30,40 +30,6 @@ bool IsHighSurrogate(unsigned char highByte)
 {
     return highByte >= 0xD8 && highByte <= 0xDB;
 }
-
-}  // namespace
-
-TTextUnit TextUnitOf(const QString& encodingName)
-{
-    if (encodingName == Encodings::Unicode)
-        return TTextUnit::Utf16LE;
-    if (encodingName == Encodings::UnicodeBigEndian)
-        return TTextUnit::Utf16BE;
-    return TTextUnit::Byte;
-}
-
-QStringConverter::Encoding ConverterOf(const QString& encodingName)
-{
-    switch (TextUnitOf(encodingName)) {
-    case TTextUnit::Utf16LE: return QStringConverter::Utf16LE;
-    case TTextUnit::Utf16BE: return QStringConverter::Utf16BE;
-    case TTextUnit::Byte: break;
-    }
-    return encodingName == Encodings::Utf8 ? QStringConverter::Utf8 : QStringConverter::System;
-}
-
-// Every block is decoded on its own (it ends on a character boundary), and a
-// mark is kept as U+FEFF so that only the file's first line loses it.
-constexpr QStringConverter::Flags DecoderFlags =
-    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-
-QString DecodeBytes(QByteArrayView bytes, const QString& encodingName)
-{
-    QStringDecoder decoder(ConverterOf(encodingName), DecoderFlags);
-    return decoder.decode(bytes);
-}
-
-namespace {
 
 // The next CR or LF at or after i, or n. Eight characters per compare: the
 // character-by-character loop took a quarter of the reading time.
@@ -145,7 +111,7 @@ void TBlockTextReader::SetEncodingName(const QString& name)
 {
     FEncodingName = name.isEmpty() || name == Encodings::AutoDetect ? EncodingNameOfBom(FBom) : name;
     FUnit = TextUnitOf(FEncodingName);
-    FDecoder = QStringDecoder(ConverterOf(FEncodingName), DecoderFlags);
+    FDecoder = DecoderOf(FEncodingName);
     TLog::Global().Debug(QStringLiteral("BlockTextReader EncodingName ") + FEncodingName);
 }
 

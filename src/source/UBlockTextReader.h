@@ -7,15 +7,13 @@
 // Usage: OpenTextFile, SetEncodingName, SetStartPosition(0), then
 // while (HasMoreLines()) { ReadLine(); use CurrentLine(); }.
 
+#include "UTextEncoding.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-
-// How an encoding name is decoded and where its line feeds are.
-enum class TTextUnit : uint8_t { Byte, Utf16LE, Utf16BE };
 
 class TBlockTextReader {
 public:
@@ -96,10 +94,5 @@ private:
     qint64 FLineNumber = 0;
 };
 
-// The decoding and line-feed unit of an encoding name, compared exactly.
-TTextUnit TextUnitOf(const QString& encodingName);
-// Decodes bytes of an encoding name ("Ansi" and unknown names: the system code
-// page); a byte-order mark is decoded as U+FEFF, not dropped.
-QString DecodeBytes(QByteArrayView bytes, const QString& encodingName);
 // Splits at CR, LF or CR LF; a break at the very end adds no empty line.
 QStringList SplitTextLines(QStringView text);

@@ -4,6 +4,7 @@
 #include "UJsonStreamedArray.h"
 #include "ULog.h"
 #include "UTextCodec.h"
+#include "UTextEncoding.h"
 #include "UTextFileUtil.h"
 
 #include <QFile>

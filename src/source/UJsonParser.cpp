@@ -1,7 +1,8 @@
 #include "UJsonParser.h"
 
+#include "UTextCodec.h"
+
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -524,19 +525,5 @@ std::unique_ptr<TJsonValue> TJsonValue::ParseFile(const QString& path, TJsonRest
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Can not open file \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    qsizetype skip = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        skip = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        skip = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
-        skip = 2;
-    }
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
-    return ParseString(text, TJsonDuplicates::DropDuplicates, rest);
+    return ParseString(DecodeText(file.readAll(), Encodings::AutoDetect), TJsonDuplicates::DropDuplicates, rest);
 }

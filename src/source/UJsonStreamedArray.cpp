@@ -1,6 +1,7 @@
 #include "UJsonStreamedArray.h"
 
 #include "UJsonWriter.h"
+#include "UTextCodec.h"
 
 #include <limits>
 
@@ -260,7 +261,7 @@ std::unique_ptr<TJsonStreamedArray> TJsonStreamedArray::Open(const QString& file
         const auto* p = reinterpret_cast<const unsigned char*>(chunk.constData());
         qsizetype skip = 0;
         // A UTF-8 mark is skipped; a UTF-16 one is not strict and stops the scan.
-        if (offset == 0 && got >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        if (offset == 0 && got >= 3 && EncodingFromBom(chunk) == Encodings::Utf8)
             skip = 3;
         if (!scanner.Feed(p + skip, qsizetype(got) - skip, offset + skip))
             return nullptr;

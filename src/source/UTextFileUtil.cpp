@@ -3,6 +3,7 @@
 #include "UBlockTextReader.h"
 #include "UException.h"
 #include "UTextCodec.h"
+#include "UTextEncoding.h"
 #include "UUserLocale.h"
 
 #include <QFile>
@@ -17,14 +18,6 @@ constexpr int PreviewTailLines = 20;
 constexpr int PreviewLines = 100;
 
 const QString Ellipsis = QStringLiteral("\r\n\r\n...\r\n\r\n\r\n");
-
-QByteArray ReadHead(const QString& fileName, qint64 count)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.read(count);
-}
 
 QString JoinLines(const QStringList& lines)
 {
@@ -48,47 +41,6 @@ QString TextByBom(const QByteArray& bytes)
 }
 
 }  // namespace
-
-QByteArray ReadBom(const QString& fileName)
-{
-    const QByteArray head = ReadHead(fileName, 3);
-    if (head.size() < 2)
-        return QByteArray();
-    if (head.startsWith("\xEF\xBB\xBF"))
-        return head;
-    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE"))
-        return head.left(2);
-    return QByteArray();
-}
-
-QString EncodingNameOfBom(const QByteArray& bom)
-{
-    if (bom == QByteArrayView("\xEF\xBB\xBF"))
-        return Encodings::Utf8;
-    if (bom == QByteArrayView("\xFF\xFE"))
-        return Encodings::Unicode;
-    if (bom == QByteArrayView("\xFE\xFF"))
-        return Encodings::UnicodeBigEndian;
-    return Encodings::Ansi;
-}
-
-QString GuessEncodingName(const QString& fileName)
-{
-    const QByteArray head = ReadHead(fileName, 4);
-    if (head.size() < 4)
-        return Encodings::Utf8;
-    if (head[0] == 0 && head[2] == 0)
-        return Encodings::UnicodeBigEndian;
-    if (head[1] == 0 && head[3] == 0)
-        return Encodings::Unicode;
-    return Encodings::Utf8;
-}
-
-QString DetectEncodingName(const QString& fileName)
-{
-    const QByteArray bom = ReadBom(fileName);
-    return bom.isEmpty() ? GuessEncodingName(fileName) : EncodingNameOfBom(bom);
-}
 
 QString ReadFirstLine(const QString& fileName)
 {
@@ -138,7 +90,7 @@ QString FilePreviewText(const QString& fileName, int lineCount)
         // A character takes at most 3 bytes in UTF-8 and 2 in UTF-16, so this
         // head holds the first 100,000 characters; the file may be a single
         // line of gigabytes, which must not be loaded whole.
-        const QByteArray head = ReadHead(fileName, 4 * qint64(PreviewChars) + 4);
+        const QByteArray head = ReadFileHead(fileName, 4 * qint64(PreviewChars) + 4);
         return TextByBom(head).left(PreviewChars) + Ellipsis;
     }
     const QString encoding = DetectEncodingName(fileName);

@@ -1,22 +1,11 @@
 #pragma once
-// File and encoding helpers of the text sources and the log: byte-order marks,
-// encoding guesses, first and last lines, previews, sizes and file times.
+// File helpers of the text sources and the log: first and last lines,
+// previews, sizes and file times.
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-// The first 3 bytes when they are EF BB BF, else the first 2 when they are
-// FE FF or FF FE, else nothing (also for files of fewer than 2 bytes).
-QByteArray ReadBom(const QString& fileName);
-// EF BB BF "UTF-8", FF FE "Unicode", FE FF "Unicode Big Endian", else "Ansi".
-QString EncodingNameOfBom(const QByteArray& bom);
-// A guess from zero bytes among the first four: "Unicode Big Endian",
-// "Unicode", or "UTF-8" (also for files of fewer than 4 bytes).
-QString GuessEncodingName(const QString& fileName);
-// The byte-order mark's name when there is a mark, else the guess.
-QString DetectEncodingName(const QString& fileName);
 
 // The first line, decoded by the byte-order mark only.
 QString ReadFirstLine(const QString& fileName);

@@ -1,7 +1,6 @@
 #include "UTxtFileLineCounter.h"
 
-#include "UBlockTextReader.h"
-#include "UTextFileUtil.h"
+#include "UTextEncoding.h"
 
 #include <QFile>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "UAppFolders.h"
 #include "UException.h"
 #include "UProgressMonitor.h"
+#include "UTextCodec.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -38,9 +39,7 @@ bool LooksLikeHtml(const QNetworkReply& reply, const QByteArray& firstBytes)
     if (type.startsWith(QLatin1String("text/html")) || type.startsWith(QLatin1String("application/xhtml")))
         return true;
     QByteArray head = firstBytes.left(512);
-    if (head.startsWith("\xEF\xBB\xBF"))
-        head = head.mid(3);
-    head = head.trimmed().toLower();
+    head = head.mid(BomOf(EncodingFromBom(head)).size()).trimmed().toLower();
     return head.startsWith("<!doctype html") || head.startsWith("<html");
 }
 

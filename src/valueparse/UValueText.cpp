@@ -45,6 +45,15 @@ QString ReplaceFirst(const QString& text, const QString& what, const QString& wi
     return result;
 }
 
+QString BetweenBrackets(const QString& text)
+{
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return text;
+    const qsizetype close = text.indexOf(QLatin1Char(')'), open + 1);
+    return close < 0 ? text.mid(open + 1) : text.mid(open + 1, close - open - 1);
+}
+
 QString Left(const QString& text, qsizetype n)
 {
     return n <= 0 ? QString() : text.left(n);

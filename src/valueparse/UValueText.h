@@ -18,6 +18,10 @@ QString After(const QString& text, const QString& sep);
 // The first occurrence of what replaced by with; the text itself when absent.
 QString ReplaceFirst(const QString& text, const QString& what, const QString& with);
 
+// The text between the first "(" and the next ")" (to the end when there is
+// no ")"); the text itself when it holds no "(".
+QString BetweenBrackets(const QString& text);
+
 // The first / last n characters; empty for n <= 0.
 QString Left(const QString& text, qsizetype n);
 QString Right(const QString& text, qsizetype n);

@@ -54,7 +54,7 @@ TEST_F(LogonOption, SubkeyNamesOfConnectionKeys)
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.key.toStdString());
-        EXPECT_EQ(TDBLogonOption::SubkeyNameOf(row.key), row.subkey);
+        EXPECT_EQ(TRegistry::SubkeyNameOf(row.key), row.subkey);
         TAccessDBLogonOption option = Filled();
         option.SaveToRegistry(row.key);
         TRegistry reg;

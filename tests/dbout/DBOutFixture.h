@@ -44,7 +44,7 @@ protected:
         ts.Clear();
         ts.SetSource(QStringLiteral("Access"), &FDictionary, &FConnection);
         ts.TableName = table;
-        ts.LoadType = loadType;
+        ts.LoadType = LoadTypeOf(loadType);
         ts.UpdateKey = updateKey;
         ts.FillStruct();
     }

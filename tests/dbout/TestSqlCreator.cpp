@@ -91,10 +91,10 @@ TEST_F(TSqlCreatorTest, WritesTheStatementTexts)
     for (const TRow& row : {TRow{QStringLiteral("Append"), insert}, TRow{QStringLiteral("REPLACE"), insert},
                             TRow{QStringLiteral("update"), update}}) {
         SCOPED_TRACE(row.loadType.toStdString());
-        FStruct.LoadType = row.loadType;
+        FStruct.LoadType = LoadTypeOf(row.loadType);
         EXPECT_EQ(FCreator.GetWriteSql(), row.sql);
     }
-    FStruct.LoadType = QStringLiteral("Upsert");
+    FStruct.LoadType = TLoadType::Upsert;
     EXPECT_THROW(FCreator.GetWriteSql(), Exception);  // Access has no upsert statement
 }
 
@@ -178,7 +178,7 @@ TEST_F(TSqlCreatorTest, FillsLiteralsForEveryColumnClass)
 TEST_F(TSqlCreatorTest, FillingOnePlaceholderLeavesLongerNamesAlone)
 {
     Columns({QStringLiteral("Order Date=ftString"), QStringLiteral("Order-Date=ftString")});
-    FStruct.LoadType = QStringLiteral("Append");
+    FStruct.LoadType = TLoadType::Append;
     const QString filled = FCreator.FillValue(FCreator.GetInsertSql(), 0, QStringLiteral("a"));
     EXPECT_TRUE(filled.endsWith(QStringLiteral("values ('a',:p_Order_Date_0_001) "))) << filled.toStdString();
     EXPECT_TRUE(FCreator.FillValue(filled, 1, QStringLiteral("b")).endsWith(QStringLiteral("values ('a','b') ")));
@@ -222,11 +222,11 @@ TEST_F(TSqlCreatorTest, RefusesAnUpdateKeyThatIsNotWritten)
          QStringLiteral("Update key \"code\" is not one of the fields written to [T] (id, name); an update without it "
                         "would change every row, so nothing was written.")},
         {QStringLiteral("upsert"), QString(),
-         QStringLiteral("Load type upsert of table [T] needs an update key; nothing was written.")},
+         QStringLiteral("Load type Upsert of table [T] needs an update key; nothing was written.")},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE((row.loadType + QLatin1Char(' ') + row.key).toStdString());
-        FStruct.LoadType = row.loadType;
+        FStruct.LoadType = LoadTypeOf(row.loadType);
         FStruct.UpdateKey = row.key;
         QString error;
         try {

@@ -91,7 +91,7 @@ TEST_F(TTableCreatorOnEngine, CreatesTheProposedTargetTable)
     TDBTableStruct ts;
     SetDBObjectFactory(ts, *FFactory);
     ts.TableName = QStringLiteral("order_lines");
-    ts.LoadType = QStringLiteral("Append");
+    ts.LoadType = TLoadType::Append;
     ts.FillStruct();
     writer->SetTableStruct(&ts);
     writer->BeforeWork();

@@ -179,7 +179,7 @@ TEST_F(TableDestTest, RefreshReadsTheTableOrTheMappedFields)
     EXPECT_EQ(ts.FieldNames.List(), (QStringList{"born", "id"}));
     EXPECT_EQ(ts.DateFormats.Values(QStringLiteral("born")), QStringLiteral("auto detect"));
     EXPECT_EQ(ts.NullIfValues.Values(QStringLiteral("id")), QStringLiteral("0"));
-    EXPECT_EQ(ts.LoadType, QStringLiteral("Update"));
+    EXPECT_EQ(ts.LoadType, TLoadType::Update);
     EXPECT_EQ(ts.UpdateKey, QStringLiteral("id"));
     EXPECT_EQ(ts.DBFieldNames.Count(), 4);
 
@@ -194,7 +194,7 @@ TEST_F(TableDestTest, RefreshWithoutTableOrTarget)
     TTableDestOptions options;
     options.Refresh();  // no table: nothing to read, no database needed
     EXPECT_TRUE(options.TableStruct().FieldNames.IsEmpty());
-    EXPECT_EQ(options.TableStruct().LoadType, QStringLiteral("Replace"));
+    EXPECT_EQ(options.TableStruct().LoadType, TLoadType::Replace);
 
     options.SetTableName(QStringLiteral("Missing"));
     EXPECT_FALSE(ErrorOf([&] { options.Refresh(); }).isEmpty());

@@ -88,7 +88,7 @@ void TEngineTableDestOptions::PrepareWriter()
     FStruct.Clear();
     FStruct.SetSource(QStringLiteral("Access"), Dictionary, Connection);
     FStruct.TableName = Table;
-    FStruct.LoadType = LoadType;
+    FStruct.LoadType = LoadTypeOf(LoadType);
     FStruct.FillStruct();
     if (SqlFile.isEmpty()) {
         FAccessWriter = std::make_unique<TCountingAccessWriter>();

@@ -160,11 +160,11 @@ TEST(TableStructInference, ClearResetsTheDestinationSide)
     TTableStruct ts;
     ts.TableName = QStringLiteral("T");
     ts.UpdateKey = QStringLiteral("id");
-    ts.LoadType = QStringLiteral("Append");
+    ts.LoadType = TLoadType::Append;
     ts.FieldNames.Add(QStringLiteral("id"));
     ts.FieldTypes.insert(QStringLiteral("id"), ftInteger);
     ts.Clear();
-    EXPECT_EQ(ts.LoadType, QStringLiteral("Replace"));
+    EXPECT_EQ(ts.LoadType, TLoadType::Replace);
     EXPECT_TRUE(ts.TableName.isEmpty() && ts.UpdateKey.isEmpty() && ts.FieldNames.IsEmpty() && ts.FieldTypes.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "UException.h"
 #include "UTextCodec.h"
+#include "UTextEncoding.h"
 #include "UTextFileUtil.h"
 #include "UUserLocale.h"
 
