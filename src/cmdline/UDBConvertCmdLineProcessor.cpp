@@ -1,6 +1,9 @@
 #include "UDBConvertCmdLineProcessor.h"
 
 #include "UConvertSessionCmdHandler.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UImportCmdHandler.h"
+#include "ULogAppender.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"
@@ -12,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace {
 
@@ -28,10 +32,20 @@ QString ReadTextFile(const QString& fileName)
     return DecodeText(f.readAll(), Encodings::AutoDetect);
 }
 
+// The import road's warnings and errors go to standard error as well, where a
+// shell user looks for them.
+class TStdErrAppender : public TLogAppender {
+public:
+    TStdErrAppender() { SetLevel(TLogLevel::Warn); }
+    void Append(const QString& line) override { QTextStream(stderr) << line << Qt::endl; }
+};
+
 }  // namespace
 
 bool TDBConvertCmdLineProcessor::Execute()
 {
+    if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
+        return RunImport();
     FSessionFileName = Param(QStringLiteral("session"));
     if (!Logon())
         return false;
@@ -155,6 +169,35 @@ void TDBConvertCmdLineProcessor::RunSession()
         ReportOutcome(TCmdLineOutcome::Failed);
         throw;
     }
+}
+
+bool TDBConvertCmdLineProcessor::RunImport()
+{
+    TStdErrAppender echo;
+    CmdLog().AddAppender(&echo);
+    auto* factory = dynamic_cast<TConvertSessionObjectFactory*>(SessionObjectFactory());
+    if (!factory || !FTargetFactory) {
+        CmdLog().Error(QStringLiteral("import= and columns= need a conversion session factory and a target database."));
+        return false;
+    }
+    TImportCmdHandler handler(*factory, *FTargetFactory, Params());
+    const auto logon = [this] { return Logon(); };
+    try {
+        if (Param(QStringLiteral("import")).isEmpty()) {
+            QTextStream out(stdout);
+            handler.PrintColumns(out, logon);
+            return true;
+        }
+        switch (handler.Import(logon, LogFileName())) {
+        case TSessionExecutor::TRunResult::Success: break;
+        case TSessionExecutor::TRunResult::Partly: ReportOutcome(TCmdLineOutcome::RowsRejected); break;
+        case TSessionExecutor::TRunResult::Failed: ReportOutcome(TCmdLineOutcome::Failed); break;
+        }
+    } catch (const std::exception& e) {
+        CmdLog().Error(ExceptionMessage(e));
+        ReportOutcome(TCmdLineOutcome::Failed);
+    }
+    return true;
 }
 
 void TDBConvertCmdLineProcessor::RunSqlFile(const QString& fileName, const QString& mode)

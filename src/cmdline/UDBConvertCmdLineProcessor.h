@@ -1,7 +1,8 @@
 #pragma once
 // The command line of a database conversion tool: logon (from parameters or
 // from the session file's "SourceDB"/"TargetDB" sections), then a workspace,
-// a session or an SQL file.
+// a session or an SQL file; or, with import= or columns=, a JSON source
+// imported or described without a session file.
 
 #include "UCmdLineProcessor.h"
 
@@ -24,6 +25,8 @@ private:
     bool SessionHasSection(const QString& section) const;
     void RunWorkspace();
     void RunSession();
+    // import= or columns=: one JSON source into one table, the wizard's way.
+    bool RunImport();
     void RunSqlFile(const QString& fileName, const QString& mode);
 
     QString FWorkspaceFileName;
