@@ -188,10 +188,18 @@ bool TDBConvertCmdLineProcessor::RunImport()
             handler.PrintColumns(out, logon);
             return true;
         }
+        // The run's own report goes to the log file; the shell gets the gist.
         switch (handler.Import(logon, LogFileName())) {
         case TSessionExecutor::TRunResult::Success: break;
-        case TSessionExecutor::TRunResult::Partly: ReportOutcome(TCmdLineOutcome::RowsRejected); break;
-        case TSessionExecutor::TRunResult::Failed: ReportOutcome(TCmdLineOutcome::Failed); break;
+        case TSessionExecutor::TRunResult::Partly:
+            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source; "
+                                         "logfile=FILE tells more."));
+            ReportOutcome(TCmdLineOutcome::RowsRejected);
+            break;
+        case TSessionExecutor::TRunResult::Failed:
+            CmdLog().Error(QStringLiteral("The import failed; logfile=FILE tells why."));
+            ReportOutcome(TCmdLineOutcome::Failed);
+            break;
         }
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));
