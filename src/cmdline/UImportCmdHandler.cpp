@@ -233,25 +233,39 @@ void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& ta
                       + left.join(QStringLiteral(", ")));
     const TFieldMapProblem problem = matcher.Validate();
     if (!problem.IsEmpty())
-        throw Exception(problem.Message + QStringLiteral(" (column ") + matcher.Rows()[problem.Row].FileColumn
-                        + QStringLiteral(" of table ") + table + QStringLiteral(")"));
+        throw Exception(problem.Message
+                        + (problem.Row < 0 ? QString()
+                                           : QStringLiteral(" (column ") + matcher.Rows()[problem.Row].FileColumn
+                                                 + QStringLiteral(" of table ") + table + QStringLiteral(")")));
     const QString keyProblem = matcher.CheckUpdateKey(FDest->TableOptions().UpdateKey);
     if (!keyProblem.isEmpty())
         throw Exception(keyProblem + QStringLiteral(" is no mapped field of table ") + table + QStringLiteral("."));
 }
 
+void TImportCmdHandler::CheckSessionFileName() const
+{
+    const QString fileName = Param("save_session");
+    const QString convertType = FSession->ConvertTypeOptions().ConvertType();
+    if (!fileName.isEmpty()
+        && (!FFactory.IsSessionFile(fileName)
+            || FFactory.GetConvertTypeOfExtension(QStringLiteral(".") + QFileInfo(fileName).suffix()) != convertType))
+        throw Exception(QStringLiteral("save_session=") + fileName + QStringLiteral(": the session of this source is a \".")
+                        + FFactory.GetSessionFileSetting(convertType).DefaultExt + QStringLiteral("\" file."));
+}
+
 void TImportCmdHandler::SaveSession(const QString& fileName)
 {
-    if (!FFactory.IsSessionFile(fileName)
-        || FFactory.GetConvertTypeOfExtension(QStringLiteral(".") + QFileInfo(fileName).suffix())
-               != FSession->ConvertTypeOptions().ConvertType())
-        throw Exception(QStringLiteral("save_session=") + fileName + QStringLiteral(": the session of this source is a \".")
-                        + FFactory.GetSessionFileSetting(FSession->ConvertTypeOptions().ConvertType()).DefaultExt
-                        + QStringLiteral("\" file."));
     FSession->SaveToFile(fileName);
-    // The logon goes with it, as the batch-file creator writes it.
+    // The logon goes with it, as the batch-file creator writes it; a database
+    // file named relative to this folder is written with its whole path, so
+    // that the session finds it when run from elsewhere.
     TMyIniFile ini(fileName);
-    FTarget.GetLogon().GetLogonOption().SaveToIni(ini, QStringLiteral("TargetDB"));
+    const QString section = QStringLiteral("TargetDB");
+    FTarget.GetLogon().GetLogonOption().SaveToIni(ini, section);
+    const QString key = QStringLiteral("Database");
+    const QFileInfo database(ini.ReadString(section, key, QString()));
+    if (database.isRelative() && database.isFile())
+        ini.WriteString(section, key, database.absoluteFilePath());
     CmdLog().Info(QStringLiteral("Session saved: ") + fileName);
 }
 
@@ -259,6 +273,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
 {
     BuildSession(Param("import"));
     ConfigureRun();
+    CheckSessionFileName();
     if (!logon())
         return TSessionExecutor::TRunResult::Failed;
 
@@ -267,8 +282,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     creator.SetSource(&proposal);
     TFieldMapMatcher matcher(*FSource, *FDest);
     QString table = FindTable(ProposedName());
-    const bool create = table.isEmpty();
-    if (create) {
+    if (table.isEmpty()) {
         // Matched against the proposed columns first, so that a run that
         // cannot go on stops before the table exists.
         proposal.SetTableName(Param("table"));

@@ -56,6 +56,8 @@ private:
     // Matches the source's columns to the table's fields; columns without a
     // field are left out and named in a warning.
     void MatchFields(TFieldMapMatcher& matcher, const QString& table);
+    // save_session= names a session file of the source's kind.
+    void CheckSessionFileName() const;
     void SaveSession(const QString& fileName);
 
     TConvertSessionObjectFactory& FFactory;

@@ -422,12 +422,14 @@ struct TSplitRun {
     QString err;
 };
 
-// Runs the program with input on its standard input and the environment
-// changed by env; standard output and error apart.
+// Runs the program with input on its standard input, the environment changed
+// by env, in workDir when given; standard output and error apart.
 TSplitRun RunSplit(const QStringList& args, const QByteArray& input = QByteArray(),
-                   const std::function<void(QProcessEnvironment&)>& env = nullptr)
+                   const std::function<void(QProcessEnvironment&)>& env = nullptr, const QString& workDir = QString())
 {
     QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
     QProcessEnvironment e = ProgramEnvironment();
     if (env)
         env(e);
@@ -565,19 +567,26 @@ TEST_F(CmdLineImport, SavedSessionRunsWithTheSameResult)
 {
     const QString issues = Write(QStringLiteral("issues.json"), QString::fromUtf8(IssuesJson));
     const QString session = Path(QStringLiteral("issues.jif"));
-    const TSplitRun run = RunSplit(Args(issues, {QStringLiteral("dataitem={}|data|items"), QStringLiteral("sublevel=2"),
-                                                 QStringLiteral("table=Tracker"), QStringLiteral("save_session=") + session}));
+    // The database named relative to the working folder.
+    const TSplitRun run = RunSplit({QStringLiteral("import=issues.json"), QStringLiteral("access_database=target.accdb"),
+                                    QStringLiteral("dataitem={}|data|items"), QStringLiteral("sublevel=2"),
+                                    QStringLiteral("table=Tracker"), QStringLiteral("save_session=issues.jif")},
+                                   QByteArray(), nullptr, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList imported = Query(db, QStringLiteral("select * from Tracker order by id"));
     ASSERT_EQ(imported.size(), 3);
-    // The session carries its logon: run alone, it appends the same rows again.
-    const TSplitRun again = RunSplit({QStringLiteral("session=") + session});
+    // The session carries its logon: run alone, from another folder, it
+    // appends the same rows again.
+    const QString elsewhere = Path(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const TSplitRun again = RunSplit({QStringLiteral("session=") + session}, QByteArray(), nullptr, elsewhere);
     ASSERT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
     EXPECT_EQ(Query(db, QStringLiteral("select * from Tracker order by id")),
               QStringList({imported[0], imported[0], imported[1], imported[1], imported[2], imported[2]}));
     const TSplitRun wrongKind = RunSplit(Args(issues, {QStringLiteral("save_session=") + Path(QStringLiteral("x.jin"))}));
     EXPECT_EQ(wrongKind.exitCode, 1);
     EXPECT_TRUE(wrongKind.err.contains(QStringLiteral("\".jif\" file"))) << wrongKind.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("x.jin"))));
 }
 
 TEST_F(CmdLineImport, StandardInputFolderAndUrlSources)
