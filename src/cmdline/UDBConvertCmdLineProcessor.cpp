@@ -159,15 +159,20 @@ void TDBConvertCmdLineProcessor::RunSession()
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
     try {
-        switch (handler.RunSessionFile(FSessionFileName, LogFileName())) {
-        case TSessionExecutor::TRunResult::Success: break;
-        case TSessionExecutor::TRunResult::Partly: ReportOutcome(TCmdLineOutcome::RowsRejected); break;
-        case TSessionExecutor::TRunResult::Failed: ReportOutcome(TCmdLineOutcome::Failed); break;
-        }
+        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName()));
     } catch (...) {
         // A session that cannot be loaded ends the run (a workspace stops here).
         ReportOutcome(TCmdLineOutcome::Failed);
         throw;
+    }
+}
+
+void TDBConvertCmdLineProcessor::ReportRunResult(TSessionExecutor::TRunResult result)
+{
+    switch (result) {
+    case TSessionExecutor::TRunResult::Success: break;
+    case TSessionExecutor::TRunResult::Partly: ReportOutcome(TCmdLineOutcome::RowsRejected); break;
+    case TSessionExecutor::TRunResult::Failed: ReportOutcome(TCmdLineOutcome::Failed); break;
     }
 }
 
@@ -188,19 +193,14 @@ bool TDBConvertCmdLineProcessor::RunImport()
             handler.PrintColumns(out, logon);
             return true;
         }
+        const TSessionExecutor::TRunResult result = handler.Import(logon, LogFileName());
         // The run's own report goes to the log file; the shell gets the gist.
-        switch (handler.Import(logon, LogFileName())) {
-        case TSessionExecutor::TRunResult::Success: break;
-        case TSessionExecutor::TRunResult::Partly:
+        if (result == TSessionExecutor::TRunResult::Partly)
             CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source; "
                                          "logfile=FILE tells more."));
-            ReportOutcome(TCmdLineOutcome::RowsRejected);
-            break;
-        case TSessionExecutor::TRunResult::Failed:
+        else if (result == TSessionExecutor::TRunResult::Failed)
             CmdLog().Error(QStringLiteral("The import failed; logfile=FILE tells why."));
-            ReportOutcome(TCmdLineOutcome::Failed);
-            break;
-        }
+        ReportRunResult(result);
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));
         ReportOutcome(TCmdLineOutcome::Failed);

@@ -5,6 +5,7 @@
 // imported or described without a session file.
 
 #include "UCmdLineProcessor.h"
+#include "USessionExecutor.h"
 
 class TDBObjectFactory;
 class TDBConvertObjectFactory;
@@ -25,6 +26,7 @@ private:
     bool SessionHasSection(const QString& section) const;
     void RunWorkspace();
     void RunSession();
+    void ReportRunResult(TSessionExecutor::TRunResult result);
     // import= or columns=: one JSON source into one table, the wizard's way.
     bool RunImport();
     void RunSqlFile(const QString& fileName, const QString& mode);
