@@ -7,6 +7,9 @@
 #include "EngineTestClasses.h"
 #include "JsonBenchData.h"
 #include "UAccessEngine.h"
+#include "UConsole.h"
+#include "UConsoleProgress.h"
+#include "UConvertStatus.h"
 #include "UConvertSession.h"
 #include "UConvertSessionExecutor.h"
 #include "ULogConvertOutputer.h"
@@ -17,6 +20,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,8 +169,52 @@ void BM_ConvertSession(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+// What the terminal progress line adds to each record, to set against a
+// record's whole cost in BM_ConvertSession. Argument 1: standard error is a
+// pseudo-terminal and the line is drawn every 200 ms; 0: not a terminal.
+void BM_ProgressPerRecord(benchmark::State& state)
+{
+    const bool terminal = state.range(0) != 0;
+    int master = -1;
+    int slave = -1;
+    const int savedStderr = dup(STDERR_FILENO);
+    if (terminal) {
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            state.SkipWithError("no pseudo-terminal");
+            return;
+        }
+        dup2(slave, STDERR_FILENO);
+        fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    TConsole::Open(false);
+    TConvertStatus status;
+    status.TotalRows = 1 << 30;
+    status.SourceDesc = QStringLiteral("From File: /data/rows.jsonl");
+    TConsoleProgress progress;
+    progress.Start(status);
+    char drain[4096];
+    for (auto _ : state) {
+        ++status.ConvertedRows;
+        progress.Progress(status);
+        // A line is about a hundred bytes, five a second; empty the terminal now and then.
+        if (terminal && (status.ConvertedRows & 0xFFFFF) == 0)
+            while (read(master, drain, sizeof drain) > 0) {
+            }
+    }
+    progress.Finish();
+    TConsole::Close();
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    if (terminal) {
+        close(slave);
+        close(master);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_ProgressPerRecord)->Arg(0)->Arg(1)->MinTime(2.0);
 BENCHMARK(BM_ReadAllValues)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteAllRows)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertSession)->Arg(10000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,13 +1,40 @@
 // Ambertide: with any parameter the command-line road (no window, no display
-// needed), without parameters the main window. An unattended run reports
-// through its log and its exit code (0 success, 2 rows rejected, 1 failed).
+// needed), without parameters the main window. An unattended run reports on
+// standard error, in its log and by its exit code (0 success, 2 rows rejected,
+// 1 failed).
 
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
 #include "UStartup.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
+
+namespace {
+
+// While the window system is set up: Qt's own account of a missing display
+// ends in an abort and advice to reinstall. The user gets one line instead.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg)
+        return;  // the platform plugin's warnings that lead up to the fatal one
+    std::fputs("ambertide: the main window needs a display and none could be opened; "
+               "\"ambertide help\" lists the unattended road (name=value parameters)\n",
+               stderr);
+    _exit(1);
+}
+
+std::unique_ptr<QCoreApplication> CreateInteractiveApplication(int& argc, char** argv)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(NoDisplayHandler);
+    auto app = std::make_unique<TInteractiveApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,7 +43,7 @@ int main(int argc, char** argv)
     if (commandLine)
         qt = std::make_unique<QCoreApplication>(argc, argv);
     else
-        qt = std::make_unique<TInteractiveApplication>(argc, argv);
+        qt = CreateInteractiveApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvella"));
     QCoreApplication::setApplicationName(QStringLiteral("Ambertide"));
     TApp::SetCommandLine(QCoreApplication::arguments().mid(1));

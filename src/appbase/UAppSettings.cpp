@@ -1,6 +1,7 @@
 #include "UAppSettings.h"
 
 #include "UAppFolders.h"
+#include "ULog.h"
 #include "UMyIniFile.h"
 #include "URegistry.h"
 #include "UStringList.h"
@@ -40,13 +41,21 @@ QString ConfigIniFileName()
     return GetAmbertideDataFolder() + QStringLiteral("config.ini");
 }
 
+namespace {
+// Reading creates no folder: start-up must get through a read-only home.
+QString ConfigIniFileToRead()
+{
+    return AppDataFolderPath(QStringLiteral("Ambertide")) + QStringLiteral("config.ini");
+}
+}  // namespace
+
 QString GetDefaultFieldType() { return DefaultFieldType; }
 void SetDefaultFieldType(const QString& fieldType) { DefaultFieldType = fieldType; }
 
 void LoadDBImportSettings()
 {
     DefaultFieldType.clear();
-    const QString file = ConfigIniFileName();
+    const QString file = ConfigIniFileToRead();
     if (!QFileInfo::exists(file))
         return;
     TMyIniFile ini(file);
@@ -69,11 +78,22 @@ int GetReadBuffer()
 void LoadDBReadSettings()
 {
     ReadBuffer = DefaultReadBuffer;
-    const QString file = ConfigIniFileName();
+    const QString file = ConfigIniFileToRead();
     if (!QFileInfo::exists(file))
         return;
     TMyIniFile ini(file);
     ReadBuffer = ini.ReadInteger(QStringLiteral("DBRead"), QStringLiteral("ReadBuffer"), DefaultReadBuffer);
     if (ReadBuffer == DefaultReadBuffer)
         ReadBuffer = ini.ReadInteger(QStringLiteral("Unload"), QStringLiteral("ReadBuffer"), DefaultReadBuffer);
+}
+
+void SettingsNotSaved(const QString& reason)
+{
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    TLog::CmdLine().Warn(QStringLiteral("The settings folder can not be written; the recent-session list and "
+                                        "remembered logons are not kept: ")
+                         + reason);
 }

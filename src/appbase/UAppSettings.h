@@ -30,3 +30,9 @@ int GetReadBuffer();         // values outside 1..65535 become 50
 void LoadDBReadSettings();
 
 QString ConfigIniFileName();
+
+// A write to the settings store failed (a read-only home, a service account).
+// What it would have kept is not needed for a run, so the run goes on; the
+// first failure of the process is told once, as a warning of the "cmdline"
+// logger (standard error and the log file of an unattended run).
+void SettingsNotSaved(const QString& reason);

@@ -1,10 +1,30 @@
 #include "UCmdLineProcessor.h"
 
+#include "UAccessEngine.h"
+#include "UConsole.h"
+#include "UConsoleLogAppender.h"
 #include "UException.h"
 #include "UFileLogAppender.h"
 #include "ULog.h"
 
 #include <QTextStream>
+
+namespace {
+
+bool IsHelpRequest(const QString& argument)
+{
+    const QString a = argument.trimmed().toLower();
+    return a == QLatin1String("help") || a == QLatin1String("-h") || a == QLatin1String("--help")
+        || a.startsWith(QLatin1String("help="));
+}
+
+bool IsTrue(const QString& value)
+{
+    const QString v = value.toLower();
+    return !v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("false") && v != QLatin1String("no");
+}
+
+}  // namespace
 
 TCmdLineProcessor::TCmdLineProcessor() = default;
 
@@ -12,6 +32,10 @@ TCmdLineProcessor::~TCmdLineProcessor()
 {
     if (FAppender)
         TLog::CmdLine().RemoveAppender(FAppender.get());
+    if (FConsoleAppender) {
+        TLog::CmdLine().RemoveAppender(FConsoleAppender.get());
+        TConsole::Close();
+    }
 }
 
 QString TCmdLineProcessor::Param(const QString& name) const
@@ -34,9 +58,12 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
     if (arguments.isEmpty())
         return false;
     for (const QString& argument : arguments) {
-        const QString a = argument.trimmed().toLower();
-        if (a == QLatin1String("help") || a.startsWith(QLatin1String("help="))) {
+        if (IsHelpRequest(argument)) {
             QTextStream(stdout) << UsageText();
+            return true;
+        }
+        if (argument.trimmed() == QLatin1String("--version")) {
+            QTextStream(stdout) << VersionText();
             return true;
         }
     }
@@ -48,6 +75,21 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         if (FParams.IndexOfName(name) >= 0)
             continue;
         FParams.Add(name + QLatin1Char('=') + argument.mid(eq + 1).trimmed());
+    }
+    const bool quiet = IsTrue(Param(QStringLiteral("quiet")));
+    TConsole::Open(quiet);
+    // First in the list: a log file that cannot be written must not keep the line off the terminal.
+    FConsoleAppender = std::make_unique<TConsoleLogAppender>();
+    FConsoleAppender->SetLevel(quiet ? TLogLevel::Error : TLogLevel::Warn);
+    TLog::CmdLine().AddAppender(FConsoleAppender.get());
+    for (const QString& argument : arguments) {
+        // Anything else without "=" is ignored, but a mistyped option would pass unnoticed.
+        if (!argument.contains(QLatin1Char('=')) && argument.trimmed().startsWith(QLatin1Char('-'))) {
+            TConsole::Error(QStringLiteral("unknown option: ") + argument.trimmed()
+                            + QStringLiteral(" (\"ambertide help\" lists the parameters)"));
+            ReportOutcome(TCmdLineOutcome::Failed);
+            return false;
+        }
     }
     FLogFileName = Param(QStringLiteral("logfile"));
     FAppender = std::make_unique<TFileLogAppender>(FLogFileName);
@@ -69,30 +111,66 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
     }
 }
 
+QString TCmdLineProcessor::VersionText()
+{
+    return QStringLiteral("ambertide " AMBERTIDE_VERSION "\nQt ") + QString::fromLatin1(qVersion())
+        + QStringLiteral("\nSQLite ") + AccessEngine::SQLiteVersion() + QLatin1Char('\n');
+}
+
 QString TCmdLineProcessor::UsageText()
 {
     return QStringLiteral(
         "Usage: ambertide [name=value ...]\n"
-        "Without parameters the main window opens. With parameters nothing is shown:\n"
+        "       ambertide help | -h | --help | --version\n"
+        "\n"
+        "Without parameters the main window opens (it needs a display). With name=value\n"
+        "parameters nothing is shown: the program logs on, runs what it is given and ends.\n"
+        "Names ignore letter case; the first of two equal names counts.\n"
+        "\n"
+        "What to run (the first one given):\n"
         "  import=SOURCE access_database=DB [table=NAME] [dataitem=PATH] [sublevel=N]\n"
-        "        [loadtype=Append|Replace|Update|Upsert] [updatekey=FIELD] [errors=N] [skip=N] [rows=N]\n"
-        "        [save_session=FILE] [filter=MASK] [recursive=1]\n"
-        "                       import a JSON file, a URL, every \"*.json\" file of a folder, or \"-\"\n"
-        "                       (standard input) into one table, choosing as the wizard does: the\n"
-        "                       table is named after the data item and created when missing, the\n"
+        "        [loadtype=Append|Replace|Update|Upsert] [updatekey=FIELD] [errors=N]\n"
+        "        [skip=N] [rows=N] [save_session=FILE] [filter=MASK] [recursive=1]\n"
+        "                       a JSON file, a URL, every \"*.json\" file of a folder, or \"-\"\n"
+        "                       (standard input) into one table, chosen as the wizard does: the\n"
+        "                       table is named after the data item and created when missing,\n"
         "                       columns are matched by name; save_session= keeps the session\n"
         "  columns=SOURCE [dataitem=PATH] [sublevel=N] [access_database=DB table=NAME]\n"
-        "                       print the columns, their kinds, the types of a new table, the date\n"
-        "                       formats (and the fields of the table) and the first 10 rows\n"
-        "  session=FILE         run a saved session (.jif or .jin)\n"
-        "  workspace=FILE       run the session files listed in FILE, one per line\n"
-        "  sql=FILE             run an SQL script on the database (also dest_sql=FILE)\n"
-        "  logfile=FILE         write the run's log to FILE\n"
-        "  access_database=FILE, access_username=NAME, access_password=TEXT, access_unicode=True|False\n"
-        "                       log on with these values instead of the session's [TargetDB] section;\n"
-        "                       a database file that does not exist yet (in an existing folder) is created\n"
-        "  help                 print this text\n"
-        "Exit codes: 0 everything ran and every item succeeded; 2 the run finished but rows were\n"
-        "rejected or an item was only partly converted; 1 something could not run (no logon, a missing\n"
-        "or invalid session or workspace, a load error, a failed item, an SQL error).\n");
+        "                       prints the columns, their kinds, the types of a new table, the\n"
+        "                       date formats (and the table's fields) and the first 10 rows\n"
+        "  workspace=FILE       the session files listed in FILE, one path per line, in order\n"
+        "  session=FILE         a saved session (.jif: one JSON file, .jin: a folder of them)\n"
+        "  dest_sql=FILE        an SQL script run on the database (also sql=FILE;\n"
+        "                       source_sql=FILE always fails: there is no source database)\n"
+        "Logon (without these the session's [TargetDB] section is used):\n"
+        "  access_database=FILE the database; one that does not exist yet (in an existing\n"
+        "                       folder) is created, and \"Created database FILE\" is printed\n"
+        "  access_username=NAME, access_password=TEXT, access_unicode=True|False\n"
+        "                       (database=, username=, password= are the same); a password\n"
+        "                       here is visible to other users: keep it in [TargetDB] instead\n"
+        "Output:\n"
+        "  logfile=FILE         append the run's log to FILE (/dev/stdout works too)\n"
+        "  quiet=1              print errors and warnings only: no progress, no summary\n"
+        "\n"
+        "Standard error gets every error, the summary of each item and, on a terminal,\n"
+        "a progress line. Standard output gets nothing unless asked for.\n"
+        "\n"
+        "Exit codes:\n"
+        "  0  everything ran and every item succeeded\n"
+        "  2  the run finished, but rows were rejected or an item was only partly converted\n"
+        "  1  something could not run: no logon, a missing or invalid session or workspace,\n"
+        "     a load error, a failed item, an SQL error, an unknown option\n"
+        "\n"
+        "Examples:\n"
+        "  ambertide import=issues.json access_database=shop.accdb dataitem='{}|data|items' sublevel=2\n"
+        "  ambertide session=orders.jif logfile=orders.log\n"
+        "  ambertide workspace=nightly.txt access_database=shop.accdb logfile=nightly.log\n"
+        "  ambertide access_database=shop.accdb dest_sql=schema.sql\n"
+        "\n"
+        "Where things go:\n"
+        "  log file             only where logfile= says; without it no log file is written\n"
+        "  bad file             rejected rows, beside the source as NAME_bad.txt (or in\n"
+        "                       ~/Documents/Ambertide/ when that folder cannot be written)\n"
+        "  settings             ~/.config/Corvella/registry.ini (recent sessions, remembered\n"
+        "                       logons) and ~/.local/share/Ambertide/config.ini\n");
 }

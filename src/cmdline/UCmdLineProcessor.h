@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+class TConsoleLogAppender;
 class TFileLogAppender;
 class TSessionObjectFactory;
 
@@ -36,8 +37,10 @@ public:
     const QString& LogFileName() const { return FLogFileName; }
     TCmdLineOutcome Outcome() const { return FOutcome; }
 
-    // "help": the usage text, printed to standard output.
+    // "help", "-h", "--help": the usage text, printed to standard output.
     static QString UsageText();
+    // "--version": the program's, Qt's and SQLite's versions, printed to standard output.
+    static QString VersionText();
 
 protected:
     // Slot 0.
@@ -51,5 +54,6 @@ private:
     QString FLogFileName;
     TSessionObjectFactory* FSessionObjectFactory = nullptr;
     std::unique_ptr<TFileLogAppender> FAppender;
+    std::unique_ptr<TConsoleLogAppender> FConsoleAppender;
     TCmdLineOutcome FOutcome = TCmdLineOutcome::Success;
 };

@@ -3,7 +3,6 @@
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UImportCmdHandler.h"
-#include "ULogAppender.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"
@@ -32,14 +31,6 @@ QString ReadTextFile(const QString& fileName)
     return DecodeText(f.readAll(), Encodings::AutoDetect);
 }
 
-// The import road's warnings and errors go to standard error as well, where a
-// shell user looks for them.
-class TStdErrAppender : public TLogAppender {
-public:
-    TStdErrAppender() { SetLevel(TLogLevel::Warn); }
-    void Append(const QString& line) override { QTextStream(stderr) << line << Qt::endl; }
-};
-
 }  // namespace
 
 bool TDBConvertCmdLineProcessor::Execute()
@@ -47,9 +38,15 @@ bool TDBConvertCmdLineProcessor::Execute()
     if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
         return RunImport();
     FSessionFileName = Param(QStringLiteral("session"));
+    FWorkspaceFileName = Param(QStringLiteral("workspace"));
+    // The cause first: a missing file would otherwise show as a failed logon.
+    if (!FWorkspaceFileName.isEmpty() && !CanRead(QStringLiteral("workspace file: "), FWorkspaceFileName))
+        return false;
+    const bool sessionNeeded = FWorkspaceFileName.isEmpty() || !LogonFromParams();
+    if (!FSessionFileName.isEmpty() && sessionNeeded && !CanRead(QStringLiteral("session file: "), FSessionFileName))
+        return false;
     if (!Logon())
         return false;
-    FWorkspaceFileName = Param(QStringLiteral("workspace"));
     if (!FWorkspaceFileName.isEmpty()) {
         RunWorkspace();
     } else if (!FSessionFileName.isEmpty()) {
@@ -70,6 +67,30 @@ bool TDBConvertCmdLineProcessor::Execute()
         }
     }
     return true;
+}
+
+bool TDBConvertCmdLineProcessor::CanRead(const QString& what, const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName)) {
+        CmdLog().Error(what + fileName + QStringLiteral(" not exists."));
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CmdLog().Error(what + fileName + QStringLiteral(" can not be read: ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::LogonFromParams() const
+{
+    for (int i = 0; i < Params().Count(); ++i) {
+        const QString name = Params().Names(i).toLower();
+        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+            return true;
+    }
+    return false;
 }
 
 bool TDBConvertCmdLineProcessor::SessionHasSection(const QString& section) const
@@ -102,12 +123,7 @@ bool TDBConvertCmdLineProcessor::Logon()
 {
     if (!FSourceFactory && !FTargetFactory)
         return true;
-    bool fromParams = false;
-    for (int i = 0; i < Params().Count(); ++i) {
-        const QString name = Params().Names(i).toLower();
-        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
-            fromParams = true;
-    }
+    const bool fromParams = LogonFromParams();
     bool result = true;
     if (FSourceFactory) {
         QString section;
@@ -178,8 +194,6 @@ void TDBConvertCmdLineProcessor::ReportRunResult(TSessionExecutor::TRunResult re
 
 bool TDBConvertCmdLineProcessor::RunImport()
 {
-    TStdErrAppender echo;
-    CmdLog().AddAppender(&echo);
     auto* factory = dynamic_cast<TConvertSessionObjectFactory*>(SessionObjectFactory());
     if (!factory || !FTargetFactory) {
         CmdLog().Error(QStringLiteral("import= and columns= need a conversion session factory and a target database."));

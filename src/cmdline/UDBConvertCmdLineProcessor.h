@@ -21,6 +21,10 @@ protected:
     bool Execute() override;
 
 private:
+    // Logs the error and answers false when the file is missing or cannot be opened.
+    static bool CanRead(const QString& what, const QString& fileName);
+    // Any parameter name holding "database" or "server" takes the logon from the parameters.
+    bool LogonFromParams() const;
     bool Logon();
     bool LogonOne(TDBObjectFactory* factory, bool fromParams, const QString& section, const QString& failure);
     bool SessionHasSection(const QString& section) const;

@@ -22,7 +22,12 @@ QStringList DriverNames()
 
 QString EngineVersion()
 {
-    return QStringLiteral("Access Engine ") + QString::fromLatin1(sqlite3_libversion());
+    return QStringLiteral("Access Engine ") + SQLiteVersion();
+}
+
+QString SQLiteVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
 }
 
 bool IsEngineFile(const QString& path)

@@ -18,6 +18,8 @@ QStringList DriverNames();
 
 // "Access Engine " + the version of the SQLite library underneath.
 QString EngineVersion();
+// The version of the SQLite library underneath, as "3.40.1".
+QString SQLiteVersion();
 
 // Whether the file starts like an SQLite 3 database (no engine session opened).
 bool IsEngineFile(const QString& path);

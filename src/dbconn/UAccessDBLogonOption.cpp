@@ -1,6 +1,7 @@
 #include "UAccessDBLogonOption.h"
 
 #include "UAccessCreator.h"
+#include "UConsole.h"
 #include "UException.h"
 #include "UMyIniFile.h"
 #include "URegistry.h"
@@ -102,6 +103,8 @@ void TAccessDBLogonOption::BeforeConnect() const
     if (!QDir(folder).exists())
         throw Exception(QStringLiteral("Directory \"") + QDir::toNativeSeparators(folder) + QStringLiteral("\" not exists."));
     CreateAccessDatabase(Database, Username, Password);
+    // A mistyped name would otherwise pass unnoticed in an unattended run.
+    TConsole::Notice(QStringLiteral("Created database ") + Database);
 }
 
 void TAccessDBLogonOption::ReadFromConnection(const TUniConnection& connection)

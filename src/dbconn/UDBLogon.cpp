@@ -1,5 +1,6 @@
 #include "UDBLogon.h"
 
+#include "UAppSettings.h"
 #include "UDBHelper.h"
 #include "UDBTypeNames.h"
 #include "UException.h"
@@ -134,8 +135,12 @@ QString TDBLogon::GetConnectionKey() const
 void TDBLogon::RememberLogonOf(TDBLogonOption& option, const TUniConnection& connection, const QString& role)
 {
     const QString key = option.GetConnectionKey(connection);
-    option.SaveToRegistry(key);
-    option.WriteLastLogon(key, role);
+    try {
+        option.SaveToRegistry(key);
+        option.WriteLastLogon(key, role);
+    } catch (const EInOutError& e) {
+        SettingsNotSaved(e.Message());
+    }
     TLog::Global().Debug(option.GetDescription());
 }
 

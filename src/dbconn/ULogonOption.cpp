@@ -51,6 +51,8 @@ void TLogonOption::SaveToIni(TIniFile& ini, const QString& section) const
 {
     // The session must be able to log on unattended, so the password goes
     // into it whatever the save flag says; it is always enciphered.
+    if (!Password.isEmpty())
+        ini.KeepPrivate();
     ini.WriteBool(section, QStringLiteral("SavePassword"), SavePassword);
     ini.WriteBool(section, QStringLiteral("PasswordEncrypted"), true);
     ini.WriteString(section, QStringLiteral("Password"), Password.isEmpty() ? QString() : EncryptPassword(Password));

@@ -1,5 +1,6 @@
 #include "ULogConvertOutputer.h"
 
+#include "UConsole.h"
 #include "UConvertStatus.h"
 
 void TLogConvertOutputer::HandleError(TConvertStatus& status)
@@ -12,8 +13,14 @@ void TLogConvertOutputer::HandleStop(TConvertStatus& status)
     WriteLog(status.StopReason);
 }
 
+void TLogConvertOutputer::HandleStart(TConvertStatus& status)
+{
+    FProgress.Start(status);
+}
+
 void TLogConvertOutputer::HandleEnd(TConvertStatus& status)
 {
+    FProgress.Finish();
     if (!status.SourceDesc.isEmpty() && !status.TargetDesc.isEmpty()) {
         WriteLog(status.SourceDesc);
         WriteLog(status.TargetDesc);
@@ -23,4 +30,8 @@ void TLogConvertOutputer::HandleEnd(TConvertStatus& status)
     if (status.ErrorCount > 0)
         summary += QStringLiteral(".  ") + QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");
     WriteLog(summary);
+    TConsole::Notice(summary);
+    // After the last record this is where the rejected rows went (the bad file).
+    if (status.ErrorCount > 0 && !status.ErrorMessage.isEmpty())
+        TConsole::Notice(status.ErrorMessage);
 }

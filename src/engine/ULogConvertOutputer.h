@@ -1,7 +1,9 @@
 #pragma once
 // TLogConvertOutputer: the outputer of command-line runs; everything goes to
-// the log file.
+// the log file, and on a terminal a progress line and the closing summary go
+// to standard error as well.
 
+#include "UConsoleProgress.h"
 #include "UConvertOutputer.h"
 
 class TLogConvertOutputer : public TConvertOutputer {
@@ -9,7 +11,10 @@ class TLogConvertOutputer : public TConvertOutputer {
 public:
     void HandleError(TConvertStatus& status) override;
     void HandleStop(TConvertStatus& status) override;
-    void HandleStart(TConvertStatus& status) override {}
+    void HandleStart(TConvertStatus& status) override;
     void HandleEnd(TConvertStatus& status) override;
-    void HandleProgress(TConvertStatus& status) override {}
+    void HandleProgress(TConvertStatus& status) override { FProgress.Progress(status); }
+
+private:
+    TConsoleProgress FProgress;
 };

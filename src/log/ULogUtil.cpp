@@ -5,7 +5,10 @@
 #include "UUserLocale.h"
 
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 std::mutex LogFileLock;
@@ -35,9 +38,16 @@ void AppendLogLine(const QString& fileName, const QString& text)
                                         Encodings::Ansi, false);
     // No handle is kept between lines: another program may read or move the log at any time.
     std::lock_guard<std::mutex> guard(LogFileLock);
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    // O_APPEND instead of a seek to the end: the log may be a pipe or a
+    // terminal (logfile=/dev/stdout), which cannot seek.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EInOutError(qt_error_string(errno));
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw EInOutError(f.errorString());
+    }
     if (f.write(bytes) != bytes.size())
         throw EInOutError(f.errorString());
     f.close();

@@ -24,8 +24,13 @@ QString IncludeTrailingPathDelimiter(const QString& path)
 
 QString GetAppDataFolder(const QString& folderName)
 {
+    return EnsureFolder(AppDataFolderPath(folderName));
+}
+
+QString AppDataFolderPath(const QString& folderName)
+{
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return EnsureFolder(IncludeTrailingPathDelimiter(base) + folderName);
+    return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(base) + folderName);
 }
 
 QString GetAmbertideDataFolder()

@@ -298,7 +298,11 @@ void TIniFile::UpdateFile()
     // Written whole to a temporary file and then renamed over the original, so a
     // crash or a full disk leaves the old file or the new one, never a torn one.
     QSaveFile f(FFileName);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(EncodeText(text, FEncoding, true)) >= 0 && f.commit();
+    bool ok = f.open(QIODevice::WriteOnly);
+    // Set on the temporary file, so the secret is never readable by others, not even for a moment.
+    if (ok && FPrivate)
+        ok = f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ok = ok && f.write(EncodeText(text, FEncoding, true)) >= 0 && f.commit();
     if (!ok)
         throw EInOutError(QStringLiteral("Unable to write to %1").arg(FFileName));
     FDirty = false;

@@ -45,6 +45,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     void UpdateFile();
+    // The file holds a secret (an enciphered password): from the next write on
+    // only its owner may read it.
+    void KeepPrivate() { FPrivate = true; }
 
     static constexpr int OrdinaryValueLimit = 2047;
     static constexpr int LongValueLimit = 307200;
@@ -71,6 +74,7 @@ private:
     mutable QString FLineBreak;
     int FUpdateCount = 0;
     bool FDirty = false;
+    bool FPrivate = false;
 };
 
 // Session files and logon sections hold values of up to 307,200 characters.

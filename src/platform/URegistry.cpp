@@ -36,6 +36,8 @@ TRegistry::TRegistry()
     const QString file = StoreFile();
     QDir().mkpath(QFileInfo(file).absolutePath());
     FIni = std::make_unique<TMyIniFile>(file);
+    // Remembered logons keep their enciphered passwords here.
+    FIni->KeepPrivate();
 }
 
 TRegistry::~TRegistry() = default;

@@ -1,5 +1,7 @@
 #include "URecentFileList.h"
 
+#include "UAppSettings.h"
+#include "UException.h"
 #include "URegistry.h"
 
 namespace {
@@ -61,7 +63,11 @@ void TRecentFileList::Add(const QString& fileName)
     items.prepend(fileName);
     while (items.size() > MaxItems)
         items.removeLast();
-    Write(items);
+    try {
+        Write(items);
+    } catch (const EInOutError& e) {
+        SettingsNotSaved(e.Message());
+    }
 }
 
 void TRecentFileList::Remove(const QString& fileName)

@@ -13,8 +13,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -25,7 +28,9 @@ namespace {
 
 struct TRun {
     int exitCode = -1;
-    QString out;
+    QString out;   // both streams, for failure messages
+    QString stdOut;
+    QString stdErr;
 };
 
 QProcessEnvironment ProgramEnvironment()
@@ -43,8 +48,12 @@ TRun RunProcess(QProcess& p, const QStringList& args)
     p.start(QStringLiteral(AMBERTIDE_EXE), args);
     if (!p.waitForFinished(120000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    TRun run;
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    run.stdErr = QString::fromUtf8(p.readAllStandardError());
+    run.out = run.stdOut + run.stdErr;
+    return run;
 }
 
 TRun RunProgram(const QStringList& args)
@@ -348,16 +357,22 @@ QString RowCount(const QString& db, const QString& sql = QStringLiteral("select 
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// A session over total JSON lines, big.json, into Orders of db.
+QString WriteBigSession(const TTestDir& dir, int total, const QString& db)
+{
+    QString json;
+    json.reserve(total * 30);
+    for (int i = 1; i <= total; ++i)
+        json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
+    return WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
+}
+
 // A run killed in the middle leaves whole committed blocks and a sound file;
 // running it again in "Replace" mode gives exactly the source's rows.
 TEST_F(CmdLineRuns, KilledRunLeavesWholeCommitsAndARerunReplacesThem)
 {
     const int total = 200000;
-    QString json;
-    json.reserve(total * 30);
-    for (int i = 1; i <= total; ++i)
-        json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
-    const QString session = WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
+    const QString session = WriteBigSession(dir, total, db);
     TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("1"));
 
     QProcess run;
@@ -413,6 +428,263 @@ TEST_F(CmdLineRuns, TwoRunsAtOnce)
     }
 }
 
+// What reaches the terminal: errors on standard error whether or not a log
+// file is given, the cause before the logon, requested texts on standard
+// output and nothing else there.
+TEST_F(CmdLine, StandardErrorAndStandardOutput)
+{
+    const QString plain = Path(QStringLiteral("plain.jif"));
+    WriteFileText(plain, QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\n"));
+    const QString folder = Path(QStringLiteral("folder.jif"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString none = Path(QStringLiteral("none.jif"));
+    const QString noLogon = QStringLiteral("[error] Can not logon Target DB, no cmd params, no ini values.");
+    const QString missing = QStringLiteral("[error] session file: ") + none + QStringLiteral(" not exists.");
+    const struct {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString stdOutStart;   // empty: nothing on standard output
+        QStringList stdErr;    // the lines of standard error
+    } rows[] = {
+        {"missing session, no log file", {QStringLiteral("session=") + none}, 1, {}, {missing}},
+        {"missing session with a log file", {QStringLiteral("session=") + none, QStringLiteral("logfile=") + Path(QStringLiteral("r.log"))},
+         1, {}, {missing}},
+        {"quiet keeps errors", {QStringLiteral("session=") + none, QStringLiteral("quiet=1")}, 1, {}, {missing}},
+        {"missing workspace",
+         {QStringLiteral("workspace=") + Path(QStringLiteral("w.txt"))},
+         1, {}, {QStringLiteral("[error] workspace file: ") + Path(QStringLiteral("w.txt")) + QStringLiteral(" not exists.")}},
+        {"session that cannot be read", {QStringLiteral("session=") + folder}, 1, {},
+         {QStringLiteral("[error] session file: ") + folder + QStringLiteral(" can not be read: file to open is a directory")}},
+        {"no logon values", {QStringLiteral("session=") + plain}, 1, {}, {noLogon}},
+        {"an argument without = is ignored", {QStringLiteral("hello"), QStringLiteral("session=") + plain}, 1, {}, {noLogon}},
+        {"unknown option", {QStringLiteral("session=") + plain, QStringLiteral("--sesion")}, 1, {},
+         {QStringLiteral("unknown option: --sesion (\"ambertide help\" lists the parameters)")}},
+        {"help", {QStringLiteral("help")}, 0, QStringLiteral("Usage: ambertide"), {}},
+        {"-h", {QStringLiteral("-h")}, 0, QStringLiteral("Usage: ambertide"), {}},
+        {"--help after a parameter", {QStringLiteral("session=") + none, QStringLiteral("--help")}, 0,
+         QStringLiteral("Usage: ambertide"), {}},
+        {"--version", {QStringLiteral("--version")}, 0, QStringLiteral("ambertide " AMBERTIDE_VERSION "\nQt 6."), {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TRun run = RunProgram(r.args);
+        EXPECT_EQ(run.exitCode, r.exitCode) << run.out.toStdString();
+        if (r.stdOutStart.isEmpty())
+            EXPECT_EQ(run.stdOut, QString());
+        else
+            EXPECT_TRUE(run.stdOut.startsWith(r.stdOutStart)) << run.stdOut.toStdString();
+        EXPECT_EQ(run.stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts), r.stdErr);
+    }
+    const TRun version = RunProgram({QStringLiteral("--version")});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\nSQLite 3\\.\\d+\\.\\d+\n$")).match(version.stdOut).hasMatch())
+        << version.stdOut.toStdString();
+    // The usage names every parameter and the exit codes.
+    const TRun help = RunProgram({QStringLiteral("help")});
+    for (const char* word : {"session=", "workspace=", "sql=", "dest_sql=", "source_sql=", "logfile=", "quiet=",
+                             "access_database=", "access_username=", "access_password=", "access_unicode=",
+                             "Exit codes:", "bad file", "registry.ini"})
+        EXPECT_TRUE(help.stdOut.contains(QString::fromLatin1(word))) << word;
+}
+
+TEST_F(CmdLine, ACreatedDatabaseIsAnnounced)
+{
+    const QString sql = Path(QStringLiteral("schema.sql"));
+    WriteFileText(sql, QStringLiteral("create table T (id Long);"));
+    const QString db = Path(QStringLiteral("typo.accdb"));
+    const TRun created = RunProgram({QStringLiteral("access_database=") + db, QStringLiteral("sql=") + sql});
+    EXPECT_EQ(created.exitCode, 0) << created.out.toStdString();
+    EXPECT_EQ(created.stdErr, QStringLiteral("Created database ") + db + QLatin1Char('\n'));
+    EXPECT_EQ(created.stdOut, QString());
+    WriteFileText(sql, QStringLiteral("create table U (id Long);"));
+    const TRun existing = RunProgram({QStringLiteral("access_database=") + db, QStringLiteral("sql=") + sql});
+    EXPECT_EQ(existing.exitCode, 0) << existing.out.toStdString();
+    EXPECT_EQ(existing.out, QString());
+}
+
+// The program started without parameters where no display can be opened.
+TEST_F(CmdLine, WithoutADisplayTheWindowRoadSaysSoAndEnds)
+{
+    const TRun run = RunProgram({});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_EQ(run.stdOut, QString());
+    const QStringList lines = run.stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << run.stdErr.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("needs a display"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\"ambertide help\""))) << lines[0].toStdString();
+}
+
+TEST_F(CmdLineRuns, SummaryOnStandardErrorAndTheLogWhereAskedFor)
+{
+    const QString good = WriteOrdersSession(dir, QStringLiteral("good"),
+                                            QStringLiteral("{\"id\": 1, \"amount\": 2.5}\n{\"id\": 2, \"amount\": 3}\n"), db, true);
+    const QString bad = WriteOrdersSession(dir, QStringLiteral("bad"),
+                                           QStringLiteral("{\"id\": 3, \"amount\": \"lots\"}\n{\"id\": 4, \"amount\": 1}\n"), db, true);
+    const QString elapsed = QStringLiteral("    Elapsed: \\d\\d:\\d\\d:\\d\\d");
+    const struct {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString stdErr;   // a pattern for the whole of standard error
+    } rows[] = {
+        {"success", {QStringLiteral("session=") + good}, 0, QStringLiteral("2 records") + elapsed + QStringLiteral("\n")},
+        {"rejected rows name the bad file", {QStringLiteral("session=") + bad}, 2,
+         QStringLiteral("1 records") + elapsed + QStringLiteral("\\.  1 rows can not convert\\.\n")
+             + QStringLiteral("On record index \\d+, Please see the Bad File: ")
+             + QRegularExpression::escape(Path(QStringLiteral("bad_bad.txt"))) + QStringLiteral("\\.\n")},
+        {"quiet", {QStringLiteral("session=") + bad, QStringLiteral("quiet=1")}, 2, QString()},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TRun run = RunProgram(r.args);
+        EXPECT_EQ(run.exitCode, r.exitCode) << run.out.toStdString();
+        EXPECT_EQ(run.stdOut, QString());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + r.stdErr + QStringLiteral("$")).match(run.stdErr).hasMatch())
+            << run.stdErr.toStdString();
+    }
+    // A log that cannot seek: every line arrives, and Qt has nothing to say about it.
+    const TRun piped = RunProgram({QStringLiteral("session=") + good, QStringLiteral("logfile=/dev/stdout")});
+    EXPECT_EQ(piped.exitCode, 0);
+    const QStringList lines = piped.stdOut.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << piped.out.toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("] [info]\t") + good)) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("] End Convert"))) << lines.last().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2 records") + elapsed + QStringLiteral("\n$")).match(piped.stdErr).hasMatch())
+        << piped.stdErr.toStdString();
+}
+
+// Starts the program with its standard error on a pseudo-terminal and
+// returns what the terminal received.
+QByteArray RunOnTerminal(const QStringList& args, int* exitCode)
+{
+    int master = -1;
+    int slave = -1;
+    winsize size {};
+    size.ws_row = 40;
+    size.ws_col = 200;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+        return {};
+    QProcess p;
+    p.setProcessEnvironment(ProgramEnvironment());
+    p.setChildProcessModifier([master, slave] {
+        ::close(master);
+        if (dup2(slave, STDERR_FILENO) < 0)
+            _exit(127);
+        ::close(slave);
+    });
+    p.start(QStringLiteral(AMBERTIDE_EXE), args);
+    ::close(slave);
+    QByteArray received;
+    char buffer[4096];
+    // The terminal is read while the program runs, so that it never blocks on a full one.
+    for (bool running = true;;) {
+        pollfd fd {master, POLLIN, 0};
+        if (poll(&fd, 1, running ? 50 : 0) > 0) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                received.append(buffer, n);
+                continue;
+            }
+            if (!running)
+                break;   // EIO: the program's side is closed
+        } else if (!running) {
+            break;
+        }
+        if (running && p.waitForFinished(0))
+            running = false;
+        else if (running && p.state() == QProcess::NotRunning)
+            running = false;
+    }
+    ::close(master);
+    *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return received;
+}
+
+TEST_F(CmdLineRuns, ProgressLineOnATerminalOnly)
+{
+    const int total = 200000;
+    const QString session = WriteBigSession(dir, total, db);
+
+    int exitCode = -1;
+    const QString terminal = QString::fromLocal8Bit(RunOnTerminal({QStringLiteral("session=") + session}, &exitCode));
+    EXPECT_EQ(exitCode, 0) << terminal.toStdString();
+    // Each update erases the line and writes the new one in its place.
+    const QStringList parts = terminal.split(QStringLiteral("\r\x1b[K"));
+    static const QRegularExpression progress(
+        QStringLiteral("^big\\.json: (\\d+) rows, \\d+ rows/s, (\\d+)%, \\d\\d:\\d\\d:\\d\\d left, 0 rejected$"));
+    QList<int> counts;
+    for (const QString& part : parts) {
+        const QRegularExpressionMatch m = progress.match(part);
+        if (m.hasMatch())
+            counts.append(m.captured(1).toInt());
+    }
+    EXPECT_GE(counts.size(), 2) << terminal.toStdString();
+    for (int i = 1; i < counts.size(); ++i)
+        EXPECT_GT(counts[i], counts[i - 1]);
+    // The last update is erased and the summary takes its line.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^200000 records    Elapsed: \\d\\d:\\d\\d:\\d\\d\r\n$")).match(parts.last()).hasMatch())
+        << parts.last().toStdString();
+
+    // Standard error is a file: the summary only.
+    const QString errFile = Path(QStringLiteral("stderr.txt"));
+    QProcess p;
+    p.setProcessEnvironment(ProgramEnvironment());
+    p.setStandardErrorFile(errFile);
+    const TRun toFile = RunProcess(p, {QStringLiteral("session=") + session});
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^200000 records    Elapsed: \\d\\d:\\d\\d:\\d\\d\n$")).match(ReadFileText(errFile)).hasMatch())
+        << ReadFileText(errFile).toStdString();
+
+    // quiet=1 on a terminal: nothing at all.
+    const QByteArray quiet = RunOnTerminal({QStringLiteral("session=") + session, QStringLiteral("quiet=1")}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(quiet, QByteArray());
+}
+
+// A settings folder the program's user cannot write to: the import runs, the
+// recent-session list is skipped with one warning. Where it can write, the
+// registry store that may hold passwords is its owner's only.
+TEST_F(CmdLineRuns, AReadOnlySettingsFolderDoesNotStopTheRun)
+{
+    if (geteuid() == 0 && !OthersCanRunProgram())
+        GTEST_SKIP() << "user " << UnprivilegedId << " cannot reach " << AMBERTIDE_EXE;
+    const QString first = WriteOrdersSession(dir, QStringLiteral("a"), QStringLiteral("{\"id\": 1, \"amount\": 1}\n"), db, true);
+    const QString second = WriteOrdersSession(dir, QStringLiteral("c"), QStringLiteral("{\"id\": 3, \"amount\": 3}\n"), db, true);
+    const QString workspace = Path(QStringLiteral("all.txt"));
+    WriteFileText(workspace, first + QStringLiteral("\r\n") + second + QStringLiteral("\r\n"));
+    const QString home = Path(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    if (geteuid() == 0) {
+        std::vector<QString> paths{dir.Path()};
+        for (QDirIterator it(dir.Path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            paths.push_back(it.next());
+        for (const QString& p : paths)
+            ASSERT_EQ(chown(QFile::encodeName(p).constData(), UnprivilegedId, UnprivilegedId), 0) << p.toStdString();
+    }
+    const TRun writable = RunWithHome({QStringLiteral("session=") + first}, home);
+    ASSERT_NE(writable.exitCode, 127) << "could not switch to user " << UnprivilegedId;
+    EXPECT_EQ(writable.exitCode, 0) << writable.out.toStdString();
+    const QString store = home + QStringLiteral("/config/Corvella/registry.ini");
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(store).constData(), &st), 0) << store.toStdString();
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const QStringList readOnly{home, home + QStringLiteral("/config"), home + QStringLiteral("/config/Corvella")};
+    for (const QString& folder : readOnly)
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const QString log = Path(QStringLiteral("run.log"));
+    const TRun run = RunWithHome({QStringLiteral("workspace=") + workspace, QStringLiteral("access_database=") + db,
+                                  QStringLiteral("logfile=") + log},
+                                 home);
+    for (const QString& folder : readOnly)
+        chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(Rows(), QStringList({QStringLiteral("1:1.0"), QStringLiteral("1:1.0"), QStringLiteral("3:3.0")}));
+    const QString warning = QStringLiteral("The settings folder can not be written; ");
+    EXPECT_EQ(run.stdErr.count(QStringLiteral("[warn] ") + warning), 1) << run.stdErr.toStdString();
+    EXPECT_EQ(ReadFileText(log).count(QStringLiteral("[warn]\t") + warning), 1) << ReadFileText(log).toStdString();
+}
 
 // --- import= and columns= ---------------------------------------------------
 

@@ -7,6 +7,8 @@
 #include "UStringList.h"
 #include "UUniConnection.h"
 
+#include <QFile>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,6 +201,46 @@ TEST_F(LogonOption, SessionSectionCarriesTheEncipheredPasswordWhateverTheSaveFla
     EXPECT_EQ(loaded.UseUnicode, QStringLiteral("True"));
     EXPECT_FALSE(loaded.SavePassword);
     EXPECT_TRUE(loaded.PasswordEncrypted);
+}
+
+// An enciphered password only hides the password from a casual look: a file
+// that holds one is readable by its owner only, whatever it was before.
+TEST_F(LogonOption, FilesHoldingAnEncipheredPasswordAreTheOwnersOnly)
+{
+    const struct {
+        const char* name;
+        bool password;
+        bool existedReadable;
+        mode_t mode;
+    } rows[] = {
+        {"new session file with a password", true, false, 0600},
+        {"readable session file gets a password", true, true, 0600},
+        {"readable session file without a password stays as it was", false, true, 0644},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString file = FDir.File(QString::fromLatin1(r.name) + QStringLiteral(".jif"));
+        if (r.existedReadable) {
+            WriteFileText(file, QStringLiteral("[Load]\r\n"));
+            ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0644), 0);
+        }
+        TAccessDBLogonOption option = Filled();
+        if (!r.password)
+            option.Password.clear();
+        {
+            TMyIniFile ini(file);
+            option.SaveToIni(ini, QStringLiteral("TargetDB"));
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, r.mode);
+    }
+    TAccessDBLogonOption option = Filled();
+    option.SavePassword = true;
+    option.SaveToRegistry(QStringLiteral("Admin@/data/sales.accdb"));
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(TRegistry::StoreFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(LogonOption, SessionSectionWithAClearPassword)
