@@ -924,12 +924,13 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
         const TSplitRun run = RunSplit(r.args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains(r.message)) << run.err.toStdString();
-        if (r.databaseExists)
+        if (r.databaseExists) {
             EXPECT_EQ(Query(db, QStringLiteral("select name from sqlite_master where type = 'table' and name <> "
                                                "'MSysEngineInfo' union all select count(*) from other")),
                       QStringList({QStringLiteral("other"), QStringLiteral("0")}));
-        else
+        } else {
             EXPECT_FALSE(QFile::exists(db));
+        }
     }
 }
 
