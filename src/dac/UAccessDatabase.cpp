@@ -667,6 +667,17 @@ bool TAccessStatement::ColumnType(int index, TAccessColumnType& type) const
     return false;
 }
 
+bool TAccessStatement::ColumnOrigin(int index, QString& table, QString& column) const
+{
+    const char* t = sqlite3_column_table_name(FStmt, index);
+    const char* c = sqlite3_column_origin_name(FStmt, index);
+    if (!t || !c)
+        return false;
+    table = QString::fromUtf8(t);
+    column = QString::fromUtf8(c);
+    return true;
+}
+
 int TAccessStatement::ColumnStorage(int index) const
 {
     return sqlite3_column_type(FStmt, index);

@@ -108,6 +108,8 @@ public:
     QString ColumnName(int index) const;
     // The column's Access type when it comes straight from a table column.
     bool ColumnType(int index, TAccessColumnType& type) const;
+    // The table and column a result column reads straight from; false for an expression.
+    bool ColumnOrigin(int index, QString& table, QString& column) const;
     // SQLite's storage class of the current row's value.
     int ColumnStorage(int index) const;
     QVariant ColumnValue(int index) const;

@@ -7,12 +7,11 @@ QVariant TUniField::Value() const
     return FDataSet->FieldValue(FIndex);
 }
 
-QString TUniField::AsString() const
+QString TUniField::ValueText(const QVariant& v, TFieldType type)
 {
-    const QVariant v = Value();
     if (v.isNull())
         return QString();
-    if (FDataType == ftBoolean)
+    if (type == ftBoolean)
         return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
     switch (v.typeId()) {
     case QMetaType::Double:

@@ -33,7 +33,9 @@ public:
     QVariant Value() const;
     bool IsNull() const { return Value().isNull(); }
     // Empty for NULL; booleans read "True"/"False"; numbers in C-locale form.
-    QString AsString() const;
+    QString AsString() const { return ValueText(Value(), FDataType); }
+    // A value of a field of that type as AsString writes it.
+    static QString ValueText(const QVariant& value, TFieldType type);
     qint64 AsLargeInt() const;
     int AsInteger() const { return static_cast<int>(AsLargeInt()); }
     double AsFloat() const;

@@ -49,7 +49,10 @@ public:
     // Whether the statement returns rows (known once prepared or executed).
     bool IsQuery() const;
 
-    // With record counting on, Open counts the rows in advance.
+    // With record counting on, Open counts the rows in advance. A statement
+    // that cannot be counted raises KCountError, so that the caller can open
+    // it again without counting.
+    static const QString KCountError;
     bool QueryRecCount() const { return FQueryRecCount; }
     void SetQueryRecCount(bool value) { FQueryRecCount = value; }
     int RecordCount() const override;
@@ -61,6 +64,23 @@ public:
 
     QVariant FieldValue(int index) const override;
 
+    // Result fields of a select over one table may be written back (off by
+    // default). Each row is then found again by the table's primary key when
+    // the result holds all of its columns, else by its rowid, which the query
+    // reads as a hidden column.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
+    // The table the open result's rows come from; empty when they cannot be written.
+    const QString& UpdatingTable() const { return FUpdatingTable; }
+    // Whether the field is a column of the updating table.
+    bool FieldUpdatable(int index) const;
+    // What finds the current row again (primary-key values or the rowid).
+    QVariantList RowKey() const;
+    // Stores value in the field's column of the row with that key, with the
+    // engine's value checks; raises the engine's message when it is refused.
+    // Returns the rows changed (0 when the row is gone).
+    int UpdateValue(const QVariantList& key, int fieldIndex, const QVariant& value);
+
 protected:
     bool FetchNext() override;
 
@@ -68,6 +88,9 @@ private:
     TAccessStatement& EnsureStatement();
     void RunStatement();
     void DescribeFields();
+    // The text compiled: the SQL, with the rowid column added for an updatable select.
+    QString StatementText();
+    void DescribeUpdating();
 
     TUniConnection* FConnection = nullptr;
     QString FSQL;
@@ -78,6 +101,12 @@ private:
     bool FUniDirectional = true;
     int FRowsAffected = 0;
     int FRecordCount = -1;
+    bool FReadOnly = true;
+    QString FUpdatingTable;
+    QString FRowIdName;
+    std::vector<QString> FOrigins;  // per field: its column of the updating table, "" for none
+    std::vector<int> FKeyFields;    // the primary-key fields; empty: the hidden rowid
+    int FRowIdColumn = -1;          // the statement's column of the hidden rowid
     TStringList FSpecificOptions;
     std::unique_ptr<TAccessStatement> FStatement;  // the compiled statement while prepared or open
 };

@@ -1,0 +1,17 @@
+#pragma once
+// What the query window does when a statement fails to open as a query: the
+// driver's passing "Invalid expression" gets one more try, a statement that
+// cannot be counted runs again without counting, anything else is shown.
+
+#include <QString>
+#include <functional>
+
+enum class TOpenOutcome {
+    Opened,             // the query is open
+    RetryWithoutCount,  // run again with record counting off
+    ShowError,          // show message in the message pane
+    Reported            // the second failure went to the application's error handler
+};
+
+TOpenOutcome OpenQueryWithRetries(const std::function<void()>& open, bool counting, QString& message,
+                                  const std::function<void(const QString&)>& report);
