@@ -56,7 +56,7 @@ def main():
         print("| Data | Rows | File | Tool | Time (s) | Rows/s | Peak RSS (MB) | Peer time / Ambertide time | Status |")
         print("|---|---:|---:|---|---:|---:|---:|---:|---|")
     else:
-        print(f"{'data':<15} {'rows':>10} {'file MB':>8}  {'tool':<13} {'time s':>8} {'rows/s':>10} "
+        print(f"{'data':<15} {'rows':>10} {'file MB':>8}  {'tool':<16} {'time s':>8} {'rows/s':>10} "
               f"{'peak MB':>8} {'x file':>6}  {'peer/Ambertide time':>19}  status")
     for r in runs:
         amb = find(runs, "ambertide", r["form"], r["rows"])
@@ -69,7 +69,7 @@ def main():
                   f"{r['tool']} | {r['wall']:.1f} | {rate} | {r['rss'] / MB:,.0f} | {speed or '-'} | {r['status']} |")
         else:
             print(f"{form_names.get(r['form'], r['form']):<15} {r['rows']:>10,} {r['size'] / MB:>8,.0f}  "
-                  f"{r['tool']:<13} {r['wall']:>8.1f} {rate:>10} {r['rss'] / MB:>8,.0f} "
+                  f"{r['tool']:<16} {r['wall']:>8.1f} {rate:>10} {r['rss'] / MB:>8,.0f} "
                   f"{r['rss'] / r['size']:>6.2f}  {speed:>19}  {r['status']}")
 
     # Targets, each with the figure it is judged on.
@@ -107,6 +107,13 @@ def main():
     for r in sorted((r for r in runs if r["tool"] == "ambertide" and r["form"] == "lines"), key=lambda r: r["rows"]):
         line(f"JSON lines, {r['rows']:,} rows: peak memory under 150 MB", f"{r['rss'] / MB:,.0f} MB",
              r["rss"] < 150 * MB if ok(r) else None)
+    for form in ("lines", "array"):
+        a, i = find(runs, "ambertide", form, base), find(runs, "ambertide-import", form, base)
+        text = f"{form_names[form]}: import= at most 5% longer than session="
+        if ok(a) and ok(i):
+            line(text, f"{i['wall'] / a['wall']:.3f}x session='s time", i["wall"] <= 1.05 * a["wall"])
+        elif i is not None:
+            line(text, "not measured", None)
     amb_lines = sorted((r for r in runs if r["tool"] == "ambertide" and r["form"] == "lines" and ok(r)),
                        key=lambda r: r["rows"])
     if len(amb_lines) >= 2:

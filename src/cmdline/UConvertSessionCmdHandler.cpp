@@ -8,9 +8,15 @@
 TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile)
 {
     std::unique_ptr<TConvertSession> session = FFactory->CreateSessionFromFile(sessionFile);
-    std::unique_ptr<TOutputer> outputer = FFactory->CreateOutputer(sessionFile, logFile);
-    std::unique_ptr<TSessionExecutor> executor = FFactory->CreateExecutor(sessionFile);
-    executor->SetSession(session.get());
+    return RunSession(*session, sessionFile, logFile);
+}
+
+TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSession& session, const QString& sessionName,
+                                                                   const QString& logFile)
+{
+    std::unique_ptr<TOutputer> outputer = FFactory->CreateOutputer(sessionName, logFile);
+    std::unique_ptr<TSessionExecutor> executor = FFactory->CreateExecutor(sessionName);
+    executor->SetSession(&session);
     executor->SetOutputer(outputer.get());
     executor->SetUnattended(true);
     const bool ran = executor->Execute();

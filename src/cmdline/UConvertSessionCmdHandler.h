@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class TConvertSession;
 class TSessionObjectFactory;
 
 class TConvertSessionCmdHandler {
@@ -13,6 +14,8 @@ public:
     explicit TConvertSessionCmdHandler(TSessionObjectFactory* factory) : FFactory(factory) {}
     // How the run ended; a session that cannot even be run raises.
     TSessionExecutor::TRunResult RunSessionFile(const QString& sessionFile, const QString& logFile);
+    // The same for a session built in memory; sessionName stands for its file.
+    TSessionExecutor::TRunResult RunSession(TConvertSession& session, const QString& sessionName, const QString& logFile);
 
 private:
     TSessionObjectFactory* FFactory;  // not owned

@@ -1,6 +1,8 @@
 #include "UDBConvertCmdLineProcessor.h"
 
 #include "UConvertSessionCmdHandler.h"
+#include "UConvertSessionObjectFactory.h"
+#include "UImportCmdHandler.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace {
 
@@ -32,6 +35,8 @@ QString ReadTextFile(const QString& fileName)
 
 bool TDBConvertCmdLineProcessor::Execute()
 {
+    if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
+        return RunImport();
     FSessionFileName = Param(QStringLiteral("session"));
     FWorkspaceFileName = Param(QStringLiteral("workspace"));
     // The cause first: a missing file would otherwise show as a failed logon.
@@ -189,16 +194,51 @@ void TDBConvertCmdLineProcessor::RunSession()
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
     try {
-        switch (handler.RunSessionFile(FSessionFileName, LogFileName())) {
-        case TSessionExecutor::TRunResult::Success: break;
-        case TSessionExecutor::TRunResult::Partly: ReportOutcome(TCmdLineOutcome::RowsRejected); break;
-        case TSessionExecutor::TRunResult::Failed: ReportOutcome(TCmdLineOutcome::Failed); break;
-        }
+        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName()));
     } catch (...) {
         // A session that cannot be loaded ends the run (a workspace stops here).
         ReportOutcome(TCmdLineOutcome::Failed);
         throw;
     }
+}
+
+void TDBConvertCmdLineProcessor::ReportRunResult(TSessionExecutor::TRunResult result)
+{
+    switch (result) {
+    case TSessionExecutor::TRunResult::Success: break;
+    case TSessionExecutor::TRunResult::Partly: ReportOutcome(TCmdLineOutcome::RowsRejected); break;
+    case TSessionExecutor::TRunResult::Failed: ReportOutcome(TCmdLineOutcome::Failed); break;
+    }
+}
+
+bool TDBConvertCmdLineProcessor::RunImport()
+{
+    auto* factory = dynamic_cast<TConvertSessionObjectFactory*>(SessionObjectFactory());
+    if (!factory || !FTargetFactory) {
+        CmdLog().Error(QStringLiteral("import= and columns= need a conversion session factory and a target database."));
+        return false;
+    }
+    TImportCmdHandler handler(*factory, *FTargetFactory, Params());
+    const auto logon = [this] { return Logon(); };
+    try {
+        if (Param(QStringLiteral("import")).isEmpty()) {
+            QTextStream out(stdout);
+            handler.PrintColumns(out, logon);
+            return true;
+        }
+        const TSessionExecutor::TRunResult result = handler.Import(logon, LogFileName());
+        // The run's own report goes to the log file; the shell gets the gist.
+        if (result == TSessionExecutor::TRunResult::Partly)
+            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source; "
+                                         "logfile=FILE tells more."));
+        else if (result == TSessionExecutor::TRunResult::Failed)
+            CmdLog().Error(QStringLiteral("The import failed; logfile=FILE tells why."));
+        ReportRunResult(result);
+    } catch (const std::exception& e) {
+        CmdLog().Error(ExceptionMessage(e));
+        ReportOutcome(TCmdLineOutcome::Failed);
+    }
+    return true;
 }
 
 void TDBConvertCmdLineProcessor::RunSqlFile(const QString& fileName, const QString& mode)

@@ -1,9 +1,11 @@
 #pragma once
 // The command line of a database conversion tool: logon (from parameters or
 // from the session file's "SourceDB"/"TargetDB" sections), then a workspace,
-// a session or an SQL file.
+// a session or an SQL file; or, with import= or columns=, a JSON source
+// imported or described without a session file.
 
 #include "UCmdLineProcessor.h"
+#include "USessionExecutor.h"
 
 class TDBObjectFactory;
 class TDBConvertObjectFactory;
@@ -30,6 +32,9 @@ private:
     bool SessionHasSection(const QString& section) const;
     void RunWorkspace();
     void RunSession();
+    void ReportRunResult(TSessionExecutor::TRunResult result);
+    // import= or columns=: one JSON source into one table, the wizard's way.
+    bool RunImport();
     void RunSqlFile(const QString& fileName, const QString& mode);
 
     QString FWorkspaceFileName;

@@ -40,7 +40,7 @@ void TDestTableCreator::SetView(TCreateTableView* view)
     FCommand->SetView(view);
 }
 
-bool TDestTableCreator::CreateTable()
+void TDestTableCreator::Propose()
 {
     FHelper->Schema = FSchema;
     FHelper->TableName = FSource ? FSource->ProposedTableName() : QString();
@@ -50,7 +50,13 @@ bool TDestTableCreator::CreateTable()
         kinds = FSource->GetFieldTypeNames();
     }
     FHelper->BuildFieldTypes(kinds, FDBType);
-    return FCommand->ShowForSource();
+    FCommand->PrepareForSource();
+}
+
+bool TDestTableCreator::CreateTable()
+{
+    Propose();
+    return FCommand->ShowProposal();
 }
 
 QString TDestTableCreator::GetTableName() const

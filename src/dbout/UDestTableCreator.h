@@ -33,6 +33,10 @@ public:
     void SetSource(TTableSourceProposal* source) { FSource = source; }  // not owned
     void SetView(TCreateTableView* view);                               // not owned
     void SetSchema(const QString& schema) { FSchema = schema; }
+    // Fills the command's design from the source as the dialog would show it:
+    // the proposed table name (cleaned) and the columns with their types.
+    void Propose();
+    // Propose, then the view; true when a table was created.
     bool CreateTable();
     QString GetTableName() const;
 

@@ -106,6 +106,8 @@ public:
     void PrepareForSource();
     void PrepareForTableInfo(const TTableInfo& info);
     bool ShowForSource();
+    // Shows the design as it stands (filled by PrepareForSource).
+    bool ShowProposal() { return FView && FView->ShowModal(*this); }
     bool ShowForTableInfo(const TTableInfo& info);
     QString GetTableName() const { return FDesign.TableName; }
 

@@ -131,6 +131,12 @@ bool AllConsidered(const TSampleRows& rows, int column, Test test)
     }
     return any;
 }
+
+// JSON's literals as the reader writes them; a column of them becomes a yes/no column.
+bool IsJsonBoolean(const QString& text)
+{
+    return text == QLatin1String("true") || text == QLatin1String("false");
+}
 }  // namespace
 
 bool IsPlatformInt32(const QString& text) { return IsPlatformInteger(text, 32); }
@@ -254,6 +260,8 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& rows)
             FieldTypes[name] = ftInteger;
         else if (AllConsidered(rows, i, [](const QString& v) { return IsLocaleFloat(v) || IsPlatformInt64(v); }))
             FieldTypes[name] = ftFloat;
+        else if (AllConsidered(rows, i, IsJsonBoolean))
+            FieldTypes[name] = ftBoolean;
     }
 }
 

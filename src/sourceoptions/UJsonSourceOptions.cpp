@@ -2,10 +2,14 @@
 
 #include "UException.h"
 #include "UFileDownloader.h"
+#include "UJsonFormatDetector.h"
 #include "UJsonReader.h"
 #include "UPartColumnDataReader.h"
 #include "UProgressMonitor.h"
 #include "UTableStruct.h"
+#include "UTextCodec.h"
+
+#include <QFile>
 
 namespace {
 const QString KeyDataItem = QStringLiteral("DataItem");
@@ -68,6 +72,35 @@ QString TJsonSourceOptions::ItemNameOfDataItem(const QString& path)
     if (name.endsWith(QLatin1Char('s'), Qt::CaseInsensitive))
         name.chop(1);
     return name;
+}
+
+QString TJsonSourceOptions::RootNodeText(const QString& fileName)
+{
+    const QString array = QStringLiteral("[]");
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString firstLine = DecodeText(file.readLine(4096), Encodings::AutoDetect);
+        if (TrimBlanks(firstLine).startsWith(QLatin1Char('[')))
+            return array;
+    }
+    TJsonFormatDetector& detector = TJsonFormatDetector::Instance();
+    if (detector.IsOneObjectPerLine(fileName) || detector.IsMultipleLineObjects(fileName))
+        return array;
+    return QStringLiteral("{}");
+}
+
+QString TJsonSourceOptions::DefaultDataItemOf(const QString& fileName)
+{
+    const QString root = RootNodeText(fileName);
+    if (root != QLatin1String("{}"))
+        return root;
+    TJsonReader reader;
+    reader.OpenFile(fileName);
+    reader.SetDataItem(root);
+    reader.Open();
+    const QStringList names = reader.TopItemNames();
+    reader.Close();
+    return names.size() == 1 ? root + QLatin1Char('|') + names.first() : root;
 }
 
 void TJsonSourceOptions::FollowDataItem(const QString& path)

@@ -51,6 +51,12 @@ public:
     // with indexes loses them and is made singular ("Categories^0" gives
     // "category", "Items^3" gives "Item"); "orders" stays "orders".
     static QString ItemNameOfDataItem(const QString& path);
+    // The text of a file's root node: "[]" when its first line, trimmed,
+    // starts with "[" or when it holds a series of objects, else "{}".
+    static QString RootNodeText(const QString& fileName);
+    // The node the source page selects when it opens the file: the root, or
+    // the only member of a root object.
+    static QString DefaultDataItemOf(const QString& fileName);
 
 private:
     void FollowDataItem(const QString& path);

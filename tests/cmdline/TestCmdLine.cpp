@@ -1,16 +1,20 @@
+#include "TestHttpServer.h"
 #include "TestUtil.h"
 #include "UMyIniFile.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
@@ -868,6 +872,254 @@ TEST_F(CmdLineRuns, AReadOnlySettingsFolderDoesNotStopTheRun)
     const QString warning = QStringLiteral("The settings folder can not be written; ");
     EXPECT_EQ(run.stdErr.count(QStringLiteral("[warn] ") + warning), 1) << run.stdErr.toStdString();
     EXPECT_EQ(ReadFileText(log).count(QStringLiteral("[warn]\t") + warning), 1) << ReadFileText(log).toStdString();
+}
+
+// --- import= and columns= ---------------------------------------------------
+
+struct TSplitRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program with input on its standard input, the environment changed
+// by env, in workDir when given; standard output and error apart.
+TSplitRun RunSplit(const QStringList& args, const QByteArray& input = QByteArray(),
+                   const std::function<void(QProcessEnvironment&)>& env = nullptr, const QString& workDir = QString())
+{
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    QProcessEnvironment e = ProgramEnvironment();
+    if (env)
+        env(e);
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(AMBERTIDE_EXE), args);
+    if (!p.waitForStarted(10000))
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    // An event loop rather than waitForFinished: a test server of this
+    // process may have to answer the program meanwhile.
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (p.state() != QProcess::NotRunning)
+        loop.exec();
+    if (p.state() != QProcess::NotRunning)
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Rows of a query on a database, values joined by "|".
+QStringList Query(const QString& db, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {db, sql});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// An issue tracker's export: records under data.items, a nested user object,
+// a label array, ISO dates, yes/no flags.
+const char* const IssuesJson = R"({"data": {"total": 3, "items": [
+ {"id": 1, "title": "Crash on start", "score": 1.5, "open": true, "created_at": "2024-01-31T10:00:00Z",
+  "user": {"login": "ann", "id": 7}, "labels": ["bug"]},
+ {"id": 2, "title": "Typo", "score": 2.25, "open": false, "created_at": "2024-02-01T11:30:00Z",
+  "user": {"login": "bob", "id": 8}, "labels": []},
+ {"id": 3, "title": "Slow", "score": 3, "open": true, "created_at": "2024-02-02T08:15:00Z",
+  "user": {"login": "cy", "id": 9}, "labels": ["perf", "ui"]}
+]}})";
+
+class CmdLineImport : public CmdLine {
+protected:
+    QString Write(const QString& name, const QString& text)
+    {
+        WriteFileText(Path(name), text);
+        return Path(name);
+    }
+    QStringList Args(const QString& source, const QStringList& more = {}) const
+    {
+        return QStringList{QStringLiteral("import=") + source, QStringLiteral("access_database=") + db} + more;
+    }
+    QString db = Path(QStringLiteral("target.accdb"));
+};
+
+TEST_F(CmdLineImport, NestedFileCreatesTheTableWithInferredTypes)
+{
+    const QString issues = Write(QStringLiteral("issues.json"), QString::fromUtf8(IssuesJson));
+    const TSplitRun run = RunSplit(Args(issues, {QStringLiteral("dataitem={}|data|items"), QStringLiteral("sublevel=2")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Declared types as the engine writes them: Long, Double, YesNo, DateTime, Text(255).
+    EXPECT_EQ(Query(db, QStringLiteral("select name || ' ' || type from pragma_table_info('items')")),
+              QStringList({QStringLiteral("id INT"), QStringLiteral("title VARCHAR(255)"), QStringLiteral("score DOUBLE"),
+                           QStringLiteral("open BIT"), QStringLiteral("created_at DATETIME"),
+                           QStringLiteral("user_login VARCHAR(255)"), QStringLiteral("user_id INT"),
+                           QStringLiteral("labels VARCHAR(255)")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select * from items order by id")),
+              QStringList({QStringLiteral("1|Crash on start|1.5|-1|2024-01-31 10:00:00|ann|7|[\"bug\"]"),
+                           QStringLiteral("2|Typo|2.25|0|2024-02-01 11:30:00|bob|8|[]"),
+                           QStringLiteral("3|Slow|3.0|-1|2024-02-02 08:15:00|cy|9|[\"perf\",\"ui\"]")}));
+}
+
+TEST_F(CmdLineImport, MembersInAnyOrderLandInTheirOwnColumnsAndUpsertUpdatesByKey)
+{
+    const QString lines = Write(QStringLiteral("events.jsonl"),
+                                QStringLiteral("{\"id\": 1, \"kind\": \"start\", \"at\": \"2020-01-31\"}\n"
+                                               "{\"at\": \"2020-02-01\", \"id\": 2, \"kind\": \"stop\"}\n"
+                                               "{\"kind\": \"pause\", \"at\": \"2020-02-02\", \"id\": 3}\n"));
+    TSplitRun run = RunSplit(Args(lines));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from events order by id")),
+              QStringList({QStringLiteral("1|start|2020-01-31 00:00:00"), QStringLiteral("2|stop|2020-02-01 00:00:00"),
+                           QStringLiteral("3|pause|2020-02-02 00:00:00")}));
+
+    Write(QStringLiteral("events.jsonl"), QStringLiteral("{\"id\": 2, \"kind\": \"halt\", \"at\": \"2020-02-01\"}\n"
+                                                         "{\"id\": 4, \"kind\": \"go\", \"at\": \"2020-03-01\"}\n"));
+    run = RunSplit(Args(lines, {QStringLiteral("loadtype=Upsert"), QStringLiteral("updatekey=id")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from events order by id")),
+              QStringList({QStringLiteral("1|start|2020-01-31 00:00:00"), QStringLiteral("2|halt|2020-02-01 00:00:00"),
+                           QStringLiteral("3|pause|2020-02-02 00:00:00"), QStringLiteral("4|go|2020-03-01 00:00:00")}));
+}
+
+TEST_F(CmdLineImport, ColumnsPrintsTheProposalAndTheSampleWithoutWriting)
+{
+    const QString issues = Write(QStringLiteral("issues.json"), QString::fromUtf8(IssuesJson));
+    const TSplitRun run = RunSplit({QStringLiteral("columns=") + issues, QStringLiteral("dataitem={}|data|items"),
+                                    QStringLiteral("sublevel=2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.split(QLatin1Char('\n')).mid(0, 14),
+              QStringList({QStringLiteral("column\tkind\tnew table type\tdate format"),
+                           QStringLiteral("id\tftInteger\tinteger\t"),
+                           QStringLiteral("title\tftString\ttext(255)\t"),
+                           QStringLiteral("score\tftFloat\tnumber\t"),
+                           QStringLiteral("open\tftBoolean\tyesno\t"),
+                           QStringLiteral("created_at\tftDateTime\tdatetime\tyyyy-mm-ddThh:mi:ssZ"),
+                           QStringLiteral("user.login\tftString\ttext(255)\t"),
+                           QStringLiteral("user.id\tftInteger\tinteger\t"),
+                           QStringLiteral("labels\tftString\ttext(255)\t"),
+                           QString(),
+                           QStringLiteral("id\ttitle\tscore\topen\tcreated_at\tuser.login\tuser.id\tlabels"),
+                           QStringLiteral("1\tCrash on start\t1.5\ttrue\t2024-01-31T10:00:00Z\tann\t7\t[\"bug\"]"),
+                           QStringLiteral("2\tTypo\t2.25\tfalse\t2024-02-01T11:30:00Z\tbob\t8\t[]"),
+                           QStringLiteral("3\tSlow\t3\ttrue\t2024-02-02T08:15:00Z\tcy\t9\t[\"perf\",\"ui\"]")}));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({QStringLiteral("issues.json")}));
+
+    // With a table named, each column shows the field it would go to.
+    ASSERT_EQ(RunSplit({QStringLiteral("access_database=") + db, QStringLiteral("sql=")
+                        + Write(QStringLiteral("t.sql"), QStringLiteral("create table Issues (ID Long, user_login Text(20), created_at DateTime)"))})
+                  .exitCode, 0);
+    const TSplitRun mapped = RunSplit({QStringLiteral("columns=") + issues, QStringLiteral("dataitem={}|data|items"),
+                                       QStringLiteral("sublevel=2"), QStringLiteral("access_database=") + db,
+                                       QStringLiteral("table=issues")});
+    ASSERT_EQ(mapped.exitCode, 0) << mapped.err.toStdString();
+    const QStringList lines = mapped.out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0], QStringLiteral("column\tkind\tnew table type\tdate format\tfield of Issues"));
+    EXPECT_EQ(lines[1], QStringLiteral("id\tftInteger\tinteger\t\tID"));
+    EXPECT_EQ(lines[2], QStringLiteral("title\tftString\ttext(255)\t\t"));
+    EXPECT_EQ(lines[5], QStringLiteral("created_at\tftDateTime\tdatetime\tyyyy-mm-ddThh:mi:ssZ\tcreated_at"));
+    EXPECT_EQ(lines[6], QStringLiteral("user.login\tftString\ttext(255)\t\tuser_login"));
+}
+
+TEST_F(CmdLineImport, SavedSessionRunsWithTheSameResult)
+{
+    const QString issues = Write(QStringLiteral("issues.json"), QString::fromUtf8(IssuesJson));
+    const QString session = Path(QStringLiteral("issues.jif"));
+    // The database named relative to the working folder.
+    const TSplitRun run = RunSplit({QStringLiteral("import=issues.json"), QStringLiteral("access_database=target.accdb"),
+                                    QStringLiteral("dataitem={}|data|items"), QStringLiteral("sublevel=2"),
+                                    QStringLiteral("table=Tracker"), QStringLiteral("save_session=issues.jif")},
+                                   QByteArray(), nullptr, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList imported = Query(db, QStringLiteral("select * from Tracker order by id"));
+    ASSERT_EQ(imported.size(), 3);
+    // The session carries its logon: run alone, from another folder, it
+    // appends the same rows again.
+    const QString elsewhere = Path(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const TSplitRun again = RunSplit({QStringLiteral("session=") + session}, QByteArray(), nullptr, elsewhere);
+    ASSERT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from Tracker order by id")),
+              QStringList({imported[0], imported[0], imported[1], imported[1], imported[2], imported[2]}));
+    const TSplitRun wrongKind = RunSplit(Args(issues, {QStringLiteral("save_session=") + Path(QStringLiteral("x.jin"))}));
+    EXPECT_EQ(wrongKind.exitCode, 1);
+    EXPECT_TRUE(wrongKind.err.contains(QStringLiteral("\".jif\" file"))) << wrongKind.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("x.jin"))));
+}
+
+TEST_F(CmdLineImport, StandardInputFolderAndUrlSources)
+{
+    const QByteArray records = "{\"id\": 1, \"name\": \"one\"}\n{\"id\": 2, \"name\": \"two\"}\n";
+    TSplitRun run = RunSplit(Args(QStringLiteral("-")), records);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from stdin")), QStringList({QStringLiteral("1|one"), QStringLiteral("2|two")}));
+
+    const QString folder = Path(QStringLiteral("drop"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    WriteFileText(folder + QStringLiteral("/a.json"), QStringLiteral("{\"id\": 10, \"name\": \"a\"}\n"));
+    WriteFileText(folder + QStringLiteral("/sub/b.json"), QStringLiteral("{\"id\": 11, \"name\": \"b\"}\n"));
+    WriteFileText(folder + QStringLiteral("/c.txt"), QStringLiteral("{\"id\": 12, \"name\": \"c\"}\n"));
+    run = RunSplit(Args(folder, {QStringLiteral("table=stdin"), QStringLiteral("recursive=1")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select id from stdin where id >= 10 order by id")),
+              QStringList({QStringLiteral("10"), QStringLiteral("11")}));
+
+    TTestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    TTestRoute route;
+    route.Body = records;
+    server.SetRoute(QStringLiteral("/feed/orders.json"), route);
+    const QString home = Path(QStringLiteral("home"));
+    run = RunSplit(Args(server.Url(QStringLiteral("/feed/orders.json"))), QByteArray(), [&](QProcessEnvironment& e) {
+        e.insert(QStringLiteral("HOME"), home);
+        e.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/share"));
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from orders")), QStringList({QStringLiteral("1|one"), QStringLiteral("2|two")}));
+}
+
+TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
+{
+    const QString issues = Write(QStringLiteral("issues.json"), QString::fromUtf8(IssuesJson));
+    const QString other = Write(QStringLiteral("other.jsonl"), QStringLiteral("{\"x\": 1, \"y\": 2}\n"));
+    const QString fresh = Write(QStringLiteral("fresh.jsonl"), QStringLiteral("{\"x\": 1, \"y\": 2}\n"));
+    const QString sql = Write(QStringLiteral("t.sql"), QStringLiteral("create table other (a Long, b Long, c Long)"));
+    const struct {
+        const char* name;
+        QStringList args;
+        QString message;
+        bool databaseExists;  // else the run must not even create it
+    } rows[] = {
+        {"missing file", Args(Path(QStringLiteral("none.json"))),
+         QStringLiteral("Json File: \"") + Path(QStringLiteral("none.json")) + QStringLiteral("\" not exists."), false},
+        {"bad data item", Args(issues, {QStringLiteral("dataitem={}|data|nothing")}),
+         QStringLiteral("Data item \"{}|data|nothing\""), false},
+        {"no logon", {QStringLiteral("import=") + issues},
+         QStringLiteral("Can not logon Target DB, no cmd params, no ini values."), false},
+        {"update key missing", Args(other, {QStringLiteral("loadtype=Update")}), QStringLiteral("select update key"), false},
+        {"update key not a field of the new table", Args(fresh, {QStringLiteral("loadtype=Upsert"), QStringLiteral("updatekey=z")}),
+         QStringLiteral("Please check Update Key: z"), true},
+        {"no column matches the table", Args(other, {QStringLiteral("table=Other")}),
+         QStringLiteral("No column of the source matches a field of table other (columns: x, y; fields: a, b, c)"), true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(db);
+        if (r.databaseExists)
+            ASSERT_EQ(RunSplit({QStringLiteral("access_database=") + db, QStringLiteral("sql=") + sql}).exitCode, 0);
+        const TSplitRun run = RunSplit(r.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(r.message)) << run.err.toStdString();
+        if (r.databaseExists) {
+            EXPECT_EQ(Query(db, QStringLiteral("select name from sqlite_master where type = 'table' and name <> "
+                                               "'MSysEngineInfo' union all select count(*) from other")),
+                      QStringList({QStringLiteral("other"), QStringLiteral("0")}));
+        } else {
+            EXPECT_FALSE(QFile::exists(db));
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,383 @@
+#include "UImportCmdHandler.h"
+
+#include "UConvertSession.h"
+#include "UConvertSessionCmdHandler.h"
+#include "UCreateTableCommand.h"
+#include "UDBDictionary.h"
+#include "UDBLogon.h"
+#include "UDBObjectFactory.h"
+#include "UDestTableCreator.h"
+#include "UException.h"
+#include "UFieldMapMatcher.h"
+#include "UFileDownloader.h"
+#include "UFolderChoiceOptions.h"
+#include "UJsonSourceOptions.h"
+#include "ULoadType.h"
+#include "ULog.h"
+#include "UMarrowickSessionObjectFactory.h"
+#include "UMyIniFile.h"
+#include "USourceTableProposal.h"
+#include "UTableCreator.h"
+#include "UTableDateFormatMatcher.h"
+#include "UTableDestOptions.h"
+#include "UTableStruct.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+TLogger& CmdLog()
+{
+    return TLog::CmdLine();
+}
+
+bool IsUrl(const QString& source)
+{
+    return source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+           || source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// A whole number parameter; "" gives the default.
+int IntParam(const QString& name, const QString& value, int defaultValue, int minimum)
+{
+    if (value.isEmpty())
+        return defaultValue;
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < minimum)
+        throw Exception(name + QStringLiteral("=") + value + QStringLiteral(" is not a whole number of at least ")
+                        + QString::number(minimum) + QStringLiteral("."));
+    return n;
+}
+
+// A cell of the printed sample on one line.
+QString OneLine(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\t'), QLatin1String("\\t"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+}  // namespace
+
+TImportCmdHandler::TImportCmdHandler(TConvertSessionObjectFactory& factory, TDBObjectFactory& target,
+                                     const TStringList& params)
+    : FFactory(factory), FTarget(target), FParams(params)
+{
+}
+
+TImportCmdHandler::~TImportCmdHandler() = default;
+
+QString TImportCmdHandler::Param(const char* name) const
+{
+    return FParams.Values(QString::fromLatin1(name));
+}
+
+QString TImportCmdHandler::LocalFileOf(const QString& source)
+{
+    if (source == QLatin1String("-")) {
+        // Standard input is read more than once (sample, then run): spool it.
+        // The file's name gives the default table name "stdin".
+        FSpoolDir = std::make_unique<QTemporaryDir>();
+        const QString spooled = FSpoolDir->filePath(QStringLiteral("stdin.json"));
+        QFile in, out(spooled);
+        if (!FSpoolDir->isValid() || !in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral("."));
+        while (!in.atEnd()) {
+            const QByteArray block = in.read(1 << 20);
+            if (block.isEmpty() && in.error() != QFileDevice::NoError)
+                break;
+            if (out.write(block) != block.size())
+                throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral(": ")
+                                  + out.errorString());
+        }
+        return spooled;
+    }
+    if (IsUrl(source)) {
+        // As the URL page does: into the data folder, under the URL's file name.
+        FSource->SetSourceUrl(source);
+        FSource->SetFileName(TFileDownloader::DefaultTargetOfUrl(source));
+        FSession->ConvertTypeOptions().SetSourceStoreType(QStringLiteral("Url"));
+        FSource->Download();
+        return FSource->SourceFile();
+    }
+    if (!QFileInfo(source).isFile())
+        throw Exception(QStringLiteral("Json File: \"%1\" not exists.").arg(source));
+    return QFileInfo(source).absoluteFilePath();
+}
+
+void TImportCmdHandler::SetUpFolder(const QString& folder)
+{
+    auto& set = dynamic_cast<TNItemSourceSetOptions&>(FSession->SourceSetOptions());
+    auto& choice = dynamic_cast<TFolderChoiceOptions&>(set.ChoiceOptions());
+    choice.SetDataFolder(QFileInfo(folder).absoluteFilePath());
+    const QString filter = Param("filter");
+    choice.SetFilter(filter.isEmpty() ? QStringLiteral("*.json") : filter);
+    choice.SetRecursive(Param("recursive") == QLatin1String("1"));
+    choice.Refresh();
+    const QString first = choice.FirstItemName();
+    if (first.isEmpty())
+        throw Exception(QStringLiteral("No file matches \"") + choice.Filter() + QStringLiteral("\" in folder \"") + folder
+                        + QStringLiteral("\"."));
+    FSource->SetSourceName(first);
+}
+
+void TImportCmdHandler::BuildSession(const QString& source)
+{
+    const bool folder = source != QLatin1String("-") && !IsUrl(source) && QFileInfo(source).isDir();
+    const auto type = TConvertTypeOptions::CreateFromConvertType(folder ? ConvertTypes::JsonSetToTable
+                                                                        : ConvertTypes::JsonToTable);
+    if (!folder)
+        type->SetSourceStoreType(QStringLiteral("File"));
+    FSession = FFactory.NewSession(*type);
+    FSource = dynamic_cast<TJsonSourceOptions*>(&FSession->SourceSetOptions().SourceOptions());
+    FDest = dynamic_cast<TTableDestOptions*>(&FSession->DestSetOptions().DestOptions());
+    if (!FSource || !FDest)
+        throw Exception(QStringLiteral("The import road needs a JSON source and a table destination."));
+    if (folder)
+        SetUpFolder(source);
+    else
+        FSource->SetFileName(LocalFileOf(source));
+    ReadSample();
+}
+
+void TImportCmdHandler::ReadSample()
+{
+    const QString file = FSource->SourceFile();
+    QString dataItem = Param("dataitem");
+    if (dataItem.isEmpty())
+        dataItem = TJsonSourceOptions::DefaultDataItemOf(file);
+    FSource->SetDataItem(dataItem);
+    FSource->SetSublevel(IntParam(QStringLiteral("sublevel"), Param("sublevel"), 1, 1));
+    try {
+        FSource->Refresh();
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
+                        + QStringLiteral("\": ") + ExceptionMessage(e));
+    }
+    if (FSource->ColumnNames().isEmpty())
+        throw Exception(QStringLiteral("Data item \"") + dataItem + QStringLiteral("\" of \"") + file
+                        + QStringLiteral("\" has no columns; name the node that holds the records with dataitem=."));
+}
+
+QString TImportCmdHandler::ProposedName() const
+{
+    const QString table = Param("table");
+    return table.isEmpty() ? FSource->ItemName() : table;
+}
+
+QString TImportCmdHandler::FindTable(const QString& wanted) const
+{
+    const std::unique_ptr<TStringList> tables = FTarget.GetDictionary().GetTables(FDest->SchemaOptions().Schema());
+    TDestTableCreator creator(FTarget);
+    for (const QString& name : {wanted, creator.TableCreator().CleanTableName(wanted)})
+        for (const QString& table : *tables)
+            if (table.compare(name, Qt::CaseInsensitive) == 0)
+                return table;
+    return QString();
+}
+
+void TImportCmdHandler::ConfigureRun()
+{
+    QString loadType = Param("loadtype");
+    if (loadType.isEmpty())
+        loadType = LoadTypes::Append;
+    bool known = false;
+    for (const QString& type : {LoadTypes::Append, LoadTypes::Replace, LoadTypes::Update, LoadTypes::Upsert})
+        if (type.compare(loadType, Qt::CaseInsensitive) == 0) {
+            loadType = type;
+            known = true;
+        }
+    if (!known)
+        throw Exception(QStringLiteral("loadtype=") + loadType + QStringLiteral(" is not one of Append, Replace, Update, Upsert."));
+    const QString key = Param("updatekey");
+    if (LoadTypeUsesKey(loadType) && key.isEmpty())
+        throw Exception(QStringLiteral("select update key: loadtype=") + loadType + QStringLiteral(" needs updatekey=FIELD."));
+    FDest->SetLoadType(loadType);
+    FDest->SetUpdateKey(key);
+
+    FSession->MiscOptions().SetErrorsToAllow(IntParam(QStringLiteral("errors"), Param("errors"), 0, 0));
+    const int skip = IntParam(QStringLiteral("skip"), Param("skip"), 0, 0);
+    const int rows = IntParam(QStringLiteral("rows"), Param("rows"), 0, 1);
+    if (skip > 0 || rows > 0) {
+        TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
+        select.SetLoadRowsType(QStringLiteral("Part"));
+        select.SetSkipRows(skip);
+        select.SetLoadRows(rows > 0 ? rows : INT_MAX - skip - 1);
+    }
+}
+
+void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table)
+{
+    matcher.BuildRows();
+    matcher.AutoMatchIfReady();
+    QStringList left;
+    for (TFieldMapRow& row : matcher.Rows())
+        if (row.TableField.isEmpty()) {
+            row.Include = false;
+            left.append(row.FileColumn);
+        }
+    if (left.size() == static_cast<int>(matcher.Rows().size()))
+        throw Exception(QStringLiteral("No column of the source matches a field of table ") + table
+                        + QStringLiteral(" (columns: ") + FSource->ColumnNames().join(QStringLiteral(", "))
+                        + QStringLiteral("; fields: ") + matcher.DBFieldNames().join(QStringLiteral(", "))
+                        + QStringLiteral(")."));
+    if (!left.isEmpty())
+        CmdLog().Warn(QStringLiteral("Columns without a field in table ") + table + QStringLiteral(", not imported: ")
+                      + left.join(QStringLiteral(", ")));
+    const TFieldMapProblem problem = matcher.Validate();
+    if (!problem.IsEmpty())
+        throw Exception(problem.Message
+                        + (problem.Row < 0 ? QString()
+                                           : QStringLiteral(" (column ") + matcher.Rows()[problem.Row].FileColumn
+                                                 + QStringLiteral(" of table ") + table + QStringLiteral(")")));
+    const QString keyProblem = matcher.CheckUpdateKey(FDest->TableOptions().UpdateKey);
+    if (!keyProblem.isEmpty())
+        throw Exception(keyProblem + QStringLiteral(" is no mapped field of table ") + table + QStringLiteral("."));
+}
+
+void TImportCmdHandler::CheckSessionFileName() const
+{
+    const QString fileName = Param("save_session");
+    const QString convertType = FSession->ConvertTypeOptions().ConvertType();
+    if (!fileName.isEmpty()
+        && (!FFactory.IsSessionFile(fileName)
+            || FFactory.GetConvertTypeOfExtension(QStringLiteral(".") + QFileInfo(fileName).suffix()) != convertType))
+        throw Exception(QStringLiteral("save_session=") + fileName + QStringLiteral(": the session of this source is a \".")
+                        + FFactory.GetSessionFileSetting(convertType).DefaultExt + QStringLiteral("\" file."));
+}
+
+void TImportCmdHandler::SaveSession(const QString& fileName)
+{
+    FSession->SaveToFile(fileName);
+    // The logon goes with it, as the batch-file creator writes it; a database
+    // file named relative to this folder is written with its whole path, so
+    // that the session finds it when run from elsewhere.
+    TMyIniFile ini(fileName);
+    const QString section = QStringLiteral("TargetDB");
+    FTarget.GetLogon().GetLogonOption().SaveToIni(ini, section);
+    const QString key = QStringLiteral("Database");
+    const QFileInfo database(ini.ReadString(section, key, QString()));
+    if (database.isRelative() && database.isFile())
+        ini.WriteString(section, key, database.absoluteFilePath());
+    CmdLog().Info(QStringLiteral("Session saved: ") + fileName);
+}
+
+TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, const QString& logFile)
+{
+    BuildSession(Param("import"));
+    ConfigureRun();
+    CheckSessionFileName();
+    if (!logon())
+        return TSessionExecutor::TRunResult::Failed;
+
+    TSourceTableProposal proposal(*FSource);
+    TDestTableCreator creator(FTarget);
+    creator.SetSource(&proposal);
+    TFieldMapMatcher matcher(*FSource, *FDest);
+    QString table = FindTable(ProposedName());
+    if (table.isEmpty()) {
+        // Matched against the proposed columns first, so that a run that
+        // cannot go on stops before the table exists.
+        proposal.SetTableName(Param("table"));
+        creator.Propose();
+        table = creator.GetTableName();
+        QStringList columns;
+        for (const TDesignColumn& column : creator.Command().Design().Columns)
+            columns.append(column.Name);
+        matcher.SetDBFieldNames(columns);
+        MatchFields(matcher, table);
+        TAcceptProposalView view;
+        creator.SetView(&view);
+        const bool created = creator.Command().ShowProposal();
+        CmdLog().Info(view.OutcomeText());
+        if (!created)
+            throw Exception(QStringLiteral("Table create failed: ") + table);
+    }
+    FDest->SetTableName(table);
+    FDest->Refresh();
+    matcher.SetDBFieldNames(FDest->TableStruct().DBFieldNames.List());
+    MatchFields(matcher, table);
+    matcher.UpdateOptions();
+
+    const QString sessionFile = Param("save_session");
+    if (!sessionFile.isEmpty())
+        SaveSession(sessionFile);
+    TConvertSessionCmdHandler runner(&FFactory);
+    return runner.RunSession(*FSession, sessionFile.isEmpty() ? QStringLiteral("import") : sessionFile, logFile);
+}
+
+void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
+{
+    BuildSession(Param("columns"));
+    const QString wanted = Param("table");
+    QString table;
+    if (!wanted.isEmpty()) {
+        if (!logon())
+            throw Exception(QStringLiteral("columns= with table= needs the database: access_database=FILE."));
+        table = FindTable(wanted);
+    }
+
+    TSourceTableProposal proposal(*FSource);
+    proposal.SetTableName(wanted);
+    TDestTableCreator creator(FTarget);
+    creator.SetSource(&proposal);
+    creator.Propose();
+    const TCreateTableDesign& design = creator.Command().Design();
+    TTableStruct* sourceStruct = FSource->TableStruct();
+    const QStringList& columns = FSource->ColumnNames();
+
+    TFieldMapMatcher matcher(*FSource, *FDest);
+    // Formats as the target page detects them: against the table's own
+    // structure, or, for a table still to be created, against the one the
+    // proposal gives it.
+    if (!table.isEmpty()) {
+        FDest->SetTableName(table);
+        FDest->Refresh();
+        matcher.SetDBFieldNames(FDest->TableStruct().DBFieldNames.List());
+    } else {
+        FProposedStruct = std::make_unique<TTableStruct>();
+        TTableStruct& proposed = *FProposedStruct;
+        proposed.SetDBType(FTarget.GetDBType());
+        QStringList names;
+        for (int i = 0; i < static_cast<int>(design.Columns.size()) && i < columns.size(); ++i) {
+            names.append(design.Columns[i].Name);
+            proposed.FieldTypes.insert(names.last(), sourceStruct->FieldTypes.value(columns[i], ftString));
+        }
+        FDest->SetDateFormatMatcher(std::make_unique<TTableDateFormatMatcher>(proposed));
+        matcher.SetDBFieldNames(names);
+    }
+    matcher.BuildRows();
+    matcher.AutoMatchIfReady();
+
+    out << "column\tkind\tnew table type\tdate format";
+    if (!wanted.isEmpty())
+        out << "\tfield of " << (table.isEmpty() ? creator.GetTableName() + QStringLiteral(" (new)") : table);
+    out << "\n";
+    for (int i = 0; i < columns.size(); ++i) {
+        const TFieldMapRow& row = matcher.Rows()[i];
+        out << OneLine(columns[i]) << '\t' << FieldTypeName(sourceStruct->FieldTypes.value(columns[i], ftString)) << '\t'
+            << (i < static_cast<int>(design.Columns.size()) ? design.Columns[i].DataType : QString()) << '\t'
+            << row.Format;
+        if (!wanted.isEmpty())
+            out << '\t' << row.TableField;
+        out << "\n";
+    }
+    out << "\n";
+    QStringList header;
+    for (const QString& name : columns)
+        header.append(OneLine(name));
+    out << header.join(QLatin1Char('\t')) << "\n";
+    for (const QStringList& sample : FSource->SampleRows()) {
+        QStringList cells;
+        for (const QString& value : sample)
+            cells.append(OneLine(value));
+        out << cells.join(QLatin1Char('\t')) << "\n";
+    }
+}

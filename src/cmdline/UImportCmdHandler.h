@@ -1,0 +1,73 @@
+#pragma once
+// The import road of the command line: one JSON source (file, URL, folder or
+// standard input) into one table, with every choice the wizard's pages make
+// by default: the data item of the source page's first view, the table named
+// after it and created as the create-table dialog proposes it, the fields
+// matched as the target page matches them. The session it builds runs through
+// the same executor as a saved one, and can be saved.
+
+#include "USessionExecutor.h"
+#include "UStringList.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
+class QTextStream;
+class TConvertSession;
+class TConvertSessionObjectFactory;
+class TDBObjectFactory;
+class TFieldMapMatcher;
+class TJsonSourceOptions;
+class TTableDestOptions;
+class TTableStruct;
+
+class TImportCmdHandler {
+public:
+    // Logs on to the target; false when it could not (and has said why).
+    using TLogon = std::function<bool()>;
+
+    // Nothing is owned; params are the command line's name=value entries.
+    TImportCmdHandler(TConvertSessionObjectFactory& factory, TDBObjectFactory& target, const TStringList& params);
+    ~TImportCmdHandler();
+
+    // import=SOURCE: reads the source, logs on, finds or creates the table,
+    // matches the fields, saves the session when asked, runs it.
+    TSessionExecutor::TRunResult Import(const TLogon& logon, const QString& logFile);
+    // columns=SOURCE: the proposal and the first rows, written to out; logs
+    // on only when a table is named.
+    void PrintColumns(QTextStream& out, const TLogon& logon);
+
+private:
+    QString Param(const char* name) const;
+    // The session for the source, its columns and sample read.
+    void BuildSession(const QString& source);
+    QString LocalFileOf(const QString& source);
+    void SetUpFolder(const QString& folder);
+    void ReadSample();
+    // The existing table named like the wanted one (as given, then cleaned);
+    // "" when there is none.
+    QString FindTable(const QString& wanted) const;
+    QString ProposedName() const;
+    // The new table as the create-table dialog proposes it: name and columns.
+    QString CreateTable();
+    void ConfigureRun();
+    // Matches the source's columns to the table's fields; columns without a
+    // field are left out and named in a warning.
+    void MatchFields(TFieldMapMatcher& matcher, const QString& table);
+    // save_session= names a session file of the source's kind.
+    void CheckSessionFileName() const;
+    void SaveSession(const QString& fileName);
+
+    TConvertSessionObjectFactory& FFactory;
+    TDBObjectFactory& FTarget;
+    const TStringList& FParams;
+    std::unique_ptr<QTemporaryDir> FSpoolDir;  // holds standard input while the run reads it
+    // The structure a table still to be created would have; the session's
+    // destination refers to it, so it goes after the session.
+    std::unique_ptr<TTableStruct> FProposedStruct;
+    std::unique_ptr<TConvertSession> FSession;
+    TJsonSourceOptions* FSource = nullptr;     // in FSession
+    TTableDestOptions* FDest = nullptr;        // in FSession
+};

@@ -1,0 +1,122 @@
+#include "UFieldMapMatcher.h"
+
+#include "UDestOptions.h"
+#include "USourceOptions.h"
+
+void TFieldMapMatcher::BuildRows()
+{
+    const QStringList& columns = FSource.ColumnNames();
+    FRows.resize(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        TFieldMapRow& row = FRows[i];
+        row.Include = true;
+        row.FileColumn = columns[i];
+        row.TableField.clear();
+        row.NullIf = DefaultNullIf;
+    }
+}
+
+void TFieldMapMatcher::AutoMatchIfReady()
+{
+    if (FDBFieldNames.isEmpty() || FRows.empty())
+        return;
+    if (FSource.ColumnNames().size() >= static_cast<int>(FRows.size()))
+        AutoMatch();
+}
+
+void TFieldMapMatcher::AutoMatch()
+{
+    const bool byPosition = FDBFieldNames.size() == static_cast<int>(FRows.size());
+    for (int i = 0; i < static_cast<int>(FRows.size()); ++i) {
+        TFieldMapRow& row = FRows[i];
+        row.TableField.clear();
+        row.Format.clear();
+        row.NullIf.clear();
+        const QString name = FSource.ColumnNames()[i].trimmed();
+        SetTableField(i, name);
+        row.NullIf = DefaultNullIf;
+        if (row.TableField.isEmpty())
+            SetTableField(i, CleanColumnName(name));
+        if (row.TableField.isEmpty() && byPosition)
+            SetTableField(i, FDBFieldNames[i]);
+        if (!row.TableField.isEmpty())
+            ApplyFormat(row.TableField, i);
+    }
+}
+
+bool TFieldMapMatcher::SetTableField(int row, const QString& name)
+{
+    QString& field = FRows[row].TableField;
+    field.clear();
+    for (const QString& candidate : FDBFieldNames)
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
+            field = candidate;
+            break;
+        }
+    return !field.isEmpty();
+}
+
+void TFieldMapMatcher::ApplyFormat(const QString& field, int row)
+{
+    FRows[row].Format = DetectFieldFormat(field, row);
+}
+
+QString TFieldMapMatcher::DetectFieldFormat(const QString& field, int row) const
+{
+    return FDest.DateFormatMatcher().MatchFormat(field, row, FSource.SampleRows());
+}
+
+void TFieldMapMatcher::UpdateOptions()
+{
+    FSource.SetMapColumns(true);
+    FSource.ClearSelection();
+    FDest.ClearFields();
+    for (int i = 0; i < static_cast<int>(FRows.size()); ++i) {
+        const TFieldMapRow& row = FRows[i];
+        if (!row.Include)
+            continue;
+        FSource.AddSelectedColumn(i, row.FileColumn);
+        FDest.AddFieldChecked(row.TableField, row.Format, row.NullIf);
+    }
+}
+
+TFieldMapProblem TFieldMapMatcher::Validate() const
+{
+    const int n = static_cast<int>(FRows.size());
+    bool any = false;
+    for (const TFieldMapRow& row : FRows)
+        any = any || row.Include;
+    if (!any)
+        return {QStringLiteral("please select table fields."), -1};
+    for (int i = 0; i < n; ++i)
+        if (FRows[i].Include && FRows[i].TableField.isEmpty())
+            return {QStringLiteral("please config field #") + QString::number(i + 1), i};
+    for (int i = 0; i < n; ++i) {
+        if (!FRows[i].Include)
+            continue;
+        for (int j = 0; j < n; ++j)
+            if (j != i && FRows[j].Include && FRows[j].TableField == FRows[i].TableField)
+                return {QStringLiteral("field #") + QString::number(j + 1) + QStringLiteral(" should not same as field #")
+                            + QString::number(i + 1) + QStringLiteral(" please change it."),
+                        j};
+    }
+    return {};
+}
+
+QString TFieldMapMatcher::CheckUpdateKey(const QString& key) const
+{
+    if (key.isEmpty())
+        return QString();
+    for (const TFieldMapRow& row : FRows)
+        if (row.Include && row.TableField == key)
+            return QString();
+    return QStringLiteral("Please check Update Key: ") + key;
+}
+
+QString TFieldMapMatcher::CleanColumnName(const QString& name)
+{
+    QString cleaned = name;
+    for (QChar c : {QLatin1Char('.'), QLatin1Char(':'), QLatin1Char('\\')})
+        cleaned.replace(c, QLatin1Char('_'));
+    return cleaned;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The field map of an item without its grid: one row per source column, the
+// table field it goes to, its date format and its NULLIF text. The target page
+// of the wizard shows and edits these rows; the command line's import road
+// uses them as matched. Both build, match and save them here.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TDestOptions;
+class TSourceOptions;
+
+struct TFieldMapRow {
+    bool Include = true;
+    QString FileColumn;
+    QString TableField;   // "" when the row maps to no field
+    QString Format;       // date format, "" when none
+    QString NullIf;
+};
+
+// The first failed check of the rows: its message and the row to show (-1 for the grid).
+struct TFieldMapProblem {
+    QString Message;
+    int Row = -1;
+    bool IsEmpty() const { return Message.isEmpty(); }
+};
+
+class TFieldMapMatcher {
+public:
+    static inline const QString DefaultNullIf = QStringLiteral("NULL");
+
+    // Neither is owned; both must outlive the matcher.
+    TFieldMapMatcher(TSourceOptions& source, TDestOptions& dest) : FSource(source), FDest(dest) {}
+
+    // The destination's fields, the entries a row's table field is chosen from.
+    void SetDBFieldNames(const QStringList& names) { FDBFieldNames = names; }
+    const QStringList& DBFieldNames() const { return FDBFieldNames; }
+
+    // One row per source column: included, no table field, NULLIF "NULL"; a
+    // row's format is kept.
+    void BuildRows();
+    // AutoMatch when there are fields and rows and the source has at least as
+    // many columns as there are rows.
+    void AutoMatchIfReady();
+    // Per row: the field named like the column (letter case ignored), else the
+    // one named like the cleaned column, else, when the numbers of fields and
+    // rows are equal, the field at the row's position; then its format.
+    // Include flags stay as they are.
+    void AutoMatch();
+    // The field equal to the name (letter case ignored); none when absent.
+    // True when the row now has a field.
+    bool SetTableField(int row, const QString& name);
+    // The row's format: the detected date format of its column when the field
+    // is a date/time field of the destination, else "".
+    void ApplyFormat(const QString& field, int row);
+    QString DetectFieldFormat(const QString& field, int row) const;
+
+    // Saves the included rows: the source selects their columns in row order,
+    // the destination maps them to their fields (date formats only for date
+    // fields, empty NULLIF texts left out).
+    void UpdateOptions();
+
+    // The page's checks, in its order: nothing included, an included row
+    // without field, two included rows on one field.
+    TFieldMapProblem Validate() const;
+    // "" when the key is empty or some included row maps to it (exact
+    // comparison); else "Please check Update Key: " + key.
+    QString CheckUpdateKey(const QString& key) const;
+
+    // Every ".", ":" and backslash becomes "_".
+    static QString CleanColumnName(const QString& name);
+
+    std::vector<TFieldMapRow>& Rows() { return FRows; }
+    const std::vector<TFieldMapRow>& Rows() const { return FRows; }
+
+private:
+    TSourceOptions& FSource;
+    TDestOptions& FDest;
+    QStringList FDBFieldNames;
+    std::vector<TFieldMapRow> FRows;
+};
