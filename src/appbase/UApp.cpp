@@ -101,7 +101,8 @@ void TApp::Run()
 
 void TApp::AddInteractiveLogging()
 {
-    FFileLogAppender = std::make_unique<TFileLogAppender>(GetAppDataFolder(FAppName) + QStringLiteral("exception.log"));
+    // One data folder for every file of the product, whatever the executable is called.
+    FFileLogAppender = std::make_unique<TFileLogAppender>(GetAmbertideDataFolder() + QStringLiteral("exception.log"));
     FFileLogAppender->SetErrorLevel();
     TLog::Global().AddAppender(FFileLogAppender.get());
     TExceptionStat::Create();

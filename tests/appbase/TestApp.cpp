@@ -71,7 +71,7 @@ TEST(App, InteractiveRoadLogsErrorsOnceAndShowsThem)
     app.Run();
     EXPECT_TRUE(app.interactiveRan);
     EXPECT_EQ(shown, QStringList({QStringLiteral("menu handler failed")}));
-    const QString log = ReadFileText(GetAppDataFolder(app.AppName()) + QStringLiteral("exception.log"));
+    const QString log = ReadFileText(GetAmbertideDataFolder() + QStringLiteral("exception.log"));
     EXPECT_TRUE(log.contains(QStringLiteral("[error]\tmenu handler failed\r\n")));
     SetErrorReportHandler(nullptr);
 }

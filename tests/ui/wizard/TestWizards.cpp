@@ -353,7 +353,7 @@ TEST_F(TWizardTest, AnErrorInAPageHandlerReachesTheHookOnceAndThePageStaysUsable
         Click(target, QStringLiteral("btnNext"));
         EXPECT_TRUE(wizard->SummaryPage()->isVisible());
     });
-    EXPECT_TRUE(ReadFileText(GetAppDataFolder(App->AppName()) + QStringLiteral("exception.log")).contains(QStringLiteral("target page failed")));
+    EXPECT_TRUE(ReadFileText(GetAmbertideDataFolder() + QStringLiteral("exception.log")).contains(QStringLiteral("target page failed")));
 }
 
 }  // namespace
