@@ -139,7 +139,7 @@ void WriterRun(benchmark::State& state, const QString& loadType)
         TDBTableStruct ts;
         ts.SetSource(QStringLiteral("Access"), &db.Dictionary, &db.Connection);
         ts.TableName = QStringLiteral("Bench");
-        ts.LoadType = loadType;
+        ts.LoadType = LoadTypeOf(loadType);
         ts.UpdateKey = QStringLiteral("id");
         ts.FillStruct();
         ts.DateFormats.SetValue(QStringLiteral("created"), QStringLiteral("yyyy-mm-dd hh:mi:ss"));

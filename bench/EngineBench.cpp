@@ -111,7 +111,7 @@ void BM_WriteAllRows(benchmark::State& state)
         TDBTableStruct ts;
         ts.SetSource(QStringLiteral("Access"), &db->Dictionary, &db->Connection);
         ts.TableName = Table;
-        ts.LoadType = QStringLiteral("Append");
+        ts.LoadType = TLoadType::Append;
         ts.FillStruct();
         TAccessWriter writer;
         writer.SetConnection(&db->Connection);
