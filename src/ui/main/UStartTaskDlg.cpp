@@ -17,6 +17,8 @@ TStartTaskDlg::TStartTaskDlg(const TLaunchRoads& roads, QWidget* parent) : QDial
     setWindowTitle(QStringLiteral("Start a task - Ambertide"));
     auto* layout = new QVBoxLayout(this);
     FGrid = new QGridLayout;
+    FGrid->setVerticalSpacing(10);
+    FGrid->setColumnStretch(0, 1);
     layout->addLayout(FGrid);
     AddLink(QStringLiteral("lnkWizard1To1"), QStringLiteral("Wizard - 1 File To 1 Table"), roads.Wizard1To1, 0);
     AddLink(QStringLiteral("lnkWizardNTo1"), QStringLiteral("Wizard - N Files To 1 Table "), roads.WizardNTo1, 1);

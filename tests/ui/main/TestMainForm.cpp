@@ -11,6 +11,7 @@
 #include "UInteractiveApplication.h"
 #include "UMDIPager.h"
 #include "UMainForm.h"
+#include "URecentFileList.h"
 #include "URegistry.h"
 #include "UStartup.h"
 #include "UUniConnection.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
@@ -326,6 +328,54 @@ TEST_F(MainForm, BothWizardsStartFromTheFileMenu)
         EXPECT_EQ(modals, row.modals);
         EXPECT_EQ(page, QLatin1String(row.page));
     }
+}
+
+TEST_F(MainForm, BothOpenSessionActionsLoadTheSessionIntoItsWizard)
+{
+    LogonDirectly();
+    SetShowLaunch(false);
+    TDBGlobalStore::TargetDBObjectFactory()->Connection().ExecSQL(QStringLiteral("create table Orders (id Long)"));
+    const QString json = Dir.File(QStringLiteral("orders.json"));
+    WriteFileText(json, QStringLiteral("{\"id\":1}\n"));
+    const QString common = QStringLiteral("DestType=Table\r\nDataItem=\r\nSublevel=1\r\nDestTable=Orders\r\nLoadType=0\r\n");
+    const QString jif = Dir.File(QStringLiteral("one.jif"));
+    WriteFileText(jif, QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nSourceStoreType=File\r\nSourceFile=")
+                           + json + QStringLiteral("\r\n") + common);
+    const QString jin = Dir.File(QStringLiteral("set.jin"));
+    WriteFileText(jin, QStringLiteral("[Load]\r\nConvertType=JsonSetToTable\r\nSourceType=JsonSet\r\nDataFolder=") + Dir.Path()
+                           + QStringLiteral("\r\nFilter=*.json\r\n") + common);
+    TMainForm form;
+    StartLoggedOn(form);
+    struct TRow {
+        const char* action;
+        QString file;
+        const char* recentList;
+    };
+    const TRow rows[] = {{"actOpen1To1Session", jif, "1To1SessionList"}, {"actOpenNTo1Session", jin, "NTo1SessionList"}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.action);
+        QString summary;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* page = dynamic_cast<TSummaryDlg*>(widget); page && page->isVisible()) {
+                    summary = page->findChild<QPlainTextEdit*>(QStringLiteral("memSummary"))->toPlainText();
+                    page->close();
+                }
+        });
+        closer.start();
+        WithModals([&] { Action(form, row.action)->trigger(); },
+                   [&](QWidget* modal) {
+                       auto* dialog = qobject_cast<QFileDialog*>(modal);
+                       ASSERT_NE(dialog, nullptr);
+                       dialog->selectFile(row.file);
+                       static_cast<QDialog*>(dialog)->accept();
+                   });
+        EXPECT_FALSE(summary.isEmpty());
+        EXPECT_EQ(TRecentFileList(QLatin1String(row.recentList)).Items().value(0), row.file);
+    }
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainForm, AnErrorInAMenuHandlerIsLoggedAndShownOnce)
