@@ -378,6 +378,38 @@ TEST_F(MainForm, BothOpenSessionActionsLoadTheSessionIntoItsWizard)
     EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(MainForm, ASessionFileFromTheDesktopLogsOnFromItsTargetAndOpensItsWizard)
+{
+    const QString database = Dir.File(QStringLiteral("desk.accdb"));
+    const QString json = Dir.File(QStringLiteral("orders.json"));
+    WriteFileText(json, QStringLiteral("{\"id\":1}\n"));
+    const QString jif = Dir.File(QStringLiteral("desk.jif"));
+    WriteFileText(jif, QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\n"
+                                      "SourceStoreType=File\r\nSourceFile=")
+                           + json + QStringLiteral("\r\n[TargetDB]\r\nDBType=Access\r\nDatabase=") + database
+                           + QStringLiteral("\r\n"));
+    TMainForm form;
+    form.SetStartupSession(jif);
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* page = dynamic_cast<TSummaryDlg*>(widget); page && page->isVisible()) {
+                seen.append(QStringLiteral("summary"));
+                page->close();
+            }
+    });
+    closer.start();
+    Start(form, [&](QWidget* modal) {
+        seen.append(modal->objectName());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(seen, QStringList({"summary"}));
+    EXPECT_TRUE(form.LoggedOn());
+    EXPECT_EQ(TDBGlobalStore::TargetDBObjectFactory()->Connection().Database(), database);
+}
+
 TEST_F(MainForm, AnErrorInAMenuHandlerIsLoggedAndShownOnce)
 {
     LogonDirectly();
