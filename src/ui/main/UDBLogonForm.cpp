@@ -22,9 +22,10 @@ void TDBLogonForm::SetDBLogonOption(TDBLogonOption* option)
     FOption = option;
 }
 
-QWidget* TDBLogonForm::RequireControl(const QString& name) const
+template <class T>
+T* TDBLogonForm::RequireControl(const QString& name) const
 {
-    auto* control = findChild<QWidget*>(name);
+    auto* control = findChild<T*>(name);
     if (!control)
         throw Exception(QStringLiteral("Can not find '") + name + QStringLiteral("' in '") + objectName()
                         + QLatin1Char('\''));
@@ -33,9 +34,9 @@ QWidget* TDBLogonForm::RequireControl(const QString& name) const
 
 void TDBLogonForm::SetFormUseMode(TFormUseMode mode)
 {
-    auto* label = static_cast<QLabel*>(RequireControl(QStringLiteral("lblConnect")));
-    auto* connect = static_cast<QPushButton*>(RequireControl(QStringLiteral("btnConnect")));
-    QWidget* help = RequireControl(QStringLiteral("btnHelp"));
+    auto* label = RequireControl<QLabel>(QStringLiteral("lblConnect"));
+    auto* connect = RequireControl<QPushButton>(QStringLiteral("btnConnect"));
+    auto* help = RequireControl<QWidget>(QStringLiteral("btnHelp"));
     FMode = mode;
     if (mode == fumConfig && !FConnectWidened) {
         connect->setMinimumWidth(connect->sizeHint().width() + 16);

@@ -48,7 +48,8 @@ protected:
     TDBLogonOption* Option() const { return FOption; }
 
 private:
-    QWidget* RequireControl(const QString& name) const;
+    template <class T>
+    T* RequireControl(const QString& name) const;
     void ShowConnectState(const QString& text, const QColor& color);
 
     TUniConnection* FConnection = nullptr;

@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 
 #include "UAccessDBLogonOption.h"
+#include "UAccessLogonForm.h"
 #include "UDBGlobalStore.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -115,6 +117,33 @@ TEST_F(LogonForm, OffersTheRememberedDatabasesWithTheLastOneFirst)
     EXPECT_TRUE(offered.contains(first) && offered.contains(second)) << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(current, second);
     EXPECT_FALSE(logon.Connection().Connected());
+}
+
+TEST_F(LogonForm, UseModesSetTheConnectControls)
+{
+    struct TRow {
+        TFormUseMode mode;
+        const char* button;
+        const char* state;
+        bool shown;
+    };
+    const TRow rows[] = {
+        {fumSingleLogon, "Connect", "Not Connected.", true},
+        {fumConfig, "Test Connection", "", true},
+        {fumSwitchLogon, "Connect", "Not Connected.", false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.button);
+        TAccessLogonForm form;
+        form.SetFormUseMode(row.mode);
+        EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnConnect"))->text(), QLatin1String(row.button));
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblConnect"))->text(), QLatin1String(row.state));
+        EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnHelp"))->isHidden(), !row.shown);
+    }
+    TDBLogonForm bare;
+    bare.setObjectName(QStringLiteral("BareLogonForm"));
+    EXPECT_EQ(ErrorOf([&] { bare.SetFormUseMode(fumSingleLogon); }),
+              QStringLiteral("Can not find 'lblConnect' in 'BareLogonForm'"));
 }
 
 }  // namespace
