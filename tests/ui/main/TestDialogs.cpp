@@ -160,6 +160,11 @@ TEST_F(Dialogs, TheEngineNoticeNamesTheFileAndItsExtension)
 
 TEST_F(Dialogs, TheLaunchDialogOpensARecentSessionAfterClosing)
 {
+    for (const char* name : {"1To1SessionList", "NTo1SessionList"}) {
+        TRecentFileList list{QLatin1String(name)};
+        for (const QString& item : list.Items())
+            list.Remove(item);
+    }
     const QString recent = Dir.File(QStringLiteral("recent.jif"));
     TRecentFileList(QStringLiteral("1To1SessionList")).Add(recent);
     QAction wizard;
