@@ -258,9 +258,8 @@ void TDBObjectView::EnableEntries()
 
 void TDBObjectView::ShowPopupAt(const QPoint& pos)
 {
-    // The node under the pointer becomes the one the entries act on.
-    if (QTreeWidgetItem* node = FTree->itemAt(pos))
-        FTree->setCurrentItem(node);
+    // A right-click has already made the node under the pointer current (the
+    // tree selects on any button); the menu key acts on the current node.
     FPopup->popup(FTree->viewport()->mapToGlobal(pos));
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -169,6 +170,21 @@ TEST_F(DBObjectViewTest, TableEntriesFollowTheSelection)
         EXPECT_EQ(Entry("View Table Struct")->isEnabled(), table);
         EXPECT_TRUE(Entry("View Table Data")->isEnabled());
     }
+}
+
+TEST_F(DBObjectViewTest, RightClickOpensThePopupOnTheNodeUnderThePointer)
+{
+    View->Bind(Factory->GetLogon());
+    Folder("Tables")->setExpanded(true);
+    Tree()->setCurrentItem(Node("Views", "BigOrders"));
+    const QPoint at = Tree()->visualItemRect(Node("Tables", "Customers")).center();
+    QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, Tree()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(Tree()->viewport(), &menuEvent);
+    EXPECT_TRUE(View->Popup()->isVisible());
+    EXPECT_EQ(View->CurrentTable(), QStringLiteral("Customers"));
+    EXPECT_TRUE(Entry("Drop Table")->isEnabled());
+    View->Popup()->close();
 }
 
 TEST_F(DBObjectViewTest, DropTableAsksAndDropsOnlyTables)
