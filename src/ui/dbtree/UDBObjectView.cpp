@@ -269,6 +269,15 @@ void TDBObjectView::ShowMessage(const QString& text)
     box.exec();
 }
 
+bool TDBObjectView::TableChosen()
+{
+    if (!IsBound())
+        return false;
+    if (FCurrentTable.isEmpty())
+        ShowMessage(QStringLiteral("Please select a table."));
+    return !FCurrentTable.isEmpty();
+}
+
 void TDBObjectView::CreateTable()
 {
     if (!IsBound())
@@ -281,12 +290,8 @@ void TDBObjectView::CreateTable()
 
 void TDBObjectView::DropTable()
 {
-    if (!IsBound())
+    if (!TableChosen())
         return;
-    if (FCurrentTable.isEmpty()) {
-        ShowMessage(QStringLiteral("Please select a table."));
-        return;
-    }
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(),
                     QStringLiteral("Drop table ") + FCurrentTable + QStringLiteral("?"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -299,12 +304,8 @@ void TDBObjectView::DropTable()
 
 void TDBObjectView::ViewTableStruct()
 {
-    if (!IsBound())
+    if (!TableChosen())
         return;
-    if (FCurrentTable.isEmpty()) {
-        ShowMessage(QStringLiteral("Please select a table."));
-        return;
-    }
     const std::unique_ptr<TTableInfo> info = FDictionary->GetTableInfo(FSchema, FCurrentTable);
     const std::unique_ptr<TTableCreator> creator = CreateDBObject<TTableCreator>(FLogon->DBType(), DBRoles::TableCreator);
     TCreateTableCommand command;

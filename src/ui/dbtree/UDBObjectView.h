@@ -72,6 +72,8 @@ private:
     bool IsTable(const QTreeWidgetItem* node) const;
     bool IsTableOrView(const QTreeWidgetItem* node) const;
     void ShowMessage(const QString& text);
+    // Whether a table is selected; says so when not.
+    bool TableChosen();
     void ShowPopupAt(const QPoint& pos);
 
     TDBLogon* FLogon = nullptr;                    // not owned
