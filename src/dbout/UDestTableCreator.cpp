@@ -6,7 +6,6 @@
 #include "UTableCreateHelper.h"
 #include "UTableCreator.h"
 
-namespace {
 std::unique_ptr<TTableCreator> CreateTableCreatorFor(const QString& dbType)
 {
     std::unique_ptr<TObject> object = TDBObjectFactory::CreateTableCreator(dbType);
@@ -16,6 +15,13 @@ std::unique_ptr<TTableCreator> CreateTableCreatorFor(const QString& dbType)
     }
     throw Exception(QStringLiteral("Cast Error: TObject to TTableCreator, Real type: ") + object->ClassName());
 }
+
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory)
+{
+    return CreateTableCreatorFor(factory.GetDBType());
+}
+
+namespace {
 
 void Wire(TCreateTableCommand& command, TDBDictionary& dictionary, TSqlExecutor& executor, TTableCreator& creator,
           TTableCreateHelper& helper)

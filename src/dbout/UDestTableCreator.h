@@ -16,6 +16,11 @@ class TSqlExecutor;
 class TTableCreateHelper;
 class TTableCreator;
 
+// The table creator of a database kind; raises the cast error when the kind
+// registers something else.
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(const QString& dbType);
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory);
+
 // What the table proposal needs of the wizard's source options.
 class TTableSourceProposal {
 public:

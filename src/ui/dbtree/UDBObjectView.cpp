@@ -1,6 +1,7 @@
 #include "UDBObjectView.h"
 
 #include "UCreateTableCommand.h"
+#include "UCreateTableDlg.h"
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBTypeNames.h"
@@ -75,6 +76,7 @@ TDBObjectView::TDBObjectView(QWidget* parent) : QWidget(parent)
     FPopup = new QMenu(this);
     FPopup->setObjectName(QStringLiteral("pmTree"));
     BuildPopup();
+    FCreateTableDlg = new TCreateTableDlg(this);
 
     auto* schemaRow = new QHBoxLayout;
     schemaRow->addWidget(FSchemaLabel);
@@ -122,12 +124,6 @@ void TDBObjectView::SetImportActions(const QList<QAction*>& actions)
 void TDBObjectView::SetOpenSqlHandler(std::function<void(const QString& sqlText)> handler)
 {
     FOpenSql = std::move(handler);
-}
-
-void TDBObjectView::SetCreateTableViews(TCreateTableView* createView, TCreateTableView* displayView)
-{
-    FCreateView = createView;
-    FDisplayView = displayView;
 }
 
 void TDBObjectView::Bind(TDBLogon& logon)
@@ -283,7 +279,8 @@ void TDBObjectView::CreateTable()
     if (!IsBound())
         return;
     TNewTableCreator creator(FLogon->DBType(), *FDictionary, *FExecutor);
-    creator.SetView(FCreateView);
+    FCreateTableDlg->SetDisplayMode(false);
+    creator.SetView(FCreateTableDlg);
     if (creator.CreateTable())
         Refresh();
 }
@@ -307,11 +304,12 @@ void TDBObjectView::ViewTableStruct()
     if (!TableChosen())
         return;
     const std::unique_ptr<TTableInfo> info = FDictionary->GetTableInfo(FSchema, FCurrentTable);
-    const std::unique_ptr<TTableCreator> creator = CreateDBObject<TTableCreator>(FLogon->DBType(), DBRoles::TableCreator);
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FLogon->DBType());
     TCreateTableCommand command;
     command.SetDictionary(FDictionary.get());
     command.SetTableCreator(creator.get());
-    command.SetView(FDisplayView);
+    FCreateTableDlg->SetDisplayMode(true);
+    command.SetView(FCreateTableDlg);
     command.ShowForTableInfo(*info);
 }
 

@@ -15,7 +15,7 @@ class QLabel;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TCreateTableView;
+class TCreateTableDlg;
 class TDBDictionary;
 class TDBLogon;
 class TImageList;
@@ -45,10 +45,6 @@ public:
     // rows of the chosen table or view ("select * from [X]") to the main window,
     // which opens an SQL tab captioned " " + statement and runs it at once.
     void SetOpenSqlHandler(std::function<void(const QString& sqlText)> handler);
-    // The create-table dialog, used for "Create Table" and, in its display
-    // mode, for "View Table Struct" (not owned).
-    void SetCreateTableViews(TCreateTableView* createView, TCreateTableView* displayView);
-
     // The popup entries; each shows its message when nothing fitting is selected.
     void CreateTable();
     void DropTable();
@@ -82,14 +78,15 @@ private:
     QString FSchema;
     QString FCurrentTable;
     std::function<void(const QString&)> FOpenSql;
-    TCreateTableView* FCreateView = nullptr;       // not owned
-    TCreateTableView* FDisplayView = nullptr;      // not owned
 
     QLabel* FSchemaLabel;
     QComboBox* FSchemaBox;
     QTreeWidget* FTree;
     TImageList* FImages;
     QMenu* FPopup;
+    // Created once; "Create Table" shows it for a new table, "View Table
+    // Struct" in its display mode.
+    TCreateTableDlg* FCreateTableDlg;
     QAction* FRefreshEntry;
     QAction* FCreateTableEntry;
     QAction* FDropTableEntry;

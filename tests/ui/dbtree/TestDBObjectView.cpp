@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 #include "TestUtil.h"
 #include "UAccessDBClassInit.h"
+#include "UCreateTableDlg.h"
 #include "UAccessEngine.h"
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
@@ -13,11 +14,18 @@
 #include "UQueryTableModel.h"
 #include "USqlForm.h"
 #include "UStringList.h"
+#include "UTableCreatorClasses.h"
 #include "UUniConnection.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -25,11 +33,36 @@
 
 namespace {
 
+// Runs f once the current handler has returned: the modal-window helper
+// hands over nothing more while one of its handlers runs, and a handler that
+// presses OK may open the next modal window.
+void Later(std::function<void()> f)
+{
+    QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
+}
+
+// A grid column's texts, or with checks its boxes as "x" and "-".
+QStringList GridColumn(QWidget* dialog, const char* grid, int column, bool checks = false)
+{
+    QStringList texts;
+    auto* table = dialog->findChild<QTableWidget*>(QLatin1String(grid));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (auto* box = qobject_cast<QComboBox*>(table->cellWidget(r, column)))
+            texts.append(box->currentText());
+        else if (checks)
+            texts.append(table->item(r, column)->checkState() == Qt::Checked ? QStringLiteral("x") : QStringLiteral("-"));
+        else
+            texts.append(table->item(r, column)->text());
+    }
+    return texts;
+}
+
 class DBObjectViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterDBConnClasses();
+        RegisterTableCreatorClasses();
         DBFile = Dir.File(QStringLiteral("tree.accdb"));
         AccessEngine::CreateDatabaseFile(DBFile);
         Factory = std::make_unique<TDBObjectFactory>(QStringLiteral("Access"));
@@ -262,6 +295,64 @@ TEST_F(DBObjectViewTest, ViewTableDataOpensTheSelectStatement)
     EXPECT_EQ(tab->windowTitle(), QStringLiteral(" select * from [Orders]"));
     EXPECT_EQ(tab->findChild<QPlainTextEdit*>(QStringLiteral("edtSql"))->toPlainText(), QStringLiteral("select * from Orders"));
     EXPECT_EQ(tab->Model().rowCount(), 2);
+}
+
+TEST_F(DBObjectViewTest, ViewTableStructShowsTheTableReadOnly)
+{
+    Exec("create table Products ([Id] Long, [Code] Text(20), [Title] Text(100), CONSTRAINT pk_products PRIMARY KEY ([Id]))");
+    Exec("create unique index ix_code on Products ([Code])");
+    View->Bind(Factory->GetLogon());
+    Tree()->setCurrentItem(Node("Tables", "Products"));
+    WithNextModal([&] { Entry("View Table Struct")->trigger(); }, [&](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("CreateTableDlg"));
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("edtTableName"))->text(), QStringLiteral("Products"));
+        EXPECT_EQ(GridColumn(dialog, "grdColumns", TCreateTableDlg::clmFieldName), QStringList({"Id", "Code", "Title"}));
+        EXPECT_EQ(GridColumn(dialog, "grdColumns", TCreateTableDlg::clmDataType),
+                  QStringList({"integer", "varchar(20)", "varchar(100)"}));
+        EXPECT_EQ(GridColumn(dialog, "grdColumns", TCreateTableDlg::clmNotNull, true), QStringList({"x", "-", "-"}));
+        EXPECT_EQ(GridColumn(dialog, "grdColumns", TCreateTableDlg::clmPrimaryKey, true), QStringList({"x", "-", "-"}));
+        EXPECT_EQ(GridColumn(dialog, "grdIndexes", TCreateTableDlg::clmIndexName), QStringList({"pk_products", "ix_code"}));
+        EXPECT_EQ(GridColumn(dialog, "grdIndexes", TCreateTableDlg::clmIndexColumns), QStringList({"Id", "Code"}));
+        EXPECT_EQ(GridColumn(dialog, "grdIndexes", TCreateTableDlg::clmIndexType), QStringList({"UNIQUE", "UNIQUE"}));
+        for (const char* button : {"btnInsertColumn", "btnDeleteColumn", "btnInsertIndex", "btnDeleteIndex"})
+            EXPECT_FALSE(dialog->findChild<QPushButton*>(QLatin1String(button))->isVisible()) << button;
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    EXPECT_EQ(DatabaseTables(), QStringList({"Orders", "Customers", "Products"}));
+}
+
+TEST_F(DBObjectViewTest, CreateTableMakesATableThatTheTreeShows)
+{
+    View->Bind(Factory->GetLogon());
+    QString result;
+    WithModals([&] { Entry("Create Table")->trigger(); },
+               {[&](QWidget* dialog) {
+                    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("edtTableName"))->text(), QString());
+                    EXPECT_EQ(dialog->findChild<QTableWidget*>(QStringLiteral("grdColumns"))->rowCount(), 0);
+                    dialog->findChild<QLineEdit*>(QStringLiteral("edtTableName"))->setText(QStringLiteral("Archive"));
+                    dialog->findChild<QPushButton*>(QStringLiteral("btnInsertColumn"))->click();
+                    auto* columns = dialog->findChild<QTableWidget*>(QStringLiteral("grdColumns"));
+                    columns->item(0, TCreateTableDlg::clmFieldName)->setText(QStringLiteral("Id"));
+                    qobject_cast<QComboBox*>(columns->cellWidget(0, TCreateTableDlg::clmDataType))->setCurrentText(QStringLiteral("Integer"));
+                    Later([dialog] { dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
+                },
+                [&](QWidget* form) {
+                    result = form->findChild<QLabel*>(QStringLiteral("lblResult"))->text();
+                    static_cast<QDialog*>(form)->accept();
+                }});
+    EXPECT_EQ(result, QStringLiteral("Table created."));
+    EXPECT_EQ(Children("Tables"), QStringList({"Orders", "Customers", "Archive"}));
+    // The dialog shown once more for the structure keeps its display mode to itself.
+    Tree()->setCurrentItem(Node("Tables", "Archive"));
+    WithNextModal([&] { Entry("View Table Struct")->trigger(); }, [&](QWidget* dialog) {
+        EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("btnInsertColumn"))->isVisible());
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    WithNextModal([&] { Entry("Create Table")->trigger(); }, [&](QWidget* dialog) {
+        EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("btnInsertColumn"))->isVisible());
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(Children("Tables").size(), 3);
 }
 
 }  // namespace
