@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -137,7 +136,6 @@ void TDBObjectView::Bind(TDBLogon& logon)
     FillSchemas();
     BuildTree(FDictionary->DatabaseName());
     Refresh();
-    EnableEntries();
 }
 
 void TDBObjectView::Unbind()
