@@ -7,6 +7,7 @@
 #include "UDBConvertApp.h"
 #include "UDBFacade.h"
 #include "UDBLogon.h"
+#include "UDBObjectView.h"
 #include "UDBObjectFactory.h"
 #include "UDialogFactory.h"
 #include "UErrorReport.h"
@@ -100,6 +101,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FFactory(TargetFact
     roads.SessionNTo1 = findChild<QAction*>(QStringLiteral("actOpenNTo1Session"));
     roads.OpenSessionFile = [this](const QString& file) { RunSessionWizard(file); };
     FDialogFactory = std::make_unique<TDialogFactory>(roads, this);
+    FObjectView->SetImportActions({roads.Wizard1To1, roads.WizardNTo1});
+    FObjectView->SetOpenSqlHandler([this](const QString& sql) { FFormManager->OpenTableData(sql); });
     setWindowTitle(KCaption);
     FConvertTypeDlg = new TSelectSourceFileTypeDlg(this);
     SetLoggedOn(false);
@@ -116,11 +119,8 @@ void TMainForm::BuildLayout()
 {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splMain"));
-    FTreePanel = new QWidget(splitter);
-    FTreePanel->setObjectName(QStringLiteral("pnlDBTree"));
-    FTreePanel->setMinimumWidth(200);
-    auto* treeLayout = new QVBoxLayout(FTreePanel);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
+    FObjectView = new TDBObjectView(splitter);
+    FObjectView->setMinimumWidth(200);
     auto* right = new QWidget(splitter);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +133,7 @@ void TMainForm::BuildLayout()
     FArea->setObjectName(QStringLiteral("mdiArea"));
     rightLayout->addWidget(FTabs);
     rightLayout->addWidget(FArea, 1);
-    splitter->addWidget(FTreePanel);
+    splitter->addWidget(FObjectView);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 780});
@@ -280,6 +280,10 @@ void TMainForm::BuildToolBar()
 void TMainForm::SetLoggedOn(bool loggedOn)
 {
     FLoggedOn = loggedOn;
+    if (loggedOn)
+        FObjectView->Bind(FFactory.GetLogon());
+    else
+        FObjectView->Unbind();
     for (QAction* action : FDatabaseActions)
         action->setEnabled(loggedOn);
     // The drop-down buttons hold only database actions.
@@ -466,19 +470,9 @@ void TMainForm::CreateBatchFile()
     TConvertApp::ConvertInstance()->BatchFileCreator()->CreateDialog();
 }
 
-void TMainForm::SetSelectedObjectStatement(std::function<QString()> statement)
-{
-    FSelectedObjectStatement = std::move(statement);
-}
-
 void TMainForm::ViewTableData()
 {
-    const QString statement = FSelectedObjectStatement ? FSelectedObjectStatement() : QString();
-    if (statement.isEmpty()) {
-        QMessageBox::information(this, KCaption, QStringLiteral("Please select a table or view."));
-        return;
-    }
-    FFormManager->OpenTableData(statement);
+    FObjectView->ViewTableData();
 }
 
 void TMainForm::ShowDBInfo()

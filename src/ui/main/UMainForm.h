@@ -15,6 +15,7 @@ class QTabBar;
 class QToolButton;
 class TDBConvertFormManager;
 class TDBFacade;
+class TDBObjectView;
 class TDBObjectFactory;
 class TDialogFactory;
 class TMDIPager;
@@ -49,10 +50,7 @@ public:
     using TWindowRunner = std::function<void(QWidget* parent)>;
     static void SetScheduledTasksRunner(TWindowRunner runner);
 
-    // The object tree's place in the left panel, and what "View Table Data"
-    // asks of it: the statement that shows the selected table or view ("" when none).
-    QWidget* TreePanel() const { return FTreePanel; }
-    void SetSelectedObjectStatement(std::function<QString()> statement);
+    TDBObjectView& ObjectView() const { return *FObjectView; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,14 +92,13 @@ private:
     TDBObjectFactory& FFactory;
     QMdiArea* FArea = nullptr;
     QTabBar* FTabs = nullptr;
-    QWidget* FTreePanel = nullptr;
+    TDBObjectView* FObjectView = nullptr;
     std::unique_ptr<TDBFacade> FFacade;
     TMDIPager* FPager = nullptr;
     std::unique_ptr<TDBConvertFormManager> FFormManager;
     std::unique_ptr<TWorkspace> FWorkspace;
     std::unique_ptr<TDialogFactory> FDialogFactory;
     TSelectSourceFileTypeDlg* FConvertTypeDlg = nullptr;
-    std::function<QString()> FSelectedObjectStatement;
     QList<QAction*> FDatabaseActions;
     QString FStartupSession;
     bool FLoggedOn = false;

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +94,14 @@ TEST_F(MainForm, StartsWithTheLogonThenTheLaunchDialogOnce)
     });
     EXPECT_EQ(seen, QStringList({"AccessLogonForm", "StartTaskDlg"}));
     EXPECT_TRUE(form.LoggedOn());
+    // The new file is there, and the tree shows it.
+    auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("tvDB"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), Dir.File(QStringLiteral("start.accdb")));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Tables"));
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Views"));
     for (const QString& name : KDatabaseActions)
         EXPECT_TRUE(form.findChild<QAction*>(name)->isEnabled()) << name.toStdString();
     // Logging off and on again does not bring the launch dialog back.
@@ -146,6 +155,7 @@ TEST_F(MainForm, LogoffClosesTheWindowsAndAFailedLogonKeepsTheState)
     EXPECT_EQ(form.Pager().Count(), 0);
     EXPECT_FALSE(StripVisible(form));
     EXPECT_FALSE(Action(form, "actQuery")->isEnabled());
+    EXPECT_EQ(form.findChild<QTreeWidget*>(QStringLiteral("tvDB"))->topLevelItemCount(), 0);
     // The logon window cancelled: still logged off.
     WithModals([&] { Action(form, "actLogon")->trigger(); },
                [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
