@@ -1,0 +1,60 @@
+#include "UJsonNodeBrowser.h"
+
+#include "UFileLineCountCache.h"
+#include "UJsonReader.h"
+#include "UJsonSourceOptions.h"
+#include "UTextFileUtil.h"
+
+TJsonNodeBrowser::TJsonNodeBrowser() : FReader(std::make_unique<TJsonReader>()) {}
+TJsonNodeBrowser::~TJsonNodeBrowser() = default;
+
+void TJsonNodeBrowser::OpenReader(const QString& fileName, const QString& dataItem, int sublevel)
+{
+    FReader->Close();
+    FReader->OpenFile(fileName);
+    FReader->SetDataItem(dataItem);
+    FReader->SetSublevel(sublevel);
+    FReader->Open();
+}
+
+QStringList TJsonNodeBrowser::ChildNames(const QString& fileName, const QString& nodePath)
+{
+    OpenReader(fileName, nodePath, FReader->Sublevel());
+    const QStringList names = FReader->TopItemNames();
+    FReader->Close();
+    return names;
+}
+
+TJsonPreview TJsonNodeBrowser::Preview(const QString& fileName, const QString& dataItem, int sublevel, int maxRows)
+{
+    OpenReader(fileName, dataItem, sublevel);
+    TJsonPreview preview;
+    preview.ValueNodeText = FReader->ValueNodeText();
+    preview.RowCount = FReader->RowCount();
+    const int columns = FReader->ColumnCount();
+    for (int c = 0; c < columns; ++c)
+        preview.ColumnNames.append(FReader->HasColumnNames() ? FReader->ColumnName(c) : QString());
+    const int rows = qMin(preview.RowCount, maxRows);
+    for (int r = 0; r < rows; ++r) {
+        // Next between rows, not after the last: it would read a row nobody shows.
+        if (r > 0)
+            FReader->Next();
+        QStringList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values.append(FReader->ColumnValue(c));
+        preview.Rows.append(values);
+    }
+    FReader->Close();
+    return preview;
+}
+
+QString TJsonNodeBrowser::RootNodeText(const QString& fileName)
+{
+    return TJsonSourceOptions::RootNodeText(fileName);
+}
+
+QString TJsonNodeBrowser::PreviewText(const QString& fileName)
+{
+    return FilePreviewText(fileName, TFileLineCountCache::GetLineCount(fileName));
+}
