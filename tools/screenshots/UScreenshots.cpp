@@ -5,6 +5,7 @@
 
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
+#include "USourcePages.h"
 #include "UStartup.h"
 
 #include <QApplication>
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
 
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
+    // Before any shot registers stand-ins for pages: the first registration wins.
+    RegisterSourcePages();
     TAmbertide::Instance();
     int failed = 0;
     for (const auto& [name, build] : Shots()) {

@@ -54,6 +54,7 @@ TOpenUrlDlg::TOpenUrlDlg(QWidget* parent) : TWizardDlg(parent), FDownloader(std:
     FBar->setValue(0);
     FStatus = new QLabel(area);
     FStatus->setObjectName(QStringLiteral("lblStatus"));
+    grid->addWidget(new QLabel(QStringLiteral("Progress"), area), 2, 0);
     grid->addWidget(FBar, 2, 1);
     grid->addWidget(FSaveFile, 2, 2);
     grid->addWidget(FStop, 2, 3);

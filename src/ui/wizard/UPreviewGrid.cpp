@@ -46,6 +46,9 @@ void FillPreviewGrid(QTableWidget* grid, const QStringList& headers, const QList
     grid->setRowCount(static_cast<int>(rows.size()));
     grid->setHorizontalHeaderLabels(QStringList{QString()} + headers);
     grid->verticalHeader()->hide();
+    // One line per row: a long value is cut at its column, not wrapped.
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     QList<int> widths;
     widths.append(qMax(TPreviewColumnWidths::NumberWidth, rule.TextWidth(QString::number(rows.size())) + 12));
     for (const QString& header : headers)
