@@ -10,12 +10,10 @@
 #include "UMarrowickSessionObjectFactory.h"
 #include "UWizardStandIns.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -47,18 +45,6 @@ std::unique_ptr<TConvertWizard> NewWizard(const QString& convertType, const QStr
     return wizard;
 }
 
-// The page as it was shown; the wizard that owns it is gone when the harness grabs.
-std::unique_ptr<QWidget> Picture(QWidget* page)
-{
-    page->resize(820, 560);
-    QApplication::processEvents();
-    auto picture = std::make_unique<QLabel>();
-    picture->setPixmap(page->grab());
-    picture->resize(page->size());
-    picture->setWindowTitle(page->windowTitle());
-    return picture;
-}
-
 void OpenJsonFile(QWidget* page, const QString& file)
 {
     page->findChild<QLineEdit*>(QStringLiteral("edtDataFile"))->setText(file);
@@ -76,7 +62,7 @@ std::unique_ptr<QWidget> JsonPage(const QString& work)
     auto wizard = NewWizard(ConvertTypes::JsonToTable, QStringLiteral("File"));
     QWidget* page = dynamic_cast<T1To1Wizard&>(*wizard).SourcePage();
     OpenJsonFile(page, CopyDemo(work + QStringLiteral("/source"), QStringLiteral("orders.json")));
-    return Picture(page);
+    return PictureOf(page);
 }
 
 std::unique_ptr<QWidget> UrlPage(const QString&)
@@ -85,7 +71,7 @@ std::unique_ptr<QWidget> UrlPage(const QString&)
     QWidget* page = dynamic_cast<T1To1Wizard&>(*wizard).UrlPage();
     page->findChild<QLineEdit*>(QStringLiteral("edtUrl"))
         ->setText(QStringLiteral("https://shop.example.org/exports/orders.php?month=2024-03"));
-    return Picture(page);
+    return PictureOf(page);
 }
 
 std::unique_ptr<QWidget> FolderPage(const QString& work, bool next)
@@ -101,11 +87,11 @@ std::unique_ptr<QWidget> FolderPage(const QString& work, bool next)
     page->findChild<QCheckBox*>(QStringLiteral("chkFileNameAsColumn"))->setChecked(true);
     page->findChild<QPushButton*>(QStringLiteral("btnPreview"))->click();
     if (!next)
-        return Picture(page);
+        return PictureOf(page);
     page->NextButton()->click();
     TWizardDlg* first = folders.FirstFilePage();
     first->findChild<QComboBox*>(QStringLiteral("cbbSublevel"))->setCurrentText(QStringLiteral("2"));
-    return Picture(first);
+    return PictureOf(first);
 }
 
 const TShotRegistrar json(QStringLiteral("SourceJsonFile"), JsonPage);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -29,6 +30,17 @@ std::map<QString, TShotBuilder>& Shots()
 void RegisterShot(const QString& name, TShotBuilder builder)
 {
     Shots()[name] = std::move(builder);
+}
+
+std::unique_ptr<QWidget> PictureOf(QWidget* page)
+{
+    page->resize(820, 560);
+    QApplication::processEvents();
+    auto picture = std::make_unique<QLabel>();
+    picture->setPixmap(page->grab());
+    picture->resize(page->size());
+    picture->setWindowTitle(page->windowTitle());
+    return picture;
 }
 
 int main(int argc, char** argv)

@@ -34,17 +34,7 @@ TJsonPreview TJsonNodeBrowser::Preview(const QString& fileName, const QString& d
     const int columns = FReader->ColumnCount();
     for (int c = 0; c < columns; ++c)
         preview.ColumnNames.append(FReader->HasColumnNames() ? FReader->ColumnName(c) : QString());
-    const int rows = qMin(preview.RowCount, maxRows);
-    for (int r = 0; r < rows; ++r) {
-        // Next between rows, not after the last: it would read a row nobody shows.
-        if (r > 0)
-            FReader->Next();
-        QStringList values;
-        values.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            values.append(FReader->ColumnValue(c));
-        preview.Rows.append(values);
-    }
+    preview.Rows = ReadFirstRows(*FReader, maxRows);
     FReader->Close();
     return preview;
 }
