@@ -7,6 +7,7 @@
 #include "UErrorReportDlg.h"
 #include "UException.h"
 #include "UMainForm.h"
+#include "USourcePages.h"
 #include "UWizardStandIns.h"
 
 #include <QFileInfo>
@@ -40,6 +41,7 @@ QString DesktopSessionFile(const QStringList& arguments)
 
 void InstallInteractiveRoad(const QString& startupSession)
 {
+    RegisterSourcePages();
     RegisterAccessLogonForm();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     TDBLogon::SetMessageHandler([](const QString& message) {

@@ -96,6 +96,8 @@ protected:
     const TWizardObjectFactory& Factory() const { return FFactory; }
     const TConvertTypeOptions& ConvertType() const { return *FConvertType; }
     TDataConvertController& SourceSetController() const;
+    // Whether the session came from a file.
+    bool Loaded() const { return FLoaded; }
 
 private:
     void RunConversion();
@@ -117,6 +119,7 @@ private:
     bool FClosing = false;
     bool FClosed = false;
     bool FCloseAfterRun = false;
+    bool FLoaded = false;
     QEventLoop* FLoop = nullptr;
 };
 
@@ -160,4 +163,5 @@ private:
 
     TWizardDlg* FSetPage = nullptr;
     TWizardDlg* FFirstPage = nullptr;
+    bool FFirstFileShown = false;
 };
