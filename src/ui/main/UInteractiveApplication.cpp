@@ -5,6 +5,7 @@
 #include "UErrorReportDlg.h"
 #include "UException.h"
 #include "UMainForm.h"
+#include "UTargetClasses.h"
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -23,6 +24,7 @@ bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 
 void InstallInteractiveRoad()
 {
+    RegisterTargetClasses();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     TMarrowick::SetInteractiveRoad([] {
         TMainForm form;

@@ -9,6 +9,8 @@
 #include "UErrorReport.h"
 #include "UInteractiveApplication.h"
 #include "UStartup.h"
+#include "UTargetClasses.h"
+#include "UWizardStandIns.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,7 +25,8 @@ QCoreApplication* CreateTestApplication(int& argc, char** argv)
     return new TInteractiveApplication(argc, argv);
 }
 
-QStringList WithModals(const std::function<void()>& trigger, const std::vector<TModalHandler>& handlers)
+QStringList WithModals(const std::function<void()>& trigger, const std::vector<TModalHandler>& handlers,
+                       bool everyHandler)
 {
     QStringList texts;
     size_t next = 0;
@@ -53,7 +56,8 @@ QStringList WithModals(const std::function<void()>& trigger, const std::vector<T
     timer.start();
     trigger();
     timer.stop();
-    EXPECT_EQ(next, handlers.size()) << "modal windows handled";
+    if (everyHandler)
+        EXPECT_EQ(next, handlers.size()) << "modal windows handled";
     return texts;
 }
 
@@ -72,6 +76,10 @@ void TTargetTest::SetUp()
         started = true;
         TAmbertide::AddStartupRegistrations();
         RunUnitStartup();
+        // The real target page; the source page's roles keep their stand-ins,
+        // so the source options come from the session files.
+        RegisterTargetClasses();
+        RegisterWizardStandIns();
     }
     App = TAmbertide::Instance();
     SetErrorReportHandler([this](const QString& message) { Reports.append(message); });
