@@ -8,11 +8,15 @@
 #include "UFieldMapView.h"
 #include "UJsonSourceOptions.h"
 #include "USourceSetOptions.h"
+#include "UQueryTableModel.h"
+#include "USqlForm.h"
 #include "UTableDestOptions.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -21,15 +25,17 @@ namespace {
 
 class SetTableDlgTest : public TTargetTest {
 protected:
-    // A one-file session over a JSON file; extra [Load] keys after the common ones.
+    // A one-file session over a JSON file with the [Load] keys given.
     std::unique_ptr<TConvertWizard> Open(const QByteArray& json, const QStringList& keys = {})
     {
         const QString file = WriteJson(QStringLiteral("orders.json"), json);
         const QString session = Dir.File(QStringLiteral("orders.jif"));
-        QStringList lines{"[Load]", "ConvertType=JsonToTable", "SourceType=Json", "DestType=Table",
+        // The keys given come first: of two equal keys the first one counts.
+        QStringList lines = QStringList{"[Load]"} + keys;
+        lines << QStringList{"ConvertType=JsonToTable", "SourceType=Json", "DestType=Table",
                           "SourceStoreType=File", "SourceFile=" + file, "DataItem=[]", "Sublevel=1",
                           "LoadRowsType=All", "ErrorsToAllow=0", "LogFile=" + Dir.File(QStringLiteral("run.log"))};
-        WriteFileText(session, (lines + keys).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        WriteFileText(session, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         auto wizard = TConvertWizard::OpenSessionFile(session, *App->SessionObjectFactory(), *App->SessionManager());
         Page = wizard->TargetPage();
         return wizard;
@@ -202,6 +208,54 @@ TEST_F(SetTableDlgTest, AChangedSourceProposesTheTableNamedLikeItsItem)
         EXPECT_EQ(Box("cbbDestTable")->currentText(), c.table);
         EXPECT_EQ(Fields(), c.fields);
     }
+}
+
+// The journey with the session values the source page sets: the nested demo
+// file, a new table proposed from it, the grid matched to it, the run, and
+// the convert page's View.
+TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
+{
+    QFile demo(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    auto wizard = Open(demo.readAll(), {"DataItem=", "Sublevel=2", "ErrorsToAllow=50"});
+    QStringList proposed;
+    QString result, statements;
+    WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
+               {[&](QWidget* dialog) {
+                    auto* grid = Find<QTableWidget>(dialog, "grdColumns");
+                    for (int r = 0; r < grid->rowCount(); ++r)
+                        proposed.append(grid->item(r, 0)->text() + QLatin1Char(' ')
+                                        + qobject_cast<QComboBox*>(grid->cellWidget(r, 1))->currentText());
+                    Find<QPushButton>(dialog, "btnOK")->click();
+                },
+                [&](QWidget* form) {
+                    result = Find<QLabel>(form, "lblResult")->text();
+                    statements = Find<QPlainTextEdit>(form, "memSql")->toPlainText();
+                    CloseModal(form);
+                }});
+    EXPECT_EQ(proposed, (QStringList{"id integer", "ordered datetime", "customer_name text(255)",
+                                     "customer_city text(255)", "amount number", "paid yesno"}));
+    EXPECT_EQ(result, QStringLiteral("Table created."));
+    EXPECT_TRUE(statements.startsWith(QStringLiteral("create table [orders] (\n[id] integer,\n"))) << statements.toStdString();
+    EXPECT_EQ(Box("cbbDestTable")->currentText(), QStringLiteral("orders"));
+    EXPECT_EQ(Fields(), (QStringList{"id", "ordered", "customer_name", "customer_city", "amount", "paid"}));
+
+    EXPECT_EQ(Next(), QStringList{});
+    ASSERT_TRUE(wizard->SummaryPage()->isVisible());
+    wizard->SummaryPage()->NextButton()->click();
+    const QStringList stored = Rows(QStringLiteral("select id, customer_name from orders order by id"));
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.first(), QStringLiteral("1|Ada Byrne"));
+
+    int shown = -1;
+    WithModals([&] { Find<QPushButton>(wizard->ConvertPage(), "btnView")->click(); },
+               {[&](QWidget* window) {
+                   auto* form = qobject_cast<TSqlForm*>(window);
+                   ASSERT_NE(form, nullptr);
+                   shown = form->Model().rowCount();
+                   form->close();
+               }});
+    EXPECT_EQ(shown, stored.size());
 }
 
 }  // namespace
