@@ -6,6 +6,7 @@
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
 #include "UStartup.h"
+#include "UTargetClasses.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
 
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
+    // The real pages first: the wizard shots fill the roles still free with stand-ins.
+    RegisterTargetClasses();
     TAmbertide::Instance();
     int failed = 0;
     for (const auto& [name, build] : Shots()) {

@@ -85,10 +85,11 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     auto* grid = Named(new QTableWidget(0, 5, area), "grdFields");
     grid->setHorizontalHeaderLabels({QStringLiteral("Include"), QStringLiteral("File Column"), QStringLiteral("Table Field"),
                                      QStringLiteral("Date/Number Format"), QStringLiteral("NULLIF")});
-    const int widths[] = {44, 79, 85, 108, 52};
-    // The design widths, scaled up so that the headers and names stay readable.
+    // Wider than the original design's 44, 79, 85, 108 and 52 pixels: field
+    // names and the longest date formats stay readable at today's font sizes.
+    const int widths[] = {52, 120, 130, 190, 70};
     for (int c = 0; c < 5; ++c)
-        grid->setColumnWidth(c, widths[c] * 3 / 2);
+        grid->setColumnWidth(c, widths[c]);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(26);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
