@@ -31,10 +31,17 @@ QStringList WithModals(const std::function<void()>& trigger, const std::vector<T
     QStringList texts;
     size_t next = 0;
     QPointer<QWidget> handled;
+    QPointer<QWidget> seen;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        // A window counts once it stays the active one for two ticks: a dialog
+        // is active for a moment between a box over it closing and its own end.
+        if (modal != seen) {
+            seen = modal;
+            return;
+        }
         if (!modal || modal == handled)
             return;
         handled = modal;
