@@ -7,6 +7,7 @@
 #include "UInteractiveApplication.h"
 #include "USourcePages.h"
 #include "UStartup.h"
+#include "UTargetClasses.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,8 +66,9 @@ int main(int argc, char** argv)
 
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
-    // Before any shot registers stand-ins for pages: the first registration wins.
+    // The real pages first: the wizard shots fill the roles still free with stand-ins.
     RegisterSourcePages();
+    RegisterTargetClasses();
     TAmbertide::Instance();
     int failed = 0;
     for (const auto& [name, build] : Shots()) {

@@ -8,6 +8,7 @@
 #include "UException.h"
 #include "UMainForm.h"
 #include "USourcePages.h"
+#include "UTargetClasses.h"
 #include "UWizardStandIns.h"
 
 #include <QFileInfo>
@@ -42,6 +43,7 @@ QString DesktopSessionFile(const QStringList& arguments)
 void InstallInteractiveRoad(const QString& startupSession)
 {
     RegisterSourcePages();
+    RegisterTargetClasses();
     RegisterAccessLogonForm();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     TDBLogon::SetMessageHandler([](const QString& message) {

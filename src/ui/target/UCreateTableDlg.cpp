@@ -209,7 +209,9 @@ bool TCreateTableDlg::ShowModal(TCreateTableCommand& command)
     FCreated = false;
     Configure();
     DesignToGrid();
-    ViewForm();
+    // The form shows first; the button offers the statements.
+    FPanels->setCurrentWidget(FPages);
+    FViewSql->setDefaultAction(FViewSqlAction);
     FPages->setCurrentIndex(0);
     exec();
     FCommand = nullptr;

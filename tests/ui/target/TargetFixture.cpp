@@ -9,6 +9,8 @@
 #include "UErrorReport.h"
 #include "UInteractiveApplication.h"
 #include "UStartup.h"
+#include "UTargetClasses.h"
+#include "UWizardStandIns.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,15 +25,23 @@ QCoreApplication* CreateTestApplication(int& argc, char** argv)
     return new TInteractiveApplication(argc, argv);
 }
 
-QStringList WithModals(const std::function<void()>& trigger, const std::vector<TModalHandler>& handlers)
+QStringList WithModals(const std::function<void()>& trigger, const std::vector<TModalHandler>& handlers,
+                       bool everyHandler)
 {
     QStringList texts;
     size_t next = 0;
     QPointer<QWidget> handled;
+    QPointer<QWidget> seen;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        // A window counts once it stays the active one for two ticks: a dialog
+        // is active for a moment between a box over it closing and its own end.
+        if (modal != seen) {
+            seen = modal;
+            return;
+        }
         if (!modal || modal == handled)
             return;
         handled = modal;
@@ -53,7 +63,8 @@ QStringList WithModals(const std::function<void()>& trigger, const std::vector<T
     timer.start();
     trigger();
     timer.stop();
-    EXPECT_EQ(next, handlers.size()) << "modal windows handled";
+    if (everyHandler)
+        EXPECT_EQ(next, handlers.size()) << "modal windows handled";
     return texts;
 }
 
@@ -72,6 +83,10 @@ void TTargetTest::SetUp()
         started = true;
         TAmbertide::AddStartupRegistrations();
         RunUnitStartup();
+        // The real target page; the source page's roles keep their stand-ins,
+        // so the source options come from the session files.
+        RegisterTargetClasses();
+        RegisterWizardStandIns();
     }
     App = TAmbertide::Instance();
     SetErrorReportHandler([this](const QString& message) { Reports.append(message); });

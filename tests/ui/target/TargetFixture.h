@@ -20,8 +20,10 @@ using TModalHandler = std::function<void(QWidget* modal)>;
 // Each time a modal window becomes the active one while trigger runs (again
 // too, when a box over it closes), it goes to the next handler; returns the
 // texts of the message boxes among them. A modal window left over when the
-// handlers run out is rejected and reported as "unexpected <name>".
-QStringList WithModals(const std::function<void()>& trigger, const std::vector<TModalHandler>& handlers);
+// handlers run out is rejected and reported as "unexpected <name>". Unless
+// every handler is expected to run, fewer modal windows are no failure.
+QStringList WithModals(const std::function<void()>& trigger, const std::vector<TModalHandler>& handlers,
+                       bool everyHandler = true);
 // A handler that closes a message box (or any dialog) with its default answer.
 void CloseModal(QWidget* modal);
 
