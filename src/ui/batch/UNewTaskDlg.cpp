@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -54,7 +55,9 @@ TNewTaskDlg::TNewTaskDlg(const QString& batchFile, QWidget* parent) : QDialog(pa
     FTime->setAccessibleName(QStringLiteral("Time"));
     when->addWidget(FPreset, 1);
     when->addWidget(FTime);
-    form->addRow(QStringLiteral("&Run"), when);
+    auto* runLabel = new QLabel(QStringLiteral("&Run"), this);
+    runLabel->setBuddy(FPreset);
+    form->addRow(runLabel, when);
 
     FSchedule = new QLineEdit(this);
     FSchedule->setObjectName(QStringLiteral("edtSchedule"));
@@ -71,7 +74,9 @@ TNewTaskDlg::TNewTaskDlg(const QString& batchFile, QWidget* parent) : QDialog(pa
     browse->setAccessibleName(QStringLiteral("Batch File browse"));
     program->addWidget(FProgram, 1);
     program->addWidget(browse);
-    form->addRow(QStringLiteral("&Batch File"), program);
+    auto* programLabel = new QLabel(QStringLiteral("&Batch File"), this);
+    programLabel->setBuddy(FProgram);
+    form->addRow(programLabel, program);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
