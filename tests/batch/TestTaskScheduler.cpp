@@ -1,3 +1,4 @@
+#include "TestCrontab.h"
 #include "TestUtil.h"
 #include "UException.h"
 #include "UTaskScheduler.h"
@@ -9,23 +10,12 @@
 
 namespace {
 
-// A crontab stand-in: "-l" prints the store file, "-" replaces it from stdin.
 class TaskSchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         store = dir.File(QStringLiteral("crontab.txt"));
-        const QString program = dir.File(QStringLiteral("crontab"));
-        WriteFileText(program, QStringLiteral("#!/bin/sh\n"
-                                              "if [ \"$1\" = \"-l\" ]; then\n"
-                                              "  [ -f '%1' ] || { echo 'no crontab for tester' >&2; exit 1; }\n"
-                                              "  cat '%1'\n"
-                                              "else\n"
-                                              "  cat > '%1'\n"
-                                              "fi\n")
-                                   .arg(store));
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-        TTaskScheduler::SetCrontabProgram(program);
+        TTaskScheduler::SetCrontabProgram(WriteCrontabStandIn(dir.Path()));
     }
     void TearDown() override { TTaskScheduler::SetCrontabProgram(QStringLiteral("crontab")); }
 

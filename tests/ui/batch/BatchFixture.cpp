@@ -1,5 +1,6 @@
 #include "BatchFixture.h"
 
+#include "TestCrontab.h"
 #include "TestDatabase.h"
 #include "UAccessDBLogonOption.h"
 #include "UAccessEngine.h"
@@ -47,17 +48,7 @@ void TBatchFixture::SetUp()
         QStringLiteral("create table Orders (id Long, amount Double)"));
 
     CrontabStore = Dir.File(QStringLiteral("crontab.txt"));
-    const QString program = Dir.File(QStringLiteral("crontab"));
-    WriteFileText(program, QStringLiteral("#!/bin/sh\n"
-                                          "if [ \"$1\" = \"-l\" ]; then\n"
-                                          "  [ -f '%1' ] || { echo 'no crontab for tester' >&2; exit 1; }\n"
-                                          "  cat '%1'\n"
-                                          "else\n"
-                                          "  cat > '%1'\n"
-                                          "fi\n")
-                               .arg(CrontabStore));
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-    TTaskScheduler::SetCrontabProgram(program);
+    TTaskScheduler::SetCrontabProgram(WriteCrontabStandIn(Dir.Path()));
 }
 
 void TBatchFixture::TearDown()
