@@ -35,17 +35,20 @@ QString ShellQuote(const QString& text)
     return quoted + QLatin1Char('\'');
 }
 
-// The word ShellQuote wrote, read back from the crontab's text.
-QString ShellUnquote(const QString& word)
+// The word ShellQuote wrote, read back from the crontab's text from pos to
+// the first blank outside quotes; end is where the word ends.
+QString ShellUnquote(const QString& line, qsizetype pos, qsizetype& end)
 {
     QString text;
     bool quoted = false;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const QChar c = word[i];
+    for (end = pos; end < line.size(); ++end) {
+        const QChar c = line[end];
+        if (c == QLatin1Char(' ') && !quoted)
+            break;
         if (c == QLatin1Char('\''))
             quoted = !quoted;
-        else if (c == QLatin1Char('\\') && i + 1 < word.size() && (!quoted || word[i + 1] == QLatin1Char('%')))
-            text += word[++i];
+        else if (c == QLatin1Char('\\') && end + 1 < line.size() && (!quoted || line[end + 1] == QLatin1Char('%')))
+            text += line[++end];
         else
             text += c;
     }
@@ -116,16 +119,18 @@ QString TTaskScheduler::TaskLine(const TScheduledTask& task)
 
 bool TTaskScheduler::ParseTaskLine(const QString& line, TScheduledTask& task)
 {
-    const int tag = line.lastIndexOf(TaskTag);
-    if (tag < 0)
+    // The tag is looked for right after the batch file's word: a path or a
+    // name may hold the tag's text too.
+    const qsizetype sh = line.indexOf(QStringLiteral(" sh '"));
+    if (sh < 0)
         return false;
-    const QString command = line.left(tag);
-    const int sh = command.indexOf(QStringLiteral(" sh '"));
-    if (sh < 0 || !command.endsWith(QLatin1Char('\'')))
+    qsizetype end = 0;
+    const QString batchFile = ShellUnquote(line, sh + 4, end);
+    if (QStringView(line).mid(end, TaskTag.size()) != TaskTag)
         return false;
-    task.Name = UnescapeTaskName(line.mid(tag + TaskTag.size()));
-    task.Schedule = command.left(sh);
-    task.BatchFile = ShellUnquote(command.mid(sh + 4));
+    task.Schedule = line.left(sh);
+    task.BatchFile = batchFile;
+    task.Name = UnescapeTaskName(line.mid(end + TaskTag.size()));
     return true;
 }
 

@@ -81,6 +81,7 @@ TEST_F(TaskSchedulerTest, CronSpecialCharactersSurviveTheRoundTrip)
         {"back\\%slash", "/jobs/a\\%b.bat"},
         {"trailing\\", "/jobs/tr\\"},
         {"quote's # hash", "/jobs/it's #1.bat"},
+        {"a # Ambertide task: b", "/jobs/x # Ambertide task: y.bat"},
     };
     TTaskScheduler scheduler;
     for (const auto& row : rows) {
