@@ -45,8 +45,8 @@ TEST_F(TBatchFileDlgTest, SaveAndMakeBatchFileGivesABatchFileThatShRuns)
     const QString batch = Dir.File(QStringLiteral("my jobs/daily.bat"));
 
     bool sawBatchDialog = false;
-    bool saved1 = false;
-    const QStringList messages = WithModals([&] { saved1 = App->SessionManager()->SaveAs(*session); }, [&](QWidget* modal) {
+    bool savedOk = false;
+    const QStringList messages = WithModals([&] { savedOk = App->SessionManager()->SaveAs(*session); }, [&](QWidget* modal) {
         if (modal->objectName() == QLatin1String("SessionSaveDlg") && Text(modal, QStringLiteral("edtFileName")) != saved) {
             SetText(modal, QStringLiteral("edtFileName"), saved);
             Press(modal, QStringLiteral("btnSaveAndBatch"));
@@ -71,7 +71,7 @@ TEST_F(TBatchFileDlgTest, SaveAndMakeBatchFileGivesABatchFileThatShRuns)
             modal->close();
         }
     });
-    EXPECT_TRUE(saved1);
+    EXPECT_TRUE(savedOk);
     EXPECT_TRUE(sawBatchDialog);
     EXPECT_EQ(messages, QStringList{QStringLiteral("File ") + batch + QStringLiteral(" Created.")});
     EXPECT_EQ(Opened, QStringList{batch});

@@ -8,12 +8,12 @@
 #include "UTaskSchedulerForm.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
-#include <QElapsedTimer>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimeEdit>
 
