@@ -6,6 +6,7 @@
 #include "UErrorReport.h"
 #include "UErrorReportDlg.h"
 #include "UException.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
 #include "USourcePages.h"
 #include "UTargetClasses.h"
@@ -46,6 +47,7 @@ void InstallInteractiveRoad(const QString& startupSession)
     RegisterTargetClasses();
     RegisterAccessLogonForm();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
+    InstallBatchFileDialog();
     TDBLogon::SetMessageHandler([](const QString& message) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Ambertide"), message);
     });

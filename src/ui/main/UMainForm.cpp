@@ -17,6 +17,7 @@
 #include "UMDIPager.h"
 #include "UMyIniFile.h"
 #include "UProductInfo.h"
+#include "UTaskSchedulerForm.h"
 #include "USmallDialogs.h"
 #include "UWorkspace.h"
 
@@ -40,12 +41,6 @@ namespace {
 
 const QString KCaption = QStringLiteral("Ambertide");
 const QString KNotLoggedOnCaption = QStringLiteral("Ambertide -- Not Logged On");
-
-TMainForm::TWindowRunner& ScheduledTasksRunner()
-{
-    static TMainForm::TWindowRunner runner;
-    return runner;
-}
 
 TDBObjectFactory& TargetFactory()
 {
@@ -77,11 +72,6 @@ void TileWindows(QMdiArea& area, Qt::Orientation orientation)
 }
 
 }  // namespace
-
-void TMainForm::SetScheduledTasksRunner(TWindowRunner runner)
-{
-    ScheduledTasksRunner() = std::move(runner);
-}
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FFactory(TargetFactory())
 {
@@ -483,11 +473,7 @@ void TMainForm::ShowDBInfo()
 
 void TMainForm::ShowScheduledTasks()
 {
-    if (ScheduledTasksRunner())
-        ScheduledTasksRunner()(this);
-    else
-        QMessageBox::information(this, QStringLiteral("Task Scheduler"),
-                                 QStringLiteral("The task list is not part of this build."));
+    TTaskSchedulerForm::Execute(this);
 }
 
 void TMainForm::ShowSettings()

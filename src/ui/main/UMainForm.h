@@ -46,10 +46,6 @@ public:
     void OpenWorkspace(const QString& fileName);
     void SaveWorkspace(const QString& fileName);
 
-    // "Scheduled Tasks" shows the task list window installed here.
-    using TWindowRunner = std::function<void(QWidget* parent)>;
-    static void SetScheduledTasksRunner(TWindowRunner runner);
-
     TDBObjectView& ObjectView() const { return *FObjectView; }
 
 protected:
