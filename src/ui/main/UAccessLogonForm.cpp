@@ -95,8 +95,11 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     layout->addLayout(bottom);
 
     connect(FRecent, &QComboBox::activated, this, &TAccessLogonForm::ChooseRecent);
-    connect(browse, &QToolButton::clicked, this, &TAccessLogonForm::BrowseFile);
-    connect(FNew, &QPushButton::clicked, this, &TAccessLogonForm::ChooseNewFile);
+    connect(browse, &QToolButton::clicked, this,
+            [this] { ChooseFile(QStringLiteral("Access File"), QStringLiteral("dlgOpenAccessFile"), false); });
+    // The new file is made on connect; an existing one is simply opened then.
+    connect(FNew, &QPushButton::clicked, this,
+            [this] { ChooseFile(QStringLiteral("New Access File"), QStringLiteral("dlgNewAccessFile"), true); });
     connect(help, &QPushButton::clicked, this, [this] { Help::OpenGuide(this, QStringLiteral("access-logon")); });
     connect(connectButton, &QPushButton::clicked, this, &TDBLogonForm::Connect);
 }
@@ -138,26 +141,15 @@ void TAccessLogonForm::ChooseRecent(int index)
     ShowOption();
 }
 
-void TAccessLogonForm::BrowseFile()
+void TAccessLogonForm::ChooseFile(const QString& title, const QString& name, bool newFile)
 {
-    QFileDialog dialog(this, QStringLiteral("Access File"), FFile->text(), KAccessFilter);
-    dialog.setObjectName(QStringLiteral("dlgOpenAccessFile"));
+    QFileDialog dialog(this, title, FFile->text(), KAccessFilter);
+    dialog.setObjectName(name);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("mdb"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        FFile->setText(dialog.selectedFiles().first());
-}
-
-void TAccessLogonForm::ChooseNewFile()
-{
-    QFileDialog dialog(this, QStringLiteral("New Access File"), FFile->text(), KAccessFilter);
-    dialog.setObjectName(QStringLiteral("dlgNewAccessFile"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("mdb"));
-    // The file is made on connect; an existing one is simply opened then.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QStringLiteral("mdb"));
+    dialog.setAcceptMode(newFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(newFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         FFile->setText(dialog.selectedFiles().first());
 }

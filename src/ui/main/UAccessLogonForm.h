@@ -28,8 +28,7 @@ private:
     TAccessDBLogonOption& AccessOption() const;
     void FillRecentDatabases();
     void ChooseRecent(int index);
-    void ChooseNewFile();
-    void BrowseFile();
+    void ChooseFile(const QString& title, const QString& name, bool newFile);
 
     QLineEdit* FUsername;
     QLineEdit* FPassword;

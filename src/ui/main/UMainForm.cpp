@@ -130,58 +130,51 @@ void TMainForm::BuildLayout()
     setCentralWidget(splitter);
 }
 
-QAction* TMainForm::AddAction(const QString& name, const QString& caption, void (TMainForm::*slot)())
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (slot)
-        connect(action, &QAction::triggered, this, slot);
-    return action;
-}
-
 void TMainForm::BuildActions()
 {
-    AddAction(QStringLiteral("actLogon"), QStringLiteral("Logon"), &TMainForm::Logon);
     const struct {
         const char* name;
         const char* caption;
         void (TMainForm::*slot)();
-    } needDatabase[] = {
-        {"actLogoff", "Logoff", &TMainForm::Logoff},
-        {"act1To1", "Import 1 File to 1 Table", &TMainForm::Start1To1},
-        {"actNTo1", "Import N Files to 1 Table", &TMainForm::StartNTo1},
-        {"actOpen1To1Session", "Open 1 To 1 Session", &TMainForm::Open1To1Session},
-        {"actOpenNTo1Session", "Open N To 1 Session", &TMainForm::OpenNTo1Session},
-        {"actQuery", "Sql Query", &TMainForm::NewQuery},
-        {"actOpenSql", "Open Sql File", &TMainForm::OpenSql},
-        {"actOpenWorkspace", "Open Workspace", &TMainForm::OpenWorkspaceFile},
-        {"actSaveWorkspace", "Save Workspace", &TMainForm::SaveWorkspaceFile},
-        {"actCreateBatchFile", "Create Batch File", &TMainForm::CreateBatchFile},
-        {"actViewTableData", "View Table Data", &TMainForm::ViewTableData},
-        {"actDBInfo", "Database Information", &TMainForm::ShowDBInfo},
-        {"actSelectTask", "Select Task", &TMainForm::SelectTask},
+        bool needsDatabase;
+    } actions[] = {
+        {"actLogon", "Logon", &TMainForm::Logon, false},
+        {"actLogoff", "Logoff", &TMainForm::Logoff, true},
+        {"act1To1", "Import 1 File to 1 Table", &TMainForm::Start1To1, true},
+        {"actNTo1", "Import N Files to 1 Table", &TMainForm::StartNTo1, true},
+        {"actOpen1To1Session", "Open 1 To 1 Session", &TMainForm::Open1To1Session, true},
+        {"actOpenNTo1Session", "Open N To 1 Session", &TMainForm::OpenNTo1Session, true},
+        {"actQuery", "Sql Query", &TMainForm::NewQuery, true},
+        {"actOpenSql", "Open Sql File", &TMainForm::OpenSql, true},
+        {"actOpenWorkspace", "Open Workspace", &TMainForm::OpenWorkspaceFile, true},
+        {"actSaveWorkspace", "Save Workspace", &TMainForm::SaveWorkspaceFile, true},
+        {"actCreateBatchFile", "Create Batch File", &TMainForm::CreateBatchFile, true},
+        {"actViewTableData", "View Table Data", &TMainForm::ViewTableData, true},
+        {"actDBInfo", "Database Information", &TMainForm::ShowDBInfo, true},
+        {"actSelectTask", "Select Task", &TMainForm::SelectTask, true},
+        {"actExit", "Exit", &TMainForm::Exit, false},
+        {"actScheduledTasks", "Scheduled Tasks", &TMainForm::ShowScheduledTasks, false},
+        {"actSettings", "Settings", &TMainForm::ShowSettings, false},
+        {"actHelpContent", "Content", &TMainForm::ShowContent, false},
+        {"actShowLog", "Show Log", &TMainForm::ShowLog, false},
+        {"actOpenExceptionFile", "Open Exception File", &TMainForm::OpenExceptionFile, false},
+        {"actHomepage", "Homepage", &TMainForm::ShowHomepage, false},
+        {"actSupportEmail", "Support Email", &TMainForm::ShowSupportEmail, false},
+        {"actCheckUpdate", "Check Update", &TMainForm::ShowCheckUpdate, false},
+        {"actAbout", "About Ambertide", &TMainForm::ShowAbout, false},
     };
-    for (const auto& a : needDatabase)
-        FDatabaseActions.append(AddAction(QLatin1String(a.name), QLatin1String(a.caption), a.slot));
-    connect(AddAction(QStringLiteral("actExit"), QStringLiteral("Exit"), nullptr), &QAction::triggered, this,
-            &QWidget::close);
-    const struct {
-        const char* name;
-        const char* caption;
-        void (TMainForm::*slot)();
-    } always[] = {
-        {"actScheduledTasks", "Scheduled Tasks", &TMainForm::ShowScheduledTasks},
-        {"actSettings", "Settings", &TMainForm::ShowSettings},
-        {"actHelpContent", "Content", &TMainForm::ShowContent},
-        {"actShowLog", "Show Log", &TMainForm::ShowLog},
-        {"actOpenExceptionFile", "Open Exception File", &TMainForm::OpenExceptionFile},
-        {"actHomepage", "Homepage", &TMainForm::ShowHomepage},
-        {"actSupportEmail", "Support Email", &TMainForm::ShowSupportEmail},
-        {"actCheckUpdate", "Check Update", &TMainForm::ShowCheckUpdate},
-        {"actAbout", "About Ambertide", &TMainForm::ShowAbout},
-    };
-    for (const auto& a : always)
-        AddAction(QLatin1String(a.name), QLatin1String(a.caption), a.slot);
+    for (const auto& a : actions) {
+        auto* action = new QAction(QLatin1String(a.caption), this);
+        action->setObjectName(QLatin1String(a.name));
+        connect(action, &QAction::triggered, this, a.slot);
+        if (a.needsDatabase)
+            FDatabaseActions.append(action);
+    }
+}
+
+void TMainForm::Exit()
+{
+    close();
 }
 
 void TMainForm::BuildMenus()

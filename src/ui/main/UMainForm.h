@@ -56,7 +56,6 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildLayout();
-    QAction* AddAction(const QString& name, const QString& caption, void (TMainForm::*slot)());
     void StartUp();
     void SetLoggedOn(bool loggedOn);
     void LogonFromStartupSession();
@@ -83,6 +82,7 @@ private:
     void ShowCheckUpdate();
     void ShowAbout();
     void SelectTask();
+    void Exit();
     QString ChooseFile(const QString& title, const QString& filter, const QString& suffix, bool save);
 
     TDBObjectFactory& FFactory;

@@ -12,6 +12,8 @@
 #include "UMainForm.h"
 #include "UStartup.h"
 #include "UStringList.h"
+#include "USourcePages.h"
+#include "UTargetClasses.h"
 #include "UWizardStandIns.h"
 
 #include <QApplication>
@@ -43,6 +45,9 @@ void TMainFixture::SetUp()
         TAmbertide::AddStartupRegistrations();
         RunUnitStartup();
         RegisterAccessLogonForm();
+        // The real pages first; the stand-ins only fill roles still free.
+        RegisterSourcePages();
+        RegisterTargetClasses();
         RegisterWizardStandIns();
     }
     App = TAmbertide::Instance();
