@@ -5,10 +5,12 @@
 
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
+#include "USourcePages.h"
 #include "UStartup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -28,6 +30,17 @@ std::map<QString, TShotBuilder>& Shots()
 void RegisterShot(const QString& name, TShotBuilder builder)
 {
     Shots()[name] = std::move(builder);
+}
+
+std::unique_ptr<QWidget> PictureOf(QWidget* page)
+{
+    page->resize(820, 560);
+    QApplication::processEvents();
+    auto picture = std::make_unique<QLabel>();
+    picture->setPixmap(page->grab());
+    picture->resize(page->size());
+    picture->setWindowTitle(page->windowTitle());
+    return picture;
 }
 
 int main(int argc, char** argv)
@@ -52,6 +65,8 @@ int main(int argc, char** argv)
 
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
+    // Before any shot registers stand-ins for pages: the first registration wins.
+    RegisterSourcePages();
     TAmbertide::Instance();
     int failed = 0;
     for (const auto& [name, build] : Shots()) {

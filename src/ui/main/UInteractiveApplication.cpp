@@ -6,6 +6,7 @@
 #include "UException.h"
 #include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
+#include "USourcePages.h"
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -24,6 +25,7 @@ bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 
 void InstallInteractiveRoad()
 {
+    RegisterSourcePages();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     InstallBatchFileDialog();
     TMarrowick::SetInteractiveRoad([] {
