@@ -4,6 +4,7 @@
 #include "UErrorReport.h"
 #include "UErrorReportDlg.h"
 #include "UException.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
 #include "UTargetClasses.h"
 
@@ -26,6 +27,7 @@ void InstallInteractiveRoad()
 {
     RegisterTargetClasses();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
+    InstallBatchFileDialog();
     TMarrowick::SetInteractiveRoad([] {
         TMainForm form;
         form.show();
