@@ -16,3 +16,20 @@ void RaiseColumnIndexError(int index)
 {
     throw Exception(QStringLiteral("Column index out of range: %1").arg(index));
 }
+
+QList<QStringList> ReadFirstRows(TDataReader& reader, int maxRows)
+{
+    QList<QStringList> rows;
+    const int count = qMin(reader.RowCount(), maxRows);
+    const int columns = reader.ColumnCount();
+    for (int r = 0; r < count; ++r) {
+        if (r > 0)
+            reader.Next();
+        QStringList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values.append(reader.ColumnValue(c));
+        rows.append(values);
+    }
+    return rows;
+}

@@ -60,3 +60,8 @@ protected:
 
 // Raised for a column index outside the reader's columns.
 [[noreturn]] void RaiseColumnIndexError(int index);
+
+// The values of up to maxRows rows of an open reader, from its current row
+// on. Next is called between rows, not after the last: that would read a row
+// nobody asked for.
+QList<QStringList> ReadFirstRows(TDataReader& reader, int maxRows);

@@ -143,20 +143,10 @@ void TJsonSourceOptions::ReadSample(int maxRows, QStringList& columnNames, QList
         TJsonReader& Reader;
         ~TCloser() { Reader.Close(); }
     } closer{*FReader};
-    const int rowCount = FReader->RowCount();
     const int columnCount = FReader->ColumnCount();
     for (int c = 0; c < columnCount; ++c)
         columnNames.append(FReader->ColumnName(c));
-    const int sampleCount = qMin(rowCount, maxRows);
-    for (int r = 0; r < sampleCount; ++r) {
-        if (r > 0)
-            FReader->Next();
-        QStringList values;
-        values.reserve(columnCount);
-        for (int c = 0; c < columnCount; ++c)
-            values.append(FReader->ColumnValue(c));
-        rows.append(values);
-    }
+    rows.append(ReadFirstRows(*FReader, maxRows));
 }
 
 void TJsonSourceOptions::SetStructFieldNames(const QStringList& names)

@@ -8,10 +8,8 @@
 #include "UUniConnection.h"
 #include "UWizardStandIns.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -81,13 +79,7 @@ std::unique_ptr<QWidget> Shoot(const QString& work, bool folder, TShotPage which
         else
             page->show();
     }
-    page->resize(820, 560);
-    QApplication::processEvents();
-    auto picture = std::make_unique<QLabel>();
-    picture->setPixmap(page->grab());
-    picture->resize(page->size());
-    picture->setWindowTitle(page->windowTitle());
-    return picture;
+    return PictureOf(page);
 }
 
 const TShotRegistrar summary1(QStringLiteral("Wizard1To1Summary"),

@@ -5,11 +5,13 @@
 
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
+#include "USourcePages.h"
 #include "UStartup.h"
 #include "UTargetClasses.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -29,6 +31,17 @@ std::map<QString, TShotBuilder>& Shots()
 void RegisterShot(const QString& name, TShotBuilder builder)
 {
     Shots()[name] = std::move(builder);
+}
+
+std::unique_ptr<QWidget> PictureOf(QWidget* page)
+{
+    page->resize(820, 560);
+    QApplication::processEvents();
+    auto picture = std::make_unique<QLabel>();
+    picture->setPixmap(page->grab());
+    picture->resize(page->size());
+    picture->setWindowTitle(page->windowTitle());
+    return picture;
 }
 
 int main(int argc, char** argv)
@@ -53,7 +66,8 @@ int main(int argc, char** argv)
 
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
-    // The real pages first: the wizard shots fill the roles still free with stand-ins.
+    // Before any shot registers stand-ins for pages: the first registration wins.
+    RegisterSourcePages();
     RegisterTargetClasses();
     TAmbertide::Instance();
     int failed = 0;

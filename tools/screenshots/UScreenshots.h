@@ -14,6 +14,10 @@ using TShotBuilder = std::function<std::unique_ptr<QWidget>(const QString& workF
 
 void RegisterShot(const QString& name, TShotBuilder builder);
 
+// A picture of a wizard page at the shots' size, taken now: the wizard that
+// owns the page is gone when the harness grabs.
+std::unique_ptr<QWidget> PictureOf(QWidget* page);
+
 struct TShotRegistrar {
     TShotRegistrar(const QString& name, TShotBuilder builder) { RegisterShot(name, std::move(builder)); }
 };

@@ -6,6 +6,7 @@
 #include "UException.h"
 #include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
+#include "USourcePages.h"
 #include "UTargetClasses.h"
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
@@ -25,6 +26,7 @@ bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 
 void InstallInteractiveRoad()
 {
+    RegisterSourcePages();
     RegisterTargetClasses();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     InstallBatchFileDialog();

@@ -8,6 +8,8 @@
 #include "UPartControllers.h"
 #include "USessionManager.h"
 #include "USessionSaveDlg.h"
+#include "USourceSetChoiceOptions.h"
+#include "USourceSetOptions.h"
 #include "UUIPackage.h"
 
 #include <QEventLoop>
@@ -134,6 +136,7 @@ void TConvertWizard::LoadSessionFile(const QString& fileName)
 {
     TLog::Global().Debug(QStringLiteral("Load session file: ") + fileName);
     FConfiguration->Agent().Load(fileName);
+    FLoaded = true;
     StartAfterLoad();
 }
 
@@ -339,7 +342,22 @@ void TNTo1Wizard::SourceSetNext()
     sourceSet->RefreshItems();
     if (!sourceSet->ValidateAll())
         return;
-    Session().SourceSetOptions().Refresh();
+    auto* set = UICast<TNItemSourceSetOptions>(&Session().SourceSetOptions(), QStringLiteral("TSourceSetOptions"));
+    set->Refresh();
+    // The first-file page, the target page and the preview read the folder's
+    // first file, as they do when a session is loaded.
+    const QString first = set->ChoiceOptions().FirstItemName();
+    if (!first.isEmpty())
+        set->SourceOptions().SetSourceName(first);
     sourceSet->SaveAndNotify();
+    // Until a data item was chosen (by a loaded session or on the page), the
+    // first-file page opens the file as a new one, on its default node.
+    if (FFirstPage && !first.isEmpty()) {
+        if (Loaded() || FFirstFileShown)
+            sourceSet->First().LoadSessionOptions();
+        else
+            sourceSet->First().SetSourceFile(first);
+        FFirstFileShown = true;
+    }
     Move(FSetPage, FFirstPage ? FFirstPage : TargetPage());
 }

@@ -93,6 +93,8 @@ protected:
     const TWizardObjectFactory& Factory() const { return FFactory; }
     const TConvertTypeOptions& ConvertType() const { return *FConvertType; }
     TDataConvertController& SourceSetController() const;
+    // Whether the session came from a file.
+    bool Loaded() const { return FLoaded; }
 
 private:
     void RunConversion();
@@ -114,6 +116,7 @@ private:
     bool FClosing = false;
     bool FClosed = false;
     bool FCloseAfterRun = false;
+    bool FLoaded = false;
     QEventLoop* FLoop = nullptr;
 };
 
@@ -157,4 +160,5 @@ private:
 
     TWizardDlg* FSetPage = nullptr;
     TWizardDlg* FFirstPage = nullptr;
+    bool FFirstFileShown = false;
 };

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include "UException.h"
 #include "UGuarded.h"
@@ -55,6 +56,8 @@ void TDataConvertView::RegisterEvent(QWidget* control, const QString& eventName,
         e->Connections << QObject::connect(memo, &QPlainTextEdit::textChanged, memo, fire);
     else if (auto* grid = qobject_cast<QTableWidget*>(control))
         e->Connections << QObject::connect(grid, &QTableWidget::cellChanged, grid, fire);
+    else if (auto* tree = qobject_cast<QTreeWidget*>(control))
+        e->Connections << QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, fire);
     else
         throw Exception(QStringLiteral("TDataConvertView.RegisterEvent, no change signal on ") + entry->Key);
     FEntries.push_back(std::move(entry));

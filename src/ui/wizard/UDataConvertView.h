@@ -69,3 +69,16 @@ private:
     bool FEventsDisabled = false;
     TChangeEvent FOnChange;
 };
+
+// Detaches a view's events for a scope, so that filling it raises no change,
+// and attaches them again also when filling fails.
+class TEventsDetached {
+public:
+    explicit TEventsDetached(TDataConvertView& view) : FView(view) { FView.DisableEvents(); }
+    ~TEventsDetached() { FView.EnableEvents(); }
+    TEventsDetached(const TEventsDetached&) = delete;
+    TEventsDetached& operator=(const TEventsDetached&) = delete;
+
+private:
+    TDataConvertView& FView;
+};

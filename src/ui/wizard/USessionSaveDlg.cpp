@@ -2,6 +2,7 @@
 
 #include "UConvertSession.h"
 #include "USessionSaver.h"
+#include "UWizardDlg.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,27 +13,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// "1 To 1 Json Import Session (*.jif)|*.jif" in the file dialog's form.
-QString DialogFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        entries.append(parts[i]);
-    return entries.join(QStringLiteral(";;"));
-}
-
-void ShowMessage(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ambertide"), text, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("MessageDlg"));
-    box.exec();
-}
-
-}  // namespace
 
 TSessionSaveDlg::TSessionSaveDlg(TConvertSession& session, QWidget* parent) : QDialog(parent), FSession(session)
 {
@@ -68,7 +48,7 @@ TSessionSaveDlg::TSessionSaveDlg(TConvertSession& session, QWidget* parent) : QD
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    const QString filter = DialogFilter(session.Filter());
+    const QString filter = FileDialogFilter(session.Filter());
     connect(browse, &QToolButton::clicked, this, [this, filter] {
         const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Session"), FEdit->text(), filter,
                                                             nullptr, QFileDialog::DontUseNativeDialog);
@@ -84,7 +64,7 @@ void TSessionSaveDlg::TryAccept(bool makeBatchFile)
 {
     QString error;
     if (!TSessionSaver::ResolveFileName(FEdit->text(), FSession.DefaultExt(), FFileName, error)) {
-        ShowMessage(this, error);
+        TWizardDlg::ShowMessage(this, error);
         FEdit->setFocus();
         return;
     }

@@ -4,25 +4,15 @@
 #include "UConvertMiscOptions.h"
 #include "UConvertRowsSelectOptions.h"
 #include "UDestOptions.h"
+#include "UPreviewGrid.h"
 #include "USourceOptions.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 
 namespace {
-
-// Fills a view without raising its change event.
-class TQuietFill {
-public:
-    explicit TQuietFill(TDataConvertView* view) : FView(view) { FView->DisableEvents(); }
-    ~TQuietFill() { FView->EnableEvents(); }
-
-private:
-    TDataConvertView* FView;
-};
 
 int NumberOf(const QLineEdit* edit)
 {
@@ -73,7 +63,7 @@ void TConvertRowsSelectController::CreateView()
 void TConvertRowsSelectController::UpdateView()
 {
     const TConvertRowsSelectOptions& options = RowsOptions();
-    TQuietFill quiet(View());
+    TEventsDetached quiet(*View());
     FControls->cbbConvertRows->setCurrentText(options.IsPart() ? QStringLiteral("Part") : QStringLiteral("All"));
     FControls->edtConvertRows->setText(QString::number(options.LoadRows()));
     FControls->edtConvertRows->setEnabled(options.IsPart());
@@ -110,7 +100,7 @@ void TConvertMiscController::CreateView()
 void TConvertMiscController::UpdateView()
 {
     const TConvertMiscOptions& options = MiscOptions();
-    TQuietFill quiet(View());
+    TEventsDetached quiet(*View());
     FControls->edtErrorsToAllow->setText(QString::number(options.ErrorsToAllow()));
     FControls->edtLogFile->setText(options.LogFile().isEmpty() ? ProposedLogFile() : options.LogFile());
 }
@@ -136,19 +126,12 @@ void TGridPreviewController::SetItemOptions(TSourceOptions* source, TDestOptions
 void TGridPreviewController::UpdateView()
 {
     QTableWidget* grid = FControls->grdPreview;
-    grid->clear();
-    grid->setColumnCount(2);
-    grid->setRowCount(2);
-    grid->setColumnWidth(0, 20);
-    grid->setColumnWidth(1, 64);
-    if (!FSource)
+    ResetPreviewGrid(grid);
+    if (!FSource || FSource->ColumnNames().isEmpty())
         return;
     const QStringList& columns = FSource->ColumnNames();
-    const QList<QStringList>& rows = FSource->SampleRows();
     const int fieldCount = FDest ? FDest->FieldCount() : 0;
-    grid->setColumnCount(columns.size() + 1);
-    grid->setRowCount(rows.size());
-    QStringList headers{QString()};
+    QStringList headers;
     for (int i = 0; i < columns.size(); ++i) {
         QString header;
         if (fieldCount == 0)
@@ -159,27 +142,9 @@ void TGridPreviewController::UpdateView()
             header = FDest->FieldName(FSource->SelectionPosition(i));
         headers.append(header);
     }
-    grid->setHorizontalHeaderLabels(headers);
-    grid->verticalHeader()->hide();
-    const int charWidth = grid->font().pointSize() > 0 ? grid->font().pointSize() : 9;
-    QList<int> widths(columns.size() + 1, 0);
-    for (int r = 0; r < rows.size(); ++r) {
-        auto* number = new QTableWidgetItem(QString::number(r + 1));
-        number->setFlags(Qt::ItemIsEnabled);
-        grid->setItem(r, 0, number);
-        for (int c = 0; c < columns.size() && c < rows[r].size(); ++c) {
-            auto* cell = new QTableWidgetItem(rows[r][c]);
-            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            grid->setItem(r, c + 1, cell);
-            widths[c + 1] = qMax(widths[c + 1], static_cast<int>(rows[r][c].size()));
-        }
-    }
-    grid->setColumnWidth(0, 20 + charWidth * static_cast<int>(QString::number(rows.size()).size()));
-    const bool selecting = FSource->SelectedColumnCount() > 0;
-    for (int c = 0; c < columns.size(); ++c) {
-        const int chars = qMax(widths[c + 1], static_cast<int>(headers[c + 1].size()));
-        const bool shown = !selecting || FSource->IsColumnSelected(c);
-        grid->setColumnWidth(c + 1, qMin(MaxColumnWidth, charWidth * qMax(chars, 4)));
-        grid->setColumnHidden(c + 1, !shown);
-    }
+    FillPreviewGrid(grid, headers, FSource->SampleRows());
+    // Columns that are not converted take no room.
+    if (FSource->SelectedColumnCount() > 0)
+        for (int c = 0; c < columns.size(); ++c)
+            grid->setColumnHidden(c + 1, !FSource->IsColumnSelected(c));
 }

@@ -75,8 +75,6 @@ public:
     void SetItemOptions(TSourceOptions* source, TDestOptions* dest) override;
     void PartChanged(TChangedPart part) override { UpdateView(); }
 
-    static constexpr int MaxColumnWidth = 200;
-
 private:
     TGridPreviewUIPackage* FControls = nullptr;
     TSourceOptions* FSource = nullptr;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,7 +63,24 @@ QPushButton* TWizardDlg::AddButton(const QString& name, const QString& caption)
     return button;
 }
 
-QLineEdit* TWizardDlg::AddFileEdit(QWidget* parent, const QString& name, const QString& caption, const QString& filter)
+QString FileDialogFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        entries.append(parts[i]);
+    return entries.isEmpty() ? filter : entries.join(QStringLiteral(";;"));
+}
+
+void TWizardDlg::ShowMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ambertide"), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageDlg"));
+    box.exec();
+}
+
+QLineEdit* TWizardDlg::AddFileEdit(QWidget* parent, const QString& name, const QString& caption, const QString& filter,
+                                   TPathKind kind)
 {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
@@ -76,10 +94,23 @@ QLineEdit* TWizardDlg::AddFileEdit(QWidget* parent, const QString& name, const Q
     browse->setAccessibleName(caption + QStringLiteral(" Browse"));
     row->addWidget(edit, 1);
     row->addWidget(browse);
-    connect(browse, &QToolButton::clicked, edit, [edit, caption, filter] {
-        const QString chosen = QFileDialog::getSaveFileName(edit->window(), caption, edit->text(), filter, nullptr,
-                                                            QFileDialog::DontUseNativeDialog
-                                                                | QFileDialog::DontConfirmOverwrite);
+    connect(browse, &QToolButton::clicked, edit, [edit, caption, filter, kind] {
+        const QString start = edit->text().trimmed();
+        QString chosen;
+        switch (kind) {
+        case TPathKind::SaveFile:
+            chosen = QFileDialog::getSaveFileName(edit->window(), caption, start, FileDialogFilter(filter), nullptr,
+                                                  QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+            break;
+        case TPathKind::OpenFile:
+            chosen = QFileDialog::getOpenFileName(edit->window(), caption, start, FileDialogFilter(filter), nullptr,
+                                                  QFileDialog::DontUseNativeDialog);
+            break;
+        case TPathKind::Folder:
+            chosen = QFileDialog::getExistingDirectory(edit->window(), caption, start,
+                                                       QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+            break;
+        }
         if (!chosen.isEmpty())
             edit->setText(chosen);
     });
@@ -115,19 +146,19 @@ void TWizardDlg::closeEvent(QCloseEvent* event)
     Guarded([this] { if (OnWizardClose) OnWizardClose(); });
 }
 
+QLabel* TWizardDlg::Caption(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 void TWizardDlg::Guarded(const std::function<void()>& handler)
 {
     RunGuarded(handler);
 }
 
 namespace {
-
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 // A progress bar with its percent label beside it.
 QHBoxLayout* ProgressRow(QWidget* parent, const QString& barName, const QString& percentName, const QString& caption)

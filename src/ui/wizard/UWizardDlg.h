@@ -13,6 +13,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -20,6 +21,9 @@ class QVBoxLayout;
 
 // One step of a wizard: its key (the page title) and its comment.
 using TWizardStep = QPair<QString, QString>;
+
+// "JSON files (*.json)|*.json|All files (*.*)|*.*" in the file dialog's form.
+QString FileDialogFilter(const QString& filter);
 
 class TWizardDlg : public QWidget, public TObject {
     Q_OBJECT
@@ -48,14 +52,22 @@ public:
     // Runs a handler; an error goes to the application's exception hook and
     // the page stays usable.
     static void Guarded(const std::function<void()>& handler);
+    // A page's input message: a modal warning box "MessageDlg".
+    static void ShowMessage(QWidget* parent, const QString& text);
+
+    // What the browse button of a path box asks for.
+    enum class TPathKind { SaveFile, OpenFile, Folder };
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     QVBoxLayout* WorkLayout() const { return FWorkLayout; }
     QHBoxLayout* ButtonRow() const { return FButtonRow; }
     QPushButton* AddButton(const QString& name, const QString& caption);
+    // A caption label that names buddy to the keyboard and to screen readers.
+    static QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent);
     // A path box: the line edit named name and its browse button name + "Browse".
-    QLineEdit* AddFileEdit(QWidget* parent, const QString& name, const QString& caption, const QString& filter);
+    QLineEdit* AddFileEdit(QWidget* parent, const QString& name, const QString& caption, const QString& filter,
+                           TPathKind kind = TPathKind::SaveFile);
 
 private:
     QListWidget* FSteps;

@@ -1,0 +1,43 @@
+#pragma once
+// What the JSON source page reads of a file: the children of a tree node and
+// the preview of a data item, each time with the reader set up anew and
+// closed afterwards (parsed files stay in the reader's node cache).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TJsonReader;
+
+// The first rows of a data item as the reader delivers them.
+struct TJsonPreview {
+    QString ValueNodeText;
+    int RowCount = 0;
+    // Blank names when the reader has none.
+    QStringList ColumnNames;
+    QList<QStringList> Rows;
+};
+
+class TJsonNodeBrowser {
+public:
+    static constexpr int PreviewRows = 10;
+
+    TJsonNodeBrowser();
+    ~TJsonNodeBrowser();
+
+    // The names of the node's children: member names, or "{}" for the
+    // elements of an array of objects.
+    QStringList ChildNames(const QString& fileName, const QString& nodePath);
+    TJsonPreview Preview(const QString& fileName, const QString& dataItem, int sublevel, int maxRows = PreviewRows);
+
+    // The text of the root node: "[]" for a top-level array or a file of many objects, else "{}".
+    static QString RootNodeText(const QString& fileName);
+    // The text view's content: the file's first lines (and its last ones).
+    static QString PreviewText(const QString& fileName);
+
+private:
+    void OpenReader(const QString& fileName, const QString& dataItem, int sublevel);
+
+    std::unique_ptr<TJsonReader> FReader;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// TOpenJsonDlg: the JSON source page of "Import 1 File to 1 Table", and the
+// first-file page of "Import N Files to 1 Table". It only lays out the
+// controls; TJsonSourceView runs them.
+
+#include "UWizardDlg.h"
+
+class TOpenJsonDlg : public TWizardDlg {
+    Q_OBJECT
+    AMBERTIDE_CLASS(TOpenJsonDlg)
+public:
+    static inline const QString FileFilter = QStringLiteral(
+        "JSON files (*.json)|*.json|JSON Lines files (*.jsonl)|*.jsonl|Data files (*.dat)|*.dat|All files (*.*)|*.*");
+
+    explicit TOpenJsonDlg(QWidget* parent = nullptr);
+};

@@ -1,0 +1,68 @@
+#include "UPreviewGrid.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+int TPreviewColumnWidths::Widen(int width, const QString& cell) const
+{
+    const int wanted = TextWidth(cell);
+    return wanted > width ? qMax(width, qMin(wanted, MaxCellWidth)) : width;
+}
+
+namespace {
+
+int FontSizeOf(const QTableWidget* grid)
+{
+    const QFont font = grid->font();
+    return font.pointSize() > 0 ? font.pointSize() : qMax(1, font.pixelSize() * 3 / 4);
+}
+
+QTableWidgetItem* ReadOnlyItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+}  // namespace
+
+void ResetPreviewGrid(QTableWidget* grid)
+{
+    grid->clear();
+    grid->setColumnCount(2);
+    grid->setRowCount(2);
+    for (int c = 0; c < 2; ++c)
+        grid->setColumnHidden(c, false);
+    grid->setColumnWidth(0, TPreviewColumnWidths::NumberWidth);
+    grid->setColumnWidth(1, TPreviewColumnWidths::DefaultWidth);
+    grid->verticalHeader()->hide();
+}
+
+void FillPreviewGrid(QTableWidget* grid, const QStringList& headers, const QList<QStringList>& rows)
+{
+    const TPreviewColumnWidths rule(FontSizeOf(grid));
+    grid->clear();
+    grid->setColumnCount(static_cast<int>(headers.size()) + 1);
+    grid->setRowCount(static_cast<int>(rows.size()));
+    grid->setHorizontalHeaderLabels(QStringList{QString()} + headers);
+    grid->verticalHeader()->hide();
+    // One line per row: a long value is cut at its column, not wrapped.
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    QList<int> widths;
+    widths.append(qMax(TPreviewColumnWidths::NumberWidth, rule.TextWidth(QString::number(rows.size())) + 12));
+    for (const QString& header : headers)
+        widths.append(rule.HeaderWidth(header));
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->setItem(r, 0, ReadOnlyItem(QString::number(r + 1)));
+        const QStringList& values = rows[r];
+        for (int c = 0; c < headers.size() && c < values.size(); ++c) {
+            grid->setItem(r, c + 1, ReadOnlyItem(values[c]));
+            widths[c + 1] = rule.Widen(widths[c + 1], values[c]);
+        }
+    }
+    for (int c = 0; c < widths.size(); ++c) {
+        grid->setColumnHidden(c, false);
+        grid->setColumnWidth(c, widths[c]);
+    }
+}

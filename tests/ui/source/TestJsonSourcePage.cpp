@@ -1,0 +1,286 @@
+// The JSON source page in "Import 1 File to 1 Table": the node tree, the
+// data item and depth, the preview, the session round trip and the messages.
+
+#include "SourcePagesFixture.h"
+
+#include "UConvertSession.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UJsonSourceController.h"
+#include "UJsonSourceView.h"
+#include "UPartControllers.h"
+#include "UJsonNodePath.h"
+#include "UJsonSourceOptions.h"
+#include "USourceSetOptions.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QByteArray Nested = R"({"data": {"items": [
+  {"id": 1, "name": "a", "size": {"w": 1, "h": {"cm": 10}}},
+  {"id": 2, "name": "b", "size": {"w": 2, "h": {"cm": 20}}},
+  {"id": 3, "name": "c", "size": {"w": 3, "h": {"cm": 30}}}
+], "total": 3}})";
+
+QByteArray JsonLines(int rows)
+{
+    QByteArray text;
+    for (int i = 1; i <= rows; ++i)
+        text += "{\"id\":" + QByteArray::number(i) + ",\"name\":\"n" + QByteArray::number(i) + "\"}\n";
+    return text;
+}
+
+class TJsonSourcePageTest : public TSourcePagesFixture {
+public:
+    TJsonSourceOptions& SourceOptions(TConvertWizard& wizard) const
+    {
+        return *dynamic_cast<TJsonSourceOptions*>(&wizard.Session().SourceSetOptions().SourceOptions());
+    }
+    static QTreeWidget* Tree(QWidget* page) { return page->findChild<QTreeWidget*>(QStringLiteral("tvNodes")); }
+    static QString Label(QWidget* page, const char* name) { return page->findChild<QLabel*>(QLatin1String(name))->text(); }
+    static QTreeWidgetItem* Node(QWidget* page, const QStringList& texts)
+    {
+        QTreeWidgetItem* node = Tree(page)->topLevelItem(0);
+        for (const QString& text : texts) {
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; node && i < node->childCount() && !next; ++i)
+                if (node->child(i)->text(0) == text)
+                    next = node->child(i);
+            node = next;
+        }
+        return node;
+    }
+    // A session of the nested file with the given data item and depth.
+    QString NestedSession(const QString& dataItem, int sublevel)
+    {
+        const QString json = WriteText(QStringLiteral("nested.json"), Nested);
+        return WriteSession(QStringLiteral("nested.jif"),
+                            {"ConvertType=JsonToTable", "SourceType=Json", "DestType=Table", "SourceStoreType=File",
+                             "SourceFile=" + json, "DataItem=" + dataItem, "Sublevel=" + QString::number(sublevel),
+                             "DestTable=Orders", "LoadType=0", "LogFile=" + Dir.File(QStringLiteral("run.log"))});
+    }
+};
+
+TEST(JsonNodePath, JoinsNamesAndElementPositions)
+{
+    struct Row {
+        const char* name;
+        QList<TJsonNodeLink> chain;
+        QString path;
+    };
+    const Row rows[] = {
+        {"root", {{"{}", 0}}, "{}"},
+        {"member of an element", {{"{}", 0}, {"items", 1}, {"{}", 0}, {"name", 2}}, "{}|items^0|name"},
+        {"element of the root array", {{"[]", 0}, {"{}", 3}}, "[]^3"},
+        {"nested member", {{"{}", 0}, {"data", 0}, {"items", 0}}, "{}|data|items"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TJsonNodePath::Of(row.chain), row.path);
+    }
+}
+
+TEST(JsonNodePath, SplitsAPathIntoStepsFromTheRoot)
+{
+    struct Row {
+        QString path;
+        QList<TJsonPathStep> steps;
+    };
+    const Row rows[] = {
+        {"{}", {}},
+        {"", {}},
+        {"{}|data|items", {{"data", -1}, {"items", -1}}},
+        {"{}|items^0|name", {{"items", 0}, {"name", -1}}},
+        // An index on the root reaches into the root's own elements.
+        {"[]^3|id", {{"", 3}, {"id", -1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        EXPECT_EQ(TJsonNodePath::Steps(row.path), row.steps);
+    }
+}
+
+TEST_F(TJsonSourcePageTest, TypingAFileShowsItsTreeOnTheDefaultNodeAndItsPreview)
+{
+    struct Row {
+        const char* name;
+        QByteArray text;
+        QStringList tree;
+        QString valueNode;
+        QString rows;
+        int previewRows;
+        QStringList firstRow;
+    };
+    const Row rows[] = {
+        {"array", R"([{"id": 1, "name": "a"}, {"id": 2, "name": "b"}])",
+         {"[]+*", "  {}+", "    id", "    name"}, "[]", "2 Rows", 2, {"1", "1", "a"}},
+        {"json lines", JsonLines(25), {"[]+*", "  {}+", "    id", "    name"}, "[]", "25 Rows", 10, {"1", "1", "n1"}},
+        {"one member", Nested, {"{}+", "  data*"}, "data", "1 Rows", 1, {"1", "[{\"id\":1,\"name\":\"a\",\"size\":{\"w\":1,\"h\":{\"cm\":10}}},{\"id\":2,\"name\":\"b\",\"size\":{\"w\":2,\"h\":{\"cm\":20}}},{\"id\":3,\"name\":\"c\",\"size\":{\"w\":3,\"h\":{\"cm\":30}}}]", "3"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto wizard = NewFileWizard();
+        TWizardDlg* page = wizard->SourcePage();
+        ASSERT_EQ(page->objectName(), QStringLiteral("OpenJsonDlg"));
+        const QString file = WriteText(QLatin1String(row.name) + QStringLiteral(".json"), row.text);
+        EXPECT_TRUE(Messages([&] { QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")), file); })
+                        .isEmpty());
+        EXPECT_EQ(TreeLines(Tree(page)), row.tree);
+        EXPECT_EQ(Label(page, "lblValueNode"), row.valueNode);
+        EXPECT_EQ(Label(page, "lblRows"), row.rows);
+        EXPECT_EQ(Find<QTableWidget>(page, QStringLiteral("grdSheet"))->rowCount(), row.previewRows);
+        EXPECT_EQ(GridRow(page, QStringLiteral("grdSheet"), 0), row.firstRow);
+        // The selection reached the session at once.
+        EXPECT_EQ(SourceOptions(*wizard).GetFileName(), file);
+    }
+}
+
+TEST_F(TJsonSourcePageTest, ChoosingANodeAndADepthShowsTheFlattenedColumnsAndNextStoresThem)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    const QString file = WriteText(QStringLiteral("nested.json"), Nested);
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")), file);
+    // The user opens "data" and picks "items".
+    Node(page, {"data"})->setExpanded(true);
+    EXPECT_EQ(Tree(page)->currentItem(), Node(page, {"data"}));
+    Tree(page)->setCurrentItem(Node(page, {"data", "items"}));
+    EXPECT_EQ(Label(page, "lblValueNode"), QStringLiteral("items"));
+    EXPECT_EQ(Label(page, "lblRows"), QStringLiteral("3 Rows"));
+    EXPECT_EQ(GridHeader(page, QStringLiteral("grdSheet")), (QStringList{"id", "name", "size"}));
+    Find<QComboBox>(page, QStringLiteral("cbbSublevel"))->setCurrentText(QStringLiteral("2"));
+    EXPECT_EQ(GridHeader(page, QStringLiteral("grdSheet")), (QStringList{"id", "name", "size.w", "size.h"}));
+    EXPECT_EQ(GridRow(page, QStringLiteral("grdSheet"), 2), (QStringList{"3", "3", "c", "3", "{\"cm\":30}"}));
+
+    // The path of a member under an element names the element's position.
+    Node(page, {"data", "items"})->setExpanded(true);
+    Node(page, {"data", "items", "{}"})->setExpanded(true);
+    Tree(page)->setCurrentItem(Node(page, {"data", "items", "{}", "name"}));
+    EXPECT_EQ(SourceOptions(*wizard).DataItem(), QStringLiteral("{}|data|items^0|name"));
+    Tree(page)->setCurrentItem(Node(page, {"data", "items"}));
+
+    EXPECT_TRUE(Messages([&] { page->NextButton()->click(); }).isEmpty());
+    EXPECT_TRUE(wizard->TargetPage()->isVisible());
+    const TJsonSourceOptions& options = SourceOptions(*wizard);
+    EXPECT_EQ(options.GetFileName(), file);
+    EXPECT_EQ(options.DataItem(), QStringLiteral("{}|data|items"));
+    EXPECT_EQ(options.Sublevel(), 2);
+    EXPECT_EQ(options.ItemName(), QStringLiteral("items"));
+}
+
+TEST_F(TJsonSourcePageTest, ASessionReopensOnItsNodeAndKeepsTheDepthItCannotShow)
+{
+    struct Row {
+        const char* name;
+        int sublevel;
+        QStringList messages;
+        QString depth;
+    };
+    const Row rows[] = {
+        {"depth in the list", 2, {}, "2"},
+        {"depth out of the list", 7, {"Can not set SubLevel to \"7\"."}, "1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<TConvertWizard> wizard;
+        EXPECT_EQ(Messages([&] { wizard = Open(NestedSession(QStringLiteral("{}|data|items"), row.sublevel)); }),
+                  row.messages);
+        auto* source = dynamic_cast<T1To1Wizard*>(wizard.get())->SourcePage();
+        EXPECT_EQ(TreeLines(Tree(source)), (QStringList{"{}+", "  data+", "    items+*", "      {}", "    total"}));
+        EXPECT_EQ(Label(source, "lblRows"), QStringLiteral("3 Rows"));
+        EXPECT_EQ(Find<QComboBox>(source, QStringLiteral("cbbSublevel"))->currentText(), row.depth);
+    }
+}
+
+TEST_F(TJsonSourcePageTest, ANodeTheFileLacksIsNamedAndTheWalkStopsThere)
+{
+    struct Row {
+        QString path;
+        QString message;
+        QString current;
+    };
+    const Row rows[] = {
+        {"{}|data|nothing", "Node: \"nothing\" not exists.", "data"},
+        // An array of objects shows one "{}" node: its first element.
+        {"{}|data|items^1", "Node \"items\" child count is 1, index is 1", "data"},
+        {"{}|data|items^0|size", "", "size"},
+    };
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")), WriteText(QStringLiteral("nested.json"), Nested));
+    auto& sourceSet = dynamic_cast<T1ItemSourceSetController&>(
+        wizard->Configuration().Controller(TConvertSessionViewConfiguration::SourceSet));
+    TJsonSourceView& view = dynamic_cast<TJsonSourceController&>(sourceSet.Source()).JsonView();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        EXPECT_EQ(Messages([&] { view.SetDataItem(row.path); }),
+                  row.message.isEmpty() ? QStringList() : QStringList{row.message});
+        EXPECT_EQ(Tree(page)->currentItem()->text(0), row.current);
+        EXPECT_EQ(view.DataItem(), row.path);
+    }
+    EXPECT_EQ(view.NodePath(Tree(page)->currentItem()), QStringLiteral("{}|data|items^0|size"));
+}
+
+TEST_F(TJsonSourcePageTest, NextNamesAMissingOrEmptyFileAndStays)
+{
+    struct Row {
+        const char* name;
+        QString typed;
+        QString message;
+    };
+    const QString missing = Dir.File(QStringLiteral("nowhere.json"));
+    const Row rows[] = {
+        {"empty", "  ", "Please select data file."},
+        {"missing", missing, "Json File: \"" + missing + "\" not exists."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto wizard = NewFileWizard();
+        TWizardDlg* page = wizard->SourcePage();
+        // Typing a name that is no file yet says nothing.
+        EXPECT_TRUE(Messages([&] { QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")), row.typed); })
+                        .isEmpty());
+        EXPECT_EQ(Messages([&] { page->NextButton()->click(); }), QStringList{row.message});
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_FALSE(wizard->TargetPage()->isVisible());
+    }
+}
+
+TEST_F(TJsonSourcePageTest, AFileThatCannotBeParsedShowsTheParserMessageAndThePageStaysUsable)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    auto* box = Find<QLineEdit>(page, QStringLiteral("edtDataFile"));
+    const QString broken = WriteText(QStringLiteral("broken.json"), "{\"a\": 1,\n \"b\": ]}");
+    InApp([&] { QTest::keyClicks(box, broken); });
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports.first().contains(QStringLiteral("line"), Qt::CaseInsensitive)) << Reports.first().toStdString();
+    const QString good = WriteText(QStringLiteral("good.json"), JsonLines(3));
+    box->setText(good);
+    EXPECT_EQ(Label(page, "lblRows"), QStringLiteral("3 Rows"));
+    EXPECT_EQ(SourceOptions(*wizard).GetFileName(), good);
+}
+
+TEST_F(TJsonSourcePageTest, ShowAsFileShowsTheTextInsteadOfTheTree)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")),
+                     WriteText(QStringLiteral("lines.json"), JsonLines(3)));
+    auto* text = Find<QPlainTextEdit>(page, QStringLiteral("edtFileContent"));
+    EXPECT_FALSE(text->isVisible());
+    Find<QComboBox>(page, QStringLiteral("cbbShowAs"))->setCurrentText(QStringLiteral("File"));
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_FALSE(Tree(page)->isVisible());
+    EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("{\"id\":1,\"name\":\"n1\"}")));
+    Find<QComboBox>(page, QStringLiteral("cbbShowAs"))->setCurrentText(QStringLiteral("Struct"));
+    EXPECT_TRUE(Tree(page)->isVisible());
+}
+
+}  // namespace
