@@ -6,7 +6,6 @@
 #include "UTableCreateHelper.h"
 #include "UTableCreator.h"
 
-namespace {
 std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory)
 {
     std::unique_ptr<TObject> object = TDBObjectFactory::CreateTableCreator(factory.GetDBType());
@@ -16,6 +15,8 @@ std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory)
     }
     throw Exception(QStringLiteral("Cast Error: TObject to TTableCreator, Real type: ") + object->ClassName());
 }
+
+namespace {
 
 void Wire(TCreateTableCommand& command, TDBObjectFactory& factory, TTableCreator& creator, TTableCreateHelper& helper)
 {

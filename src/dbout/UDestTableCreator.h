@@ -14,6 +14,10 @@ class TDBObjectFactory;
 class TTableCreateHelper;
 class TTableCreator;
 
+// The table creator of the factory's database kind; raises the cast error
+// when the kind registers something else.
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory);
+
 // What the table proposal needs of the wizard's source options.
 class TTableSourceProposal {
 public:
