@@ -15,20 +15,71 @@ QString& CrontabProgramName()
 
 const QString TaskTag = QStringLiteral(" # Ambertide task: ");
 
-// A single-quoted word for sh; "%" is a line break to cron unless escaped.
+// The batch file as one sh word that cron passes on unchanged. cron turns an
+// unescaped "%" into a line break and keeps a backslash pair as it is, so a
+// "%" becomes "\%" and a backslash (which a single-quoted word cannot escape)
+// is written outside the quotes as "\\".
 QString ShellQuote(const QString& text)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    quoted.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\''))
+            quoted += QStringLiteral("'\\''");
+        else if (c == QLatin1Char('\\'))
+            quoted += QStringLiteral("'\\\\'");
+        else if (c == QLatin1Char('%'))
+            quoted += QStringLiteral("\\%");
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('\'');
 }
 
-QString ShellUnquote(const QString& word)
+// The word ShellQuote wrote, read back from the crontab's text from pos to
+// the first blank outside quotes; end is where the word ends.
+QString ShellUnquote(const QString& line, qsizetype pos, qsizetype& end)
 {
-    QString text = word.mid(1, word.size() - 2);
-    text.replace(QStringLiteral("'\\''"), QStringLiteral("'"));
-    return text.replace(QStringLiteral("\\%"), QStringLiteral("%"));
+    QString text;
+    bool quoted = false;
+    for (end = pos; end < line.size(); ++end) {
+        const QChar c = line[end];
+        if (c == QLatin1Char(' ') && !quoted)
+            break;
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (c == QLatin1Char('\\') && end + 1 < line.size() && (!quoted || line[end + 1] == QLatin1Char('%')))
+            text += line[++end];
+        else
+            text += c;
+    }
+    return text;
+}
+
+// cron cuts a line at the first "%" not preceded by a backslash, and a
+// backslash escapes whatever follows it. In the name every backslash is
+// doubled and every "%" escaped, so no "%" of it ever counts as a cut.
+QString EscapeTaskName(const QString& name)
+{
+    QString escaped;
+    escaped.reserve(name.size() + 4);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString UnescapeTaskName(const QString& text)
+{
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size())
+            ++i;
+        name += text[i];
+    }
+    return name;
 }
 
 }  // namespace
@@ -62,31 +113,34 @@ QString TTaskScheduler::CheckSchedule(const QString& schedule)
 
 QString TTaskScheduler::TaskLine(const TScheduledTask& task)
 {
-    return task.Schedule.simplified() + QStringLiteral(" sh ") + ShellQuote(task.BatchFile) + TaskTag + task.Name;
+    return task.Schedule.simplified() + QStringLiteral(" sh ") + ShellQuote(task.BatchFile) + TaskTag
+        + EscapeTaskName(task.Name);
 }
 
 bool TTaskScheduler::ParseTaskLine(const QString& line, TScheduledTask& task)
 {
-    const int tag = line.lastIndexOf(TaskTag);
-    if (tag < 0)
+    // The tag is looked for right after the batch file's word: a path or a
+    // name may hold the tag's text too.
+    const qsizetype sh = line.indexOf(QStringLiteral(" sh '"));
+    if (sh < 0)
         return false;
-    const QString command = line.left(tag);
-    const int sh = command.indexOf(QStringLiteral(" sh '"));
-    if (sh < 0 || !command.endsWith(QLatin1Char('\'')))
+    qsizetype end = 0;
+    const QString batchFile = ShellUnquote(line, sh + 4, end);
+    if (QStringView(line).mid(end, TaskTag.size()) != TaskTag)
         return false;
-    task.Name = line.mid(tag + TaskTag.size());
-    task.Schedule = command.left(sh);
-    task.BatchFile = ShellUnquote(command.mid(sh + 4));
+    task.Schedule = line.left(sh);
+    task.BatchFile = batchFile;
+    task.Name = UnescapeTaskName(line.mid(end + TaskTag.size()));
     return true;
 }
 
-QStringList TTaskScheduler::ReadCrontab() const
+QList<QByteArray> TTaskScheduler::ReadCrontab() const
 {
     QProcess p;
     p.start(CrontabProgram(), {QStringLiteral("-l")});
     if (!p.waitForFinished(30000))
         throw Exception(QStringLiteral("Cannot run \"%1 -l\": %2").arg(CrontabProgram(), p.errorString()));
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QByteArray out = p.readAllStandardOutput();
     if (p.exitStatus() != QProcess::NormalExit)
         throw Exception(QStringLiteral("\"%1 -l\" failed").arg(CrontabProgram()));
     // A user without a crontab gets exit code 1 and "no crontab for ..." on stderr.
@@ -96,22 +150,23 @@ QStringList TTaskScheduler::ReadCrontab() const
             return {};
         throw Exception(QStringLiteral("\"%1 -l\" failed: %2").arg(CrontabProgram(), err.trimmed()));
     }
-    QStringList lines = out.split(QLatin1Char('\n'));
+    // The user's own lines go back as the bytes they were, whatever their encoding.
+    QList<QByteArray> lines = out.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-void TTaskScheduler::WriteCrontab(const QStringList& lines) const
+void TTaskScheduler::WriteCrontab(const QList<QByteArray>& lines) const
 {
     QProcess p;
     p.start(CrontabProgram(), {QStringLiteral("-")});
     if (!p.waitForStarted(30000))
         throw Exception(QStringLiteral("Cannot run \"%1 -\": %2").arg(CrontabProgram(), p.errorString()));
-    QString text = lines.join(QLatin1Char('\n'));
+    QByteArray text = lines.join('\n');
     if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    p.write(text.toLocal8Bit());
+        text += '\n';
+    p.write(text);
     p.closeWriteChannel();
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw Exception(QStringLiteral("\"%1 -\" failed: %2")
@@ -121,9 +176,9 @@ void TTaskScheduler::WriteCrontab(const QStringList& lines) const
 QList<TScheduledTask> TTaskScheduler::List() const
 {
     QList<TScheduledTask> tasks;
-    for (const QString& line : ReadCrontab()) {
+    for (const QByteArray& line : ReadCrontab()) {
         TScheduledTask task;
-        if (ParseTaskLine(line, task))
+        if (ParseTaskLine(QString::fromLocal8Bit(line), task))
             tasks.append(task);
     }
     return tasks;
@@ -131,35 +186,36 @@ QList<TScheduledTask> TTaskScheduler::List() const
 
 void TTaskScheduler::CreateTask(const TScheduledTask& task)
 {
-    if (task.Name.trimmed().isEmpty() || task.Name.contains(QLatin1Char('\n')))
+    // A line break would end the crontab line in the middle of the name.
+    if (task.Name.trimmed().isEmpty() || task.Name.contains(QLatin1Char('\n')) || task.Name.contains(QLatin1Char('\r')))
         throw Exception(QStringLiteral("Please enter a task name."));
     const QString problem = CheckSchedule(task.Schedule);
     if (!problem.isEmpty())
         throw Exception(problem);
-    QStringList lines;
-    for (const QString& line : ReadCrontab()) {
-        TScheduledTask existing;
-        if (!ParseTaskLine(line, existing) || existing.Name != task.Name)
-            lines.append(line);
-    }
-    lines.append(TaskLine(task));
+    QList<QByteArray> lines = LinesWithout(ReadCrontab(), task.Name);
+    lines.append(TaskLine(task).toLocal8Bit());
     WriteCrontab(lines);
 }
 
 bool TTaskScheduler::DeleteTask(const QString& name)
 {
-    QStringList lines;
-    bool found = false;
-    for (const QString& line : ReadCrontab()) {
-        TScheduledTask existing;
-        if (ParseTaskLine(line, existing) && existing.Name == name)
-            found = true;
-        else
-            lines.append(line);
+    const QList<QByteArray> before = ReadCrontab();
+    const QList<QByteArray> lines = LinesWithout(before, name);
+    if (lines.size() == before.size())
+        return false;
+    WriteCrontab(lines);
+    return true;
+}
+
+QList<QByteArray> TTaskScheduler::LinesWithout(const QList<QByteArray>& lines, const QString& name)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray& line : lines) {
+        TScheduledTask task;
+        if (!ParseTaskLine(QString::fromLocal8Bit(line), task) || task.Name != name)
+            kept.append(line);
     }
-    if (found)
-        WriteCrontab(lines);
-    return found;
+    return kept;
 }
 
 bool TTaskScheduler::RunNow(const QString& name) const

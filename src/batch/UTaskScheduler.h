@@ -4,6 +4,7 @@
 // line of the crontab stays as it was.
 
 #include <QString>
+#include <QByteArray>
 #include <QList>
 
 struct TScheduledTask {
@@ -33,6 +34,8 @@ public:
     static bool ParseTaskLine(const QString& line, TScheduledTask& task);
 
 private:
-    QStringList ReadCrontab() const;
-    void WriteCrontab(const QStringList& lines) const;
+    QList<QByteArray> ReadCrontab() const;
+    void WriteCrontab(const QList<QByteArray>& lines) const;
+    // The lines that are not the task named name.
+    static QList<QByteArray> LinesWithout(const QList<QByteArray>& lines, const QString& name);
 };

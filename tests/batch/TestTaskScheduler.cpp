@@ -1,30 +1,21 @@
+#include "TestCrontab.h"
 #include "TestUtil.h"
 #include "UException.h"
 #include "UTaskScheduler.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A crontab stand-in: "-l" prints the store file, "-" replaces it from stdin.
 class TaskSchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         store = dir.File(QStringLiteral("crontab.txt"));
-        const QString program = dir.File(QStringLiteral("crontab"));
-        WriteFileText(program, QStringLiteral("#!/bin/sh\n"
-                                              "if [ \"$1\" = \"-l\" ]; then\n"
-                                              "  [ -f '%1' ] || { echo 'no crontab for tester' >&2; exit 1; }\n"
-                                              "  cat '%1'\n"
-                                              "else\n"
-                                              "  cat > '%1'\n"
-                                              "fi\n")
-                                   .arg(store));
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-        TTaskScheduler::SetCrontabProgram(program);
+        TTaskScheduler::SetCrontabProgram(WriteCrontabStandIn(dir.Path()));
     }
     void TearDown() override { TTaskScheduler::SetCrontabProgram(QStringLiteral("crontab")); }
 
@@ -56,6 +47,79 @@ TEST_F(TaskSchedulerTest, CreateListReplaceDeleteKeepsForeignLines)
     EXPECT_TRUE(scheduler.DeleteTask(QStringLiteral("daily import")));
     EXPECT_FALSE(scheduler.DeleteTask(QStringLiteral("daily import")));
     EXPECT_EQ(ReadFileText(store), QStringLiteral("MAILTO=me\n0 1 * * * backup.sh\n"));
+}
+
+// The command cron hands to sh: the line up to its first unescaped "%", with
+// "\%" turned into "%" (a backslash escapes the next character and stays
+// unless that character is "%").
+QString CronCommand(const QString& line)
+{
+    QString command;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\\') && i + 1 < line.size()) {
+            if (line[i + 1] != QLatin1Char('%'))
+                command += line[i];
+            command += line[++i];
+        } else if (line[i] == QLatin1Char('%')) {
+            break;
+        } else {
+            command += line[i];
+        }
+    }
+    return command;
+}
+
+// Names and paths with the characters cron and sh treat specially come back
+// as they were, and cron never cuts the line.
+TEST_F(TaskSchedulerTest, CronSpecialCharactersSurviveTheRoundTrip)
+{
+    const struct {
+        const char* name;
+        const char* batchFile;
+    } rows[] = {
+        {"100% daily", "/jobs/100%.bat"},
+        {"back\\%slash", "/jobs/a\\%b.bat"},
+        {"trailing\\", "/jobs/tr\\"},
+        {"quote's # hash", "/jobs/it's #1.bat"},
+        {"a # Ambertide task: b", "/jobs/x # Ambertide task: y.bat"},
+    };
+    TTaskScheduler scheduler;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TScheduledTask task{QString::fromUtf8(row.name), QStringLiteral("@hourly"), QString::fromUtf8(row.batchFile)};
+        scheduler.CreateTask(task);
+        const QString line = ReadFileText(store).trimmed();
+        const QString command = CronCommand(line);
+        EXPECT_EQ(command.size(), line.size() - line.count(QStringLiteral("\\%")));
+        // sh, given what cron gives it, names the batch file.
+        const QString word = command.mid(command.indexOf(QStringLiteral(" sh ")) + 4);
+        QProcess sh;
+        sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + word});
+        ASSERT_TRUE(sh.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(sh.readAllStandardOutput()), task.BatchFile);
+        const auto tasks = scheduler.List();
+        ASSERT_EQ(tasks.size(), 1);
+        EXPECT_EQ(tasks[0].Name, task.Name);
+        EXPECT_EQ(tasks[0].BatchFile, task.BatchFile);
+        ASSERT_TRUE(scheduler.DeleteTask(task.Name));
+    }
+    for (const char* name : {"two\nlines", "carriage\rreturn"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf([&] { scheduler.CreateTask({QString::fromUtf8(name), QStringLiteral("@daily"), QStringLiteral("/a.bat")}); }),
+                  QStringLiteral("Please enter a task name."));
+    }
+}
+
+// The user's own lines are bytes of any encoding; they go back unchanged.
+TEST_F(TaskSchedulerTest, ForeignLinesAreKeptByteForByte)
+{
+    const QByteArray foreign("# caf\xe9 \xff\xfe\n\n0 1 * * *\tbackup.sh  \r\n@reboot run\n");
+    WriteFileBytes(store, foreign);
+    TTaskScheduler scheduler;
+    scheduler.CreateTask({QStringLiteral("t"), QStringLiteral("@daily"), QStringLiteral("/a.bat")});
+    EXPECT_TRUE(ReadFileBytes(store).startsWith(foreign));
+    ASSERT_TRUE(scheduler.DeleteTask(QStringLiteral("t")));
+    EXPECT_EQ(ReadFileBytes(store), foreign);
 }
 
 TEST_F(TaskSchedulerTest, RunNowStartsTheBatchFile)

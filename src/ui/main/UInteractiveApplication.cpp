@@ -4,6 +4,7 @@
 #include "UErrorReport.h"
 #include "UErrorReportDlg.h"
 #include "UException.h"
+#include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
@@ -24,6 +25,7 @@ bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 void InstallInteractiveRoad()
 {
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
+    InstallBatchFileDialog();
     TMarrowick::SetInteractiveRoad([] {
         TMainForm form;
         form.show();
