@@ -6,10 +6,9 @@
 #include "UTableCreateHelper.h"
 #include "UTableCreator.h"
 
-namespace {
-std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory)
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(const QString& dbType)
 {
-    std::unique_ptr<TObject> object = TDBObjectFactory::CreateTableCreator(factory.GetDBType());
+    std::unique_ptr<TObject> object = TDBObjectFactory::CreateTableCreator(dbType);
     if (auto* creator = dynamic_cast<TTableCreator*>(object.get())) {
         object.release();
         return std::unique_ptr<TTableCreator>(creator);
@@ -17,20 +16,28 @@ std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory)
     throw Exception(QStringLiteral("Cast Error: TObject to TTableCreator, Real type: ") + object->ClassName());
 }
 
-void Wire(TCreateTableCommand& command, TDBObjectFactory& factory, TTableCreator& creator, TTableCreateHelper& helper)
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory)
 {
-    creator.SetExecutor(&factory.GetSqlExecutor());
-    command.SetDictionary(&factory.GetDictionary());
+    return CreateTableCreatorFor(factory.GetDBType());
+}
+
+namespace {
+
+void Wire(TCreateTableCommand& command, TDBDictionary& dictionary, TSqlExecutor& executor, TTableCreator& creator,
+          TTableCreateHelper& helper)
+{
+    creator.SetExecutor(&executor);
+    command.SetDictionary(&dictionary);
     command.SetTableCreator(&creator);
     command.SetHelper(&helper);
 }
 }  // namespace
 
 TDestTableCreator::TDestTableCreator(TDBObjectFactory& factory)
-    : FDBType(factory.GetDBType()), FTableCreator(CreateTableCreatorFor(factory)),
+    : FDBType(factory.GetDBType()), FTableCreator(CreateTableCreatorFor(FDBType)),
       FHelper(std::make_unique<TTableCreateHelper>()), FCommand(std::make_unique<TCreateTableCommand>())
 {
-    Wire(*FCommand, factory, *FTableCreator, *FHelper);
+    Wire(*FCommand, factory.GetDictionary(), factory.GetSqlExecutor(), *FTableCreator, *FHelper);
 }
 
 TDestTableCreator::~TDestTableCreator() = default;
@@ -64,12 +71,17 @@ QString TDestTableCreator::GetTableName() const
     return FCommand->GetTableName();
 }
 
+TNewTableCreator::TNewTableCreator(TDBObjectFactory& factory)
+    : TNewTableCreator(factory.GetDBType(), factory.GetDictionary(), factory.GetSqlExecutor())
+{
+}
+
 bool TNewTableCreator::CreateTable()
 {
-    std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FFactory);
+    std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FDBType);
     TTableCreateHelper helper;
     TCreateTableCommand command;
-    Wire(command, FFactory, *creator, helper);
+    Wire(command, FDictionary, FExecutor, *creator, helper);
     command.SetView(FView);
     const bool created = command.ShowForSource();
     FTableName = command.GetTableName();

@@ -10,9 +10,16 @@
 
 class TCreateTableCommand;
 class TCreateTableView;
+class TDBDictionary;
 class TDBObjectFactory;
+class TSqlExecutor;
 class TTableCreateHelper;
 class TTableCreator;
+
+// The table creator of a database kind; raises the cast error when the kind
+// registers something else.
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(const QString& dbType);
+std::unique_ptr<TTableCreator> CreateTableCreatorFor(TDBObjectFactory& factory);
 
 // What the table proposal needs of the wizard's source options.
 class TTableSourceProposal {
@@ -55,13 +62,19 @@ private:
 
 class TNewTableCreator {
 public:
-    explicit TNewTableCreator(TDBObjectFactory& factory) : FFactory(factory) {}
+    explicit TNewTableCreator(TDBObjectFactory& factory);
+    // The pieces of a connection that a new table needs (none owned); the
+    // object tree holds these without a whole factory.
+    TNewTableCreator(const QString& dbType, TDBDictionary& dictionary, TSqlExecutor& executor)
+        : FDBType(dbType), FDictionary(dictionary), FExecutor(executor) {}
     void SetView(TCreateTableView* view) { FView = view; }  // not owned
     bool CreateTable();
     const QString& TableName() const { return FTableName; }
 
 private:
-    TDBObjectFactory& FFactory;
+    QString FDBType;
+    TDBDictionary& FDictionary;
+    TSqlExecutor& FExecutor;
     TCreateTableView* FView = nullptr;
     QString FTableName;
 };

@@ -80,6 +80,35 @@ void TFieldMapMatcher::UpdateOptions()
     }
 }
 
+void TFieldMapMatcher::RestoreRows()
+{
+    BuildRows();
+    const QList<int> selected = FSource.ReaderColumnIndexes();
+    const int rows = static_cast<int>(FRows.size());
+    const int fields = FDest.FieldCount();
+    int k = 0;
+    for (int j = 0; j < rows; ++j) {
+        TFieldMapRow& row = FRows[j];
+        if (!selected.isEmpty() && !selected.contains(j)) {
+            row.Include = false;
+            row.TableField.clear();
+            continue;
+        }
+        row.Include = true;
+        if (fields > 0) {
+            // With every column mapped the k-th row is the field at k's place
+            // in the selection order; with fewer fields the k-th saved field.
+            const int p = fields < rows || selected.isEmpty() ? k : selected.indexOf(k);
+            if (p >= 0 && p < fields) {
+                SetTableField(j, FDest.FieldName(p));
+                row.Format = FDest.FieldDateFormat(p);
+                row.NullIf = FDest.FieldNullMarker(p);
+            }
+        }
+        ++k;
+    }
+}
+
 TFieldMapProblem TFieldMapMatcher::Validate() const
 {
     const int n = static_cast<int>(FRows.size());

@@ -61,6 +61,13 @@ public:
     // fields, empty NULLIF texts left out).
     void UpdateOptions();
 
+    // The rows as the saved options hold them: rebuilt, each selected column
+    // included with its destination field, date format and NULLIF text in
+    // selection order, the other columns excluded without a field. A saved
+    // field the source no longer reaches (it lost columns since) leaves its
+    // row without a field.
+    void RestoreRows();
+
     // The page's checks, in its order: nothing included, an included row
     // without field, two included rows on one field.
     TFieldMapProblem Validate() const;

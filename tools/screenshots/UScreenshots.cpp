@@ -7,6 +7,7 @@
 #include "UInteractiveApplication.h"
 #include "USourcePages.h"
 #include "UStartup.h"
+#include "UTargetClasses.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     RunUnitStartup();
     // Before any shot registers stand-ins for pages: the first registration wins.
     RegisterSourcePages();
+    RegisterTargetClasses();
     TAmbertide::Instance();
     int failed = 0;
     for (const auto& [name, build] : Shots()) {

@@ -7,6 +7,7 @@
 #include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
 #include "USourcePages.h"
+#include "UTargetClasses.h"
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -26,6 +27,7 @@ bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 void InstallInteractiveRoad()
 {
     RegisterSourcePages();
+    RegisterTargetClasses();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     InstallBatchFileDialog();
     TMarrowick::SetInteractiveRoad([] {

@@ -44,8 +44,13 @@ void TDataConvertView::RegisterEvent(QWidget* control, const QString& eventName,
         e->Connections << QObject::connect(combo, &QComboBox::currentIndexChanged, combo, fire);
         if (combo->isEditable())
             e->Connections << QObject::connect(combo, &QComboBox::editTextChanged, combo, fire);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        e->Connections << QObject::connect(button, &QAbstractButton::toggled, button, fire);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        // A check box changes when it toggles; a plain button only says it was clicked.
+        if (button->isCheckable())
+            e->Connections << QObject::connect(button, &QAbstractButton::toggled, button, fire);
+        else
+            e->Connections << QObject::connect(button, &QAbstractButton::clicked, button, fire);
+    }
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         e->Connections << QObject::connect(spin, &QSpinBox::valueChanged, spin, fire);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))

@@ -41,7 +41,8 @@ public:
     virtual bool IsViewValid() { return true; }
 
     // Listens to the control's change signal (by its class: text, index,
-    // check state or value) with DoChange as its handler.
+    // check state or value; a plain button's click) with DoChange as its
+    // handler.
     void RegisterEvent(QWidget* control, const QString& eventName);
     // The same with a handler of the view's own.
     void RegisterEvent(QWidget* control, const QString& eventName, std::function<void(QObject*)> handler);

@@ -1,0 +1,12 @@
+#include "UFieldMapUIPackage.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+void TFieldMapUIPackage::BindControls(QWidget* form)
+{
+    TPartUIPackage::BindControls(form);
+    grdFields = FindControl<QTableWidget>(form, QStringLiteral("grdFields"));
+    btnSelectAll = FindControl<QPushButton>(form, QStringLiteral("btnSelectAll"));
+    btnSelectNone = FindControl<QPushButton>(form, QStringLiteral("btnSelectNone"));
+}

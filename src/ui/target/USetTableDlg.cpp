@@ -1,0 +1,116 @@
+#include "USetTableDlg.h"
+
+#include "UDestTableView.h"
+#include "UFieldMapView.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T>
+T* Named(T* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& hint)
+{
+    auto* button = Named(new QToolButton(parent), name);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    return button;
+}
+
+QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
+{
+    setObjectName(QStringLiteral("SetTableDlg"));
+    QWidget* area = WorkArea();
+
+    auto* head = new QGridLayout;
+    auto* schema = Named(new QComboBox(area), "cbbDestSchema");
+    auto* schemaLabel = Named(Caption(QStringLiteral("&Schema"), schema, area), "lblDestSchema");
+    auto* table = Named(new QComboBox(area), "cbbDestTable");
+    table->setMinimumWidth(220);
+    auto* newTable = SpeedButton(area, "btnNewTable", QStyle::SP_FileDialogNewFolder, QStringLiteral("Create New Table"));
+    auto* refresh = SpeedButton(area, "btnRefreshTables", QStyle::SP_BrowserReload, QStringLiteral("Refresh Tables"));
+    auto* loadType = Named(new QComboBox(area), "cbbLoadType");
+    loadType->addItems(TDestTableView::LoadTypes);
+    loadType->setCurrentIndex(0);
+    auto* updateKey = Named(new QComboBox(area), "cbbUpdateKey");
+    updateKey->setEditable(true);
+    updateKey->setMinimumWidth(140);
+    auto* updateKeyLabel = Named(Caption(QStringLiteral("Update &Key"), updateKey, area), "lblUpdateKey");
+    updateKeyLabel->hide();
+    updateKey->hide();
+
+    head->addWidget(schemaLabel, 0, 0);
+    head->addWidget(schema, 0, 1);
+    head->addWidget(Caption(QStringLiteral("&Table"), table, area), 1, 0);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addWidget(table, 1);
+    tableRow->addWidget(newTable);
+    tableRow->addWidget(refresh);
+    head->addLayout(tableRow, 1, 1);
+    head->addWidget(Caption(QStringLiteral("&Load Type "), loadType, area), 2, 0);
+    auto* loadRow = new QHBoxLayout;
+    loadRow->addWidget(loadType);
+    loadRow->addSpacing(12);
+    loadRow->addWidget(updateKeyLabel);
+    loadRow->addWidget(updateKey);
+    loadRow->addStretch(1);
+    head->addLayout(loadRow, 2, 1);
+    head->setColumnStretch(1, 1);
+    WorkLayout()->addLayout(head);
+
+    auto* grid = Named(new QTableWidget(0, 5, area), "grdFields");
+    grid->setHorizontalHeaderLabels({QStringLiteral("Include"), QStringLiteral("File Column"), QStringLiteral("Table Field"),
+                                     QStringLiteral("Date/Number Format"), QStringLiteral("NULLIF")});
+    // Wider than the original design's 44, 79, 85, 108 and 52 pixels: field
+    // names and the longest date formats stay readable at today's font sizes.
+    const int widths[] = {52, 120, 130, 190, 70};
+    for (int c = 0; c < 5; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(26);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    WorkLayout()->addWidget(Caption(QStringLiteral("Columns &Map"), grid, area));
+    WorkLayout()->addWidget(grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* all = Named(new QPushButton(QStringLiteral("Select &All"), area), "btnSelectAll");
+    auto* none = Named(new QPushButton(QStringLiteral("Select N&one"), area), "btnSelectNone");
+    for (QPushButton* b : {all, none}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    WorkLayout()->addLayout(buttons);
+    setTabOrder(table, newTable);
+    setTabOrder(newTable, refresh);
+    setTabOrder(refresh, loadType);
+    setTabOrder(loadType, updateKey);
+    setTabOrder(updateKey, grid);
+    setTabOrder(grid, all);
+    setTabOrder(all, none);
+}

@@ -1,0 +1,271 @@
+#include "TargetFixture.h"
+
+#include "UAmbertide.h"
+#include "UConvertSession.h"
+#include "UConvertSessionViewConfiguration.h"
+#include "UConvertWizard.h"
+#include "UDestSetOptions.h"
+#include "UFieldMapView.h"
+#include "UJsonSourceOptions.h"
+#include "UMarrowickSessionObjectFactory.h"
+#include "USourceSetOptions.h"
+#include "UQueryTableModel.h"
+#include "USqlForm.h"
+#include "UTableDestOptions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+class SetTableDlgTest : public TTargetTest {
+protected:
+    // A one-file session over a JSON file with the [Load] keys given.
+    std::unique_ptr<TConvertWizard> Open(const QByteArray& json, const QStringList& keys = {})
+    {
+        const QString file = WriteJson(QStringLiteral("orders.json"), json);
+        const QString session = Dir.File(QStringLiteral("orders.jif"));
+        // The keys given come first: of two equal keys the first one counts.
+        QStringList lines = QStringList{"[Load]"} + keys;
+        lines << QStringList{"ConvertType=JsonToTable", "SourceType=Json", "DestType=Table",
+                          "SourceStoreType=File", "SourceFile=" + file, "DataItem=[]", "Sublevel=1",
+                          "LoadRowsType=All", "ErrorsToAllow=0", "LogFile=" + Dir.File(QStringLiteral("run.log"))};
+        WriteFileText(session, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        auto wizard = TConvertWizard::OpenSessionFile(session, *App->SessionObjectFactory(), *App->SessionManager());
+        Page = wizard->TargetPage();
+        return wizard;
+    }
+
+    QTableWidget* Grid() const { return Find<QTableWidget>(Page, QStringLiteral("grdFields")); }
+    QComboBox* Box(const QString& name) const { return Find<QComboBox>(Page, name); }
+    QComboBox* Cell(int row, int column) const { return qobject_cast<QComboBox*>(Grid()->cellWidget(row, column)); }
+    // The "Table Field" cells, "" for no entry.
+    QStringList Fields() const
+    {
+        QStringList fields;
+        for (int r = 0; r < Grid()->rowCount(); ++r)
+            fields.append(Cell(r, TFieldMapView::clmFieldName)->currentIndex() < 0
+                              ? QString()
+                              : Cell(r, TFieldMapView::clmFieldName)->currentText());
+        return fields;
+    }
+    QStringList Column(int column) const
+    {
+        QStringList texts;
+        for (int r = 0; r < Grid()->rowCount(); ++r)
+            texts.append(column == TFieldMapView::clmDataFormat ? Cell(r, column)->currentText()
+                                                                 : Grid()->item(r, column)->text());
+        return texts;
+    }
+    void ChooseTable(const QString& name) { Box("cbbDestTable")->setCurrentIndex(Box("cbbDestTable")->findText(name)); }
+    void ChooseField(int row, const QString& name)
+    {
+        Cell(row, TFieldMapView::clmFieldName)->setCurrentIndex(Cell(row, TFieldMapView::clmFieldName)->findText(name));
+    }
+    void Include(int row, bool included)
+    {
+        Grid()->item(row, TFieldMapView::clmInclude)->setCheckState(included ? Qt::Checked : Qt::Unchecked);
+    }
+    // Presses Next on the target page; the message boxes it shows.
+    QStringList Next()
+    {
+        return WithModals([this] { Find<QPushButton>(Page, QStringLiteral("btnNext"))->click(); },
+                          {CloseModal, CloseModal}, false);
+    }
+    TTableDestOptions& Dest(TConvertWizard& wizard) const
+    {
+        return *dynamic_cast<TTableDestOptions*>(&wizard.Session().DestSetOptions().DestOptions());
+    }
+
+    QWidget* Page = nullptr;
+};
+
+TEST_F(SetTableDlgTest, ChoosingATableMatchesTheColumnsByNameCleanedNameOrPosition)
+{
+    const struct {
+        const char* name;
+        QByteArray json;
+        QString table;
+        QStringList fields;
+        QStringList messages;  // on Next
+    } cases[] = {
+        {"by name and cleaned name", R"([{"id":1,"Name":"a","created.at":"x"}])",
+         "create table T1 (ID Long, name Text(20), created_at Text(20))", {"ID", "name", "created_at"}, {}},
+        {"by position", R"([{"a":1,"b":"a","c":"x"}])", "create table T2 (x Long, y Text(20), z Text(20))",
+         {"x", "y", "z"}, {}},
+        {"more fields than columns", R"([{"a":1,"b":"a","c":"x"}])",
+         "create table T3 (w Long, x Long, y Text(20), z Text(20))", {"", "", ""}, {"please config field #1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(c.table);
+        auto wizard = Open(c.json);
+        const QString table = c.table.section(QLatin1Char(' '), 2, 2);
+        ChooseTable(table);
+        EXPECT_EQ(Fields(), c.fields);
+        EXPECT_EQ(Column(TFieldMapView::clmNullIf), (QStringList{"NULL", "NULL", "NULL"}));
+        EXPECT_EQ(Next(), c.messages);
+        EXPECT_EQ(Dest(*wizard).TableOptions().TableName, table);
+        if (c.messages.isEmpty())
+            EXPECT_EQ(Dest(*wizard).FieldNames(), c.fields);
+    }
+}
+
+TEST_F(SetTableDlgTest, NextChecksTheTargetAndTheMapInOrder)
+{
+    Exec(QStringLiteral("create table T (id Long, name Text(20), note Text(20))"));
+    auto wizard = Open(R"([{"id":1,"name":"a","note":"x"}])");
+    EXPECT_EQ(Next(), QStringList{"select table name"});
+    ChooseTable(QStringLiteral("T"));
+    EXPECT_FALSE(Find<QLabel>(Page, "lblUpdateKey")->isVisibleTo(Page));
+    Box("cbbLoadType")->setCurrentText(QStringLiteral("Upsert"));
+    EXPECT_TRUE(Find<QLabel>(Page, "lblUpdateKey")->isVisibleTo(Page));
+    EXPECT_EQ(Next(), QStringList{"select update key"});
+    Box("cbbUpdateKey")->setCurrentText(QStringLiteral("id"));
+    Include(0, false);
+    EXPECT_EQ(Next(), QStringList{"Please check Update Key: id"});
+    Include(0, true);
+    ChooseField(2, QStringLiteral("id"));
+    Grid()->setCurrentCell(0, 1);
+    EXPECT_EQ(Next(), QStringList{"field #3 should not same as field #1 please change it."});
+    EXPECT_EQ(Grid()->currentRow(), 2);
+    Find<QPushButton>(Page, "btnSelectNone")->click();
+    EXPECT_EQ(Next(), QStringList{"please select table fields."});
+    // Another table empties the update key and rebuilds the grid.
+    Exec(QStringLiteral("create table U (id Long, name Text(20), note Text(20))"));
+    Find<QToolButton>(Page, "btnRefreshTables")->click();
+    ChooseTable(QStringLiteral("U"));
+    EXPECT_EQ(Box("cbbUpdateKey")->currentText(), QString());
+    EXPECT_EQ(Fields(), (QStringList{"id", "name", "note"}));
+    EXPECT_EQ(Column(TFieldMapView::clmInclude).size(), 3);
+}
+
+TEST_F(SetTableDlgTest, DateFieldsGetTheDetectedFormat)
+{
+    Exec(QStringLiteral("create table T (d DateTime, t Text(20))"));
+    auto wizard = Open(R"([{"d":"2020-01-31","t":"2020-01-31"}])");
+    ChooseTable(QStringLiteral("T"));
+    EXPECT_EQ(Column(TFieldMapView::clmDataFormat), (QStringList{"yyyy-mm-dd", ""}));
+    EXPECT_EQ(Cell(0, TFieldMapView::clmDataFormat)->itemText(0), QStringLiteral("Auto Detect"));
+    // A text field empties the cell; choosing the date field again detects it.
+    ChooseField(0, QStringLiteral("t"));
+    EXPECT_EQ(Cell(0, TFieldMapView::clmDataFormat)->currentText(), QString());
+    ChooseField(0, QStringLiteral("d"));
+    ChooseField(1, QStringLiteral("t"));
+    EXPECT_EQ(Cell(0, TFieldMapView::clmDataFormat)->currentText(), QStringLiteral("yyyy-mm-dd"));
+    // A format typed for a text field is not stored.
+    Cell(1, TFieldMapView::clmDataFormat)->setEditText(QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(Next(), QStringList{});
+    EXPECT_EQ(Dest(*wizard).FieldDateFormat(0), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(Dest(*wizard).FieldDateFormat(1), QString());
+}
+
+TEST_F(SetTableDlgTest, ASavedSessionRestoresTheIncludedRows)
+{
+    Exec(QStringLiteral("create table T (w Long, x Text(20), y Text(20), z Text(20), k Long)"));
+    // Column 2 of 4 excluded; the update key is no field of the table.
+    auto wizard = Open(R"([{"a":1,"b":"x","c":"y","d":"z"}])",
+                       {"Columns=1|3|4", "SelectedColumnNames=a|c|d", "DestTable=T", "LoadType=3",
+                        "UpdateKey=w,k", "DestFields=w*INTEGER**NULL|y*VARCHAR(20)**|z*VARCHAR(20)**-"});
+    EXPECT_EQ(Box("cbbDestTable")->currentText(), QStringLiteral("T"));
+    EXPECT_EQ(Box("cbbLoadType")->currentText(), QStringLiteral("Upsert"));
+    EXPECT_EQ(Box("cbbUpdateKey")->currentText(), QString());
+    EXPECT_EQ(Column(TFieldMapView::clmInclude).size(), 4);
+    QStringList checks;
+    for (int r = 0; r < 4; ++r)
+        checks.append(Grid()->item(r, TFieldMapView::clmInclude)->checkState() == Qt::Checked ? "1" : "0");
+    EXPECT_EQ(checks, (QStringList{"1", "0", "1", "1"}));
+    EXPECT_EQ(Fields(), (QStringList{"w", "", "y", "z"}));
+    EXPECT_EQ(Column(TFieldMapView::clmNullIf), (QStringList{"NULL", "NULL", "", "-"}));
+}
+
+TEST_F(SetTableDlgTest, AChangedSourceProposesTheTableNamedLikeItsItem)
+{
+    Exec(QStringLiteral("create table T (id Long)"));
+    Exec(QStringLiteral("create table people (id Long, name Text(20))"));
+    auto wizard = Open(R"({"people":[{"id":1,"name":"a"}],"pets":[{"id":1}]})", {"DestTable=T"});
+    EXPECT_EQ(Box("cbbDestTable")->currentText(), QStringLiteral("T"));
+    TDataConvertController& source = wizard->Configuration().Controller(TConvertSessionViewConfiguration::SourceSet);
+    auto& json = dynamic_cast<TJsonSourceOptions&>(wizard->Session().SourceSetOptions().SourceOptions());
+    const struct {
+        const char* item;
+        QString table;
+        QStringList fields;
+    } cases[] = {{"{}|people", "people", {"id", "name"}},
+                 // No table is chosen; the rows still match the fields of the last one.
+                 {"{}|pets", "", {"id"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        // What the source page does when another node is chosen.
+        json.SetDataItem(QLatin1String(c.item));
+        json.Refresh();
+        source.NotifyChanged();
+        EXPECT_EQ(Box("cbbDestTable")->currentText(), c.table);
+        EXPECT_EQ(Fields(), c.fields);
+    }
+}
+
+// The whole journey: the nested demo file through the source page, a new
+// table proposed from it, the grid matched to it, the run, and the convert
+// page's View.
+TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
+{
+    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
+    type->SetSourceStoreType(QStringLiteral("File"));
+    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
+    wizard.Show();
+    TWizardDlg* source = wizard.SourcePage();
+    Find<QLineEdit>(source, "edtDataFile")->setText(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
+    Find<QComboBox>(source, "cbbSublevel")->setCurrentText(QStringLiteral("2"));
+    source->NextButton()->click();
+    Page = wizard.TargetPage();
+    ASSERT_TRUE(Page->isVisible());
+
+    QStringList proposed;
+    QString result, statements;
+    WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
+               {[&](QWidget* dialog) {
+                    auto* grid = Find<QTableWidget>(dialog, "grdColumns");
+                    for (int r = 0; r < grid->rowCount(); ++r)
+                        proposed.append(grid->item(r, 0)->text() + QLatin1Char(' ')
+                                        + qobject_cast<QComboBox*>(grid->cellWidget(r, 1))->currentText());
+                    Find<QPushButton>(dialog, "btnOK")->click();
+                },
+                [&](QWidget* form) {
+                    result = Find<QLabel>(form, "lblResult")->text();
+                    statements = Find<QPlainTextEdit>(form, "memSql")->toPlainText();
+                    CloseModal(form);
+                }});
+    EXPECT_EQ(proposed, (QStringList{"id integer", "ordered datetime", "customer_name text(255)",
+                                     "customer_city text(255)", "amount number", "paid yesno"}));
+    EXPECT_EQ(result, QStringLiteral("Table created."));
+    EXPECT_TRUE(statements.startsWith(QStringLiteral("create table [orders] (\n[id] integer,\n"))) << statements.toStdString();
+    EXPECT_EQ(Box("cbbDestTable")->currentText(), QStringLiteral("orders"));
+    EXPECT_EQ(Fields(), (QStringList{"id", "ordered", "customer_name", "customer_city", "amount", "paid"}));
+
+    EXPECT_EQ(Next(), QStringList{});
+    ASSERT_TRUE(wizard.SummaryPage()->isVisible());
+    Find<QLineEdit>(wizard.SummaryPage(), "edtErrorsToAllow")->setText(QStringLiteral("50"));
+    wizard.SummaryPage()->NextButton()->click();
+    const QStringList stored = Rows(QStringLiteral("select id, customer_name from orders order by id"));
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.first(), QStringLiteral("1|Ada Byrne"));
+
+    int shown = -1;
+    WithModals([&] { Find<QPushButton>(wizard.ConvertPage(), "btnView")->click(); },
+               {[&](QWidget* window) {
+                   auto* form = qobject_cast<TSqlForm*>(window);
+                   ASSERT_NE(form, nullptr);
+                   shown = form->Model().rowCount();
+                   form->close();
+               }});
+    EXPECT_EQ(shown, stored.size());
+}
+
+}  // namespace
