@@ -94,11 +94,22 @@ def main():
              a["wall"] / s["wall"] <= 2.5)
     else:
         line("JSON lines: within 2.5x of the native sqlite3 load", "not measured", None)
+    f = lines("c-floor")
+    if ok(a) and ok(s):
+        line("JSON lines: at most 0.8x the native sqlite3 load's time", f"{a['wall'] / s['wall']:.2f}x sqlite3's time",
+             a["wall"] <= 0.8 * s["wall"])
+    if ok(a) and ok(f):
+        line("JSON lines: at most 1.6x our C floor's time", f"{a['wall'] / f['wall']:.2f}x the floor's time",
+             a["wall"] <= 1.6 * f["wall"])
     a2, u2 = array("ambertide"), array("sqlite-utils")
     if ok(a2) and ok(u2):
         line("array: faster than sqlite-utils", f"{u2['wall'] / a2['wall']:.2f}x", u2["wall"] > a2["wall"])
     else:
         line("array: faster than sqlite-utils", "not measured", None)
+    s2 = array("sqlite3")
+    if ok(a2) and ok(s2):
+        line("array: at most 0.8x sqlite3's readfile + json_each load", f"{a2['wall'] / s2['wall']:.2f}x sqlite3's time",
+             a2["wall"] <= 0.8 * s2["wall"])
     if ok(a2):
         line("array: peak memory at most 4x the file's size",
              f"{a2['rss'] / MB:,.0f} MB = {a2['rss'] / a2['size']:.2f}x", a2["rss"] <= 4 * a2["size"])

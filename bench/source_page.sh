@@ -10,7 +10,7 @@ set -eu
 here=$(dirname "$0")
 build=${1:-build/release}
 work=${2:-bench-work}
-# About 250 bytes a compact record, about 400 a pretty-printed one.
+# About 290 bytes a compact record (4.3 million: 1.2 GB), about 390 a pretty-printed one (400 MB).
 lines=$(python3 "$here/gen_records.py" --rows 4300000 --lines-only --out "$work")
 array=$(python3 "$here/gen_records.py" --rows 1050000 --array-only --out "$work")
 for f in "$lines" "$array"; do

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -593,11 +594,21 @@ int TAccessStatement::BindText(int i, const QString& s)
     // Encoded here into a buffer kept per parameter: cheaper than SQLite's
     // own conversion from UTF-16, which allocates for every value.
     std::string& buffer = FText[i];
-    const auto space = static_cast<size_t>(FEncoder.requiredSpace(s.size()));
+    const auto space = static_cast<size_t>(FEncoder.requiredSpace(s.size())) + 1;
     if (buffer.size() < space)
         buffer.resize(space);
     char* end = FEncoder.appendToBuffer(buffer.data(), s);
-    return sqlite3_bind_text(FStmt, i + 1, buffer.data(), static_cast<int>(end - buffer.data()), SQLITE_STATIC);
+    *end = '\0';
+    return BindUtf8(i, buffer.data(), end - buffer.data());
+}
+
+int TAccessStatement::BindUtf8(int i, const char* text, qsizetype size)
+{
+    // Only a text bound with length -1 is known to SQLite as terminated; any
+    // other is copied again the first time length() or datetime() reads it.
+    // A text with a NUL of its own keeps its length so that nothing is cut off.
+    const bool plain = !std::memchr(text, 0, static_cast<size_t>(size));
+    return sqlite3_bind_text(FStmt, i + 1, text, plain ? -1 : static_cast<int>(size), SQLITE_STATIC);
 }
 
 // The common cases that need no conversion, bound without building a

@@ -124,6 +124,8 @@ private:
     bool Step();
     bool BindDirect(int index, const QVariant& value, const TAccessColumnType& type);
     int BindText(int index, const QString& text);
+    // text[size] must be a NUL; the text stays alive until the next bind.
+    int BindUtf8(int index, const char* text, qsizetype size);
 
     TAccessDatabase* FDb;
     TAccessTranslation FTranslation;

@@ -267,21 +267,27 @@ QString TAccessColumnType::CheckClauses(const QString& column) const
     auto check = [&](TAccessCheck kind, const QString& expr) {
         return QStringLiteral(" CONSTRAINT %1 CHECK(%2)").arg(SqliteQuote(AccessCheckName(kind, column)), expr);
     };
-    // Two values at most: a longer IN list makes SQLite build a temporary index for every row inserted.
+    // "x IS NULL OR typeof(x)='...'" rather than a two-value IN list: fewer
+    // instructions per row, and the same values pass. No list is longer than
+    // two values: a longer IN list makes SQLite build a temporary index for
+    // every row inserted.
+    auto typeIs = [&](const char* storage) {
+        return QStringLiteral("%1 IS NULL OR typeof(%1)='%2'").arg(c, QLatin1String(storage));
+    };
     const QString numberType = QStringLiteral("typeof(%1) NOT IN ('text','blob')").arg(c);
     switch (Kind) {
     case TAccessKind::Text:
-        return check(TAccessCheck::Type, QStringLiteral("typeof(%1) IN ('text','null')").arg(c))
+        return check(TAccessCheck::Type, typeIs("text"))
                + check(TAccessCheck::Length, QStringLiteral("length(%1)<=%2").arg(c, QString::number(Length)));
     case TAccessKind::Memo:
-        return check(TAccessCheck::Type, QStringLiteral("typeof(%1) IN ('text','null')").arg(c));
+        return check(TAccessCheck::Type, typeIs("text"));
     case TAccessKind::Byte:
     case TAccessKind::Short:
     case TAccessKind::Long:
-        return check(TAccessCheck::Type, QStringLiteral("typeof(%1) IN ('integer','null')").arg(c))
+        return check(TAccessCheck::Type, typeIs("integer"))
                + check(TAccessCheck::Range, QStringLiteral("%1 BETWEEN %2 AND %3").arg(c, QString::number(MinInteger()), QString::number(MaxInteger())));
     case TAccessKind::Counter:
-        return check(TAccessCheck::Type, QStringLiteral("typeof(%1) IN ('integer','null')").arg(c));
+        return check(TAccessCheck::Type, typeIs("integer"));
     case TAccessKind::Single:
     case TAccessKind::Double:
     case TAccessKind::Currency:
@@ -304,13 +310,16 @@ QString TAccessColumnType::CheckClauses(const QString& column) const
     }
     case TAccessKind::DateTime:
         return check(TAccessCheck::Type,
+                     // '+0 days' makes SQLite compute the date again from its day
+                     // number, so 30 February comes back as 1 March and is refused;
+                     // half the cost of strftime over julianday.
                      QStringLiteral("%1 IS NULL OR (typeof(%1)='text' AND "
-                                    "coalesce(strftime('%Y-%m-%d %H:%M:%S',julianday(%1)),'')=%1)").arg(c))
+                                    "coalesce(datetime(%1,'+0 days'),'')=%1)").arg(c))
                + check(TAccessCheck::Range, QStringLiteral("%1>='0100-01-01'").arg(c));
     case TAccessKind::Bit:
         return check(TAccessCheck::Type, QStringLiteral("%1 IN (-1,0)").arg(c));
     case TAccessKind::Binary:
-        return check(TAccessCheck::Type, QStringLiteral("typeof(%1) IN ('blob','null')").arg(c));
+        return check(TAccessCheck::Type, typeIs("blob"));
     case TAccessKind::Unknown:
         break;
     }

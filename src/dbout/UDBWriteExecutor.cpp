@@ -46,6 +46,7 @@ void TDBWriteExecutor::CommitBlock(bool next)
 
 void TDBWriteExecutor::Abort()
 {
+    StopQueue();
     FPendingRows = 0;
     TUniConnection* connection = FQuery ? FQuery->Connection() : nullptr;
     try {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class TRowWriterThread;
 class TSqlCreator;
 class TUniQuery;
 
@@ -20,6 +21,11 @@ public:
     virtual void PostRow(int row) = 0;
     virtual void SetValue(int row, int column, const QString& value) = 0;
     virtual void SetDataSet(TUniQuery* query) { FQuery = query; }
+    // Stores the rows from now on on a thread of its own, which QueueRow
+    // hands them to; nullptr when this executor stores each row as it is
+    // posted. The thread ends with Finish or Abort.
+    virtual TRowWriterThread* StartQueue() { return nullptr; }
+    virtual void QueueRow(int row) { PostRow(row); }
 
     void SetSqlCreator(TSqlCreator* creator) { FSqlCreator = creator; }
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }
@@ -31,6 +37,8 @@ public:
     void Abort();
 
 protected:
+    // Ends the queue's thread before the caller touches the database again.
+    virtual void StopQueue() {}
     // A row went into the open block.
     void RowStored() { ++FPendingRows; }
     // Commits the open block and, with next set, opens the following one. A

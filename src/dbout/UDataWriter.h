@@ -21,6 +21,19 @@ public:
     virtual void NewRecord() {}
     virtual void SetValue(int column, const QString& value) {}
     virtual void Write() {}
+    // A writer that can store rows on a thread of its own while the next ones
+    // are read: after StartQueue returns true, rows go in with Queue instead
+    // of Write, and TakeOutcome gives each row's result in the order queued.
+    virtual bool StartQueue() { return false; }
+    virtual void Queue() { Write(); }
+    // Queue may be called only while this is false.
+    virtual bool QueueFull() { return false; }
+    // The oldest queued row's result: failure empty when it was stored, the
+    // message Write would raise otherwise; a storage fault is raised as
+    // EStorageError. False when wait is false and the result is not there yet.
+    virtual bool TakeOutcome(bool wait, QString& failure) { return false; }
+    // Waits until the results of the count oldest queued rows are there.
+    virtual void WaitOutcomes(int count) {}
     virtual QString GetDescription() { return QString(); }
     // A fault of the destination ended the run: drop what is not committed
     // and release what BeforeWork took.

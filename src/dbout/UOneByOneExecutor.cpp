@@ -7,12 +7,15 @@
 #include "UNumberFormatParser.h"
 #include "UNumberText.h"
 #include "ULog.h"
+#include "URowWriterThread.h"
 #include "USqlCreator.h"
 #include "UTableStruct.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 #include "UUserLocale.h"
 #include "UValueText.h"
+
+#include <utility>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -200,10 +203,8 @@ void TOneByOneExecutor::BindValue(int column, const QString& value)
     }
 }
 
-void TOneByOneExecutor::PostRow(int row)
+void TOneByOneExecutor::StoreRow(int row, const QString& dateText, QString& failure, QString& logText)
 {
-    FCurrentRow = row;
-    QString failure;
     try {
         FQuery->Execute();
         RowStored();
@@ -211,20 +212,85 @@ void TOneByOneExecutor::PostRow(int row)
         throw;
     } catch (const Exception& e) {
         failure = FQuery->SQL() + CRLF + e.Message();
-        if (row <= MaxLoggedDateRow && !FDateText.isEmpty())
-            TLog::Global().Error(QStringLiteral("In TUniDBWriter.Write, All Date: ") + FDateText);
+        if (row <= MaxLoggedDateRow && !dateText.isEmpty())
+            logText = QStringLiteral("In TUniDBWriter.Write, All Date: ") + dateText;
     }
-    FDateText.clear();
+}
+
+void TOneByOneExecutor::CommitAfterRow(int row)
+{
     // A rejected row still counts towards the interval, so the commits fall on
     // the same source rows whatever fails in between.
     if (FDBHelper->UsesTransactions() && (row + 1) % FInterval == 0)
         CommitBlock(true);
+}
+
+void TOneByOneExecutor::PostRow(int row)
+{
+    FCurrentRow = row;
+    QString failure;
+    QString logText;
+    StoreRow(row, FDateText, failure, logText);
+    if (!logText.isEmpty())
+        TLog::Global().Error(logText);
+    FDateText.clear();
+    CommitAfterRow(row);
     if (!failure.isEmpty())
         throw Exception(failure);
 }
 
+TRowWriterThread* TOneByOneExecutor::StartQueue()
+{
+    // Each statement without preparation is compiled anew; those stay on one thread.
+    if (FThread || FSqlCreator->HasLobColumns())
+        return FThread.get();
+    constexpr int Capacity = 1024;
+    const size_t count = FParams.size();
+    FQueryParams = FParams;
+    FStaged.clear();
+    FStaged.reserve(count);
+    for (size_t c = 0; c < count; ++c)
+        FStaged.push_back(*FQueryParams[c]);
+    for (size_t c = 0; c < count; ++c)
+        FParams[c] = &FStaged[c];
+    FQueued.assign(Capacity, TQueuedRow{0, FStaged, QString()});
+    FThread = std::make_unique<TRowWriterThread>(
+        Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(FQueued[size_t(slot)], outcome); });
+    return FThread.get();
+}
+
+void TOneByOneExecutor::QueueRow(int row)
+{
+    TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
+    queued.Row = row;
+    for (size_t c = 0; c < FStaged.size(); ++c)
+        queued.Values[c] = FStaged[c];
+    queued.DateText = std::exchange(FDateText, QString());
+    FThread->Push();
+}
+
+void TOneByOneExecutor::StoreQueued(TQueuedRow& queued, TRowOutcome& outcome)
+{
+    for (size_t c = 0; c < queued.Values.size(); ++c)
+        *FQueryParams[c] = queued.Values[c];
+    StoreRow(queued.Row, queued.DateText, outcome.Message, outcome.LogText);
+    if (!outcome.Message.isEmpty())
+        outcome.Kind = TRowOutcome::Refused;
+    CommitAfterRow(queued.Row);
+}
+
+void TOneByOneExecutor::StopQueue()
+{
+    if (!FThread)
+        return;
+    FThread->Stop();
+    FThread.reset();
+    FParams = FQueryParams;
+}
+
 void TOneByOneExecutor::Finish()
 {
+    StopQueue();
     TUniConnection* connection = FQuery->Connection();
     if (FDBHelper->UsesTransactions() && connection->InTransaction())
         CommitBlock(false);

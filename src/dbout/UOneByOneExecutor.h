@@ -4,11 +4,14 @@
 
 #include "UDBWriteExecutor.h"
 #include "UFieldType.h"
+#include "UUniParam.h"
 
+#include <memory>
 #include <vector>
 
 class TDBHelper;
-class TUniParam;
+class TRowWriterThread;
+struct TRowOutcome;
 
 class TOneByOneExecutor : public TDBWriteExecutor {
 public:
@@ -20,11 +23,28 @@ public:
     void PostRow(int row) override;
     void SetValue(int row, int column, const QString& value) override;
     void SetDataSet(TUniQuery* query) override;
+    TRowWriterThread* StartQueue() override;
+    void QueueRow(int row) override;
 
     bool UseUnicode() const { return FUseUnicode; }
     const QString& DateText() const { return FDateText; }
 
+protected:
+    void StopQueue() override;
+
 private:
+    // A row's values as SetValue converted them, waiting for the thread.
+    struct TQueuedRow {
+        int Row = 0;
+        std::vector<TUniParam> Values;
+        QString DateText;
+    };
+
+    // Executes the row with the query's parameters as they are; a refusal
+    // gives failure (and the log line of its dates), a storage fault is raised.
+    void StoreRow(int row, const QString& dateText, QString& failure, QString& logText);
+    void CommitAfterRow(int row);
+    void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
     void BindValue(int column, const QString& value);
     void BindNumber(TUniParam& param, int column, TFieldType type, const QString& value, bool integral);
 
@@ -33,6 +53,12 @@ private:
     bool FKeepDateText = true;
     bool FUseUnicode = false;
     std::unique_ptr<TDBHelper> FDBHelper;
-    std::vector<TUniParam*> FParams;  // owned by the query
+    std::vector<TUniParam*> FParams;  // owned by the query, or FStaged while queueing
     std::vector<TFieldType> FFieldTypes;
+    // While queueing SetValue converts into FStaged; the thread alone sets
+    // the query's own parameters (FQueryParams) from a queued row.
+    std::vector<TUniParam> FStaged;
+    std::vector<TUniParam*> FQueryParams;
+    std::vector<TQueuedRow> FQueued;  // by slot of the thread
+    std::unique_ptr<TRowWriterThread> FThread;  // last: ends before the rows it reads
 };

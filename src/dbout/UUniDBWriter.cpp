@@ -2,6 +2,8 @@
 
 #include "UDBWriteExecutor.h"
 #include "UException.h"
+#include "ULog.h"
+#include "URowWriterThread.h"
 #include "USqlCreator.h"
 #include "UTableStruct.h"
 #include "UUniConnection.h"
@@ -51,6 +53,7 @@ void TUniDBWriter::BeforeWork()
 
     // What an earlier run that ended in an error left behind: its executor,
     // and a transaction that the table emptying below must not join.
+    FQueue = nullptr;
     FExecutor.reset();
     TUniConnection* connection = Connection();
     if (!connection)
@@ -76,6 +79,7 @@ void TUniDBWriter::BeforeWork()
 
 void TUniDBWriter::AfterWork()
 {
+    FQueue = nullptr;
     if (FExecutor) {
         FExecutor->Finish();
         FCommittedRows += FExecutor->CommittedRows();
@@ -86,6 +90,7 @@ void TUniDBWriter::AfterWork()
 
 void TUniDBWriter::AbortWork()
 {
+    FQueue = nullptr;
     if (!FExecutor)
         return;
     FExecutor->Abort();
@@ -121,6 +126,46 @@ void TUniDBWriter::Write()
     // The counter moves on for rejected rows too: it numbers source rows.
     const int row = FRowCounter++;
     FExecutor->PostRow(row);
+}
+
+bool TUniDBWriter::StartQueue()
+{
+    FQueue = FExecutor ? FExecutor->StartQueue() : nullptr;
+    return FQueue != nullptr;
+}
+
+void TUniDBWriter::Queue()
+{
+    if (!FQueue) {
+        Write();
+        return;
+    }
+    const int row = FRowCounter++;
+    FExecutor->QueueRow(row);
+}
+
+bool TUniDBWriter::QueueFull()
+{
+    return FQueue && FQueue->Full();
+}
+
+bool TUniDBWriter::TakeOutcome(bool wait, QString& failure)
+{
+    TRowOutcome outcome;
+    if (!FQueue || FQueue->Pending() == 0 || !FQueue->Take(wait, outcome))
+        return false;
+    if (!outcome.LogText.isEmpty())
+        TLog::Global().Error(outcome.LogText);
+    if (outcome.Kind == TRowOutcome::Fault)
+        throw EStorageError(outcome.Message);
+    failure = outcome.Kind == TRowOutcome::Refused ? outcome.Message : QString();
+    return true;
+}
+
+void TUniDBWriter::WaitOutcomes(int count)
+{
+    if (FQueue)
+        FQueue->Wait(count);
 }
 
 QString TUniDBWriter::GetDescription()

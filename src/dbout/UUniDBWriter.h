@@ -6,6 +6,7 @@
 #include "UDBWriter.h"
 
 class TDBWriteExecutor;
+class TRowWriterThread;
 class TUniConnection;
 class TUniQuery;
 
@@ -22,6 +23,11 @@ public:
     void AfterWork() override;
     void SetValue(int column, const QString& value) override;
     void Write() override;
+    bool StartQueue() override;
+    void Queue() override;
+    bool QueueFull() override;
+    bool TakeOutcome(bool wait, QString& failure) override;
+    void WaitOutcomes(int count) override;
     QString GetDescription() override;
     void AbortWork() override;
     int CommittedRows() override;
@@ -44,6 +50,7 @@ protected:
     void RequireExecutor(const char* operation) const;
 
     std::unique_ptr<TDBWriteExecutor> FExecutor;
+    TRowWriterThread* FQueue = nullptr;  // the executor's, while it queues
     std::unique_ptr<TUniQuery> FQuery;
     int FRowCounter = 0;
     int FCommittedRows = 0;  // by the executors freed since BeforeWork

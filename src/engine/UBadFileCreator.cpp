@@ -54,6 +54,15 @@ void TBadFileCreator::OpenBadFile()
 
 void TBadFileCreator::WriteRecord()
 {
+    QStringList values;
+    values.reserve(FColumnCount);
+    for (int i = 0; i < FColumnCount; ++i)
+        values << FReader->ColumnValue(i);
+    WriteRecord(values);
+}
+
+void TBadFileCreator::WriteRecord(const QStringList& values)
+{
     const auto refuse = [](const QString& label, const Exception& e) {
         TLog::Global().Debug(label + e.Message());
         throw EStorageError(QStringLiteral("The rejected rows could not be kept in the Bad File: ") + e.Message());
@@ -67,8 +76,8 @@ void TBadFileCreator::WriteRecord()
     }
     try {
         FWriter.NewLine();
-        for (int i = 0; i < FColumnCount; ++i)
-            FWriter.AddField(FReader->ColumnValue(i));
+        for (const QString& value : values)
+            FWriter.AddField(value);
         FWriter.WriteLine();
         // A full disk shows only when the buffer is written out.
         FWriter.Flush();

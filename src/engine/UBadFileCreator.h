@@ -20,6 +20,8 @@ public:
     // The reader's current record as one line, handed to the system at once;
     // raises EStorageError when the file cannot take it.
     void WriteRecord();
+    // A record read earlier, one value per column of the reader.
+    void WriteRecord(const QStringList& values);
     // Closes the file; removes it when this run wrote no record.
     void Finish();
 

@@ -8,11 +8,25 @@
 #include "ULog.h"
 #include "UStringList.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 constexpr int MaxLoggedWriteErrors = 20;
 
+bool& WriterThreadAllowed()
+{
+    static bool allowed = std::thread::hardware_concurrency() > 1;
+    return allowed;
+}
+
 }  // namespace
+
+void TGridDataConverter::SetWriterThreadAllowed(bool allowed)
+{
+    WriterThreadAllowed() = allowed;
+}
 
 void TGridDataConverter::StartSession()
 {
@@ -119,6 +133,8 @@ void TGridDataConverter::StartConvert()
             if (ConvertItem()->SharedWriter())
                 FOpenSharedWriter = FDataWriter;
         }
+        FQueuedRecords.clear();
+        FQueued = WriterThreadAllowed() && FDataWriter->StartQueue();
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         if (!FDataReader->RowCountUnknown() && FDataReader->RowCount() > 0)
             FDataReader->GotoIndex(1);
@@ -195,6 +211,8 @@ void TGridDataConverter::ConvertOneRecord()
         try {
             value = FDataReader->FilteredValue(c);
         } catch (const std::exception& e) {
+            // The rows before this one are reported first, as when each is stored before the next is read.
+            FinishRecords(true);
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(")
                                  + QString::number(c) + QStringLiteral(")"));
             ReadError(c, ExceptionMessage(e));
@@ -205,25 +223,77 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const EStorageError&) {
             throw;
         } catch (const std::exception& e) {
+            FinishRecords(true);
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(")
                                  + QString::number(c) + QStringLiteral(")"));
             SetValueError(c, value, ExceptionMessage(e));
             return;
         }
     }
+    if (FQueued) {
+        // A full queue is emptied by half at once, not a row at a time.
+        if (FDataWriter->QueueFull())
+            FDataWriter->WaitOutcomes(PendingRecords() / 2);
+        FDataWriter->Queue();
+        FQueuedRecords.push_back(CurrentRecord());
+        while (TakeOutcome(false)) {
+        }
+        return;
+    }
     try {
         FDataWriter->Write();
     } catch (const EStorageError&) {
         throw;
     } catch (const std::exception& e) {
-        const QString message = ExceptionMessage(e);
-        const int errors = Status().ErrorCount;
-        if (errors < MaxLoggedWriteErrors)
-            TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ")
-                                 + FDataReader->PositionText() + QStringLiteral(": ") + message);
-        else if (errors == MaxLoggedWriteErrors)
-            TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
-        WriteError(message);
+        WriteError(ExceptionMessage(e), CurrentRecord());
+    }
+}
+
+TGridDataConverter::TQueuedRecord TGridDataConverter::CurrentRecord() const
+{
+    TQueuedRecord record{FDataReader->PositionText(), {}};
+    record.Values.reserve(FColumnCount);
+    for (int c = 0; c < FColumnCount; ++c)
+        record.Values << FDataReader->ColumnValue(c);
+    return record;
+}
+
+bool TGridDataConverter::TakeOutcome(bool wait)
+{
+    QString failure;
+    if (FQueuedRecords.empty() || !FDataWriter->TakeOutcome(wait, failure))
+        return false;
+    const TQueuedRecord record = std::move(FQueuedRecords.front());
+    FQueuedRecords.pop_front();
+    if (!failure.isEmpty())
+        WriteError(failure, record);
+    return true;
+}
+
+void TGridDataConverter::SettleRecords()
+{
+    while (TakeOutcome(false)) {
+    }
+    // The stop test must see every error that could take the count past the
+    // limit, as it would if each row were stored before the next is read.
+    const int allowed = ErrorsToAllow();
+    if (allowed <= 0)
+        return;
+    for (int room; PendingRecords() > (room = std::max(allowed - Status().ErrorCount, 0));) {
+        FDataWriter->WaitOutcomes(PendingRecords() - room);
+        while (TakeOutcome(false)) {
+        }
+    }
+}
+
+void TGridDataConverter::FinishRecords(bool stored)
+{
+    if (!stored) {
+        FQueuedRecords.clear();
+        return;
+    }
+    FDataWriter->WaitOutcomes(PendingRecords());
+    while (TakeOutcome(false)) {
     }
 }
 
@@ -243,15 +313,21 @@ void TGridDataConverter::SetValueError(int column, const QString& value, const Q
     ReportRecordError(text, message);
 }
 
-void TGridDataConverter::WriteError(const QString& message)
+void TGridDataConverter::WriteError(const QString& message, const TQueuedRecord& record)
 {
+    const int errors = Status().ErrorCount;
+    if (errors < MaxLoggedWriteErrors)
+        TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") + record.Position
+                             + QStringLiteral(": ") + message);
+    else if (errors == MaxLoggedWriteErrors)
+        TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
     ++Status().ErrorCount;
-    QString text = QStringLiteral("Write Data Error, at: ") + FDataReader->PositionText() + QStringLiteral("\r\n");
-    for (int c = 0; c < FColumnCount; ++c) {
-        const QString value = FDataReader->ColumnValue(c).trimmed();
+    QString text = QStringLiteral("Write Data Error, at: ") + record.Position + QStringLiteral("\r\n");
+    for (int c = 0; c < record.Values.size(); ++c) {
+        const QString value = record.Values.at(c).trimmed();
         text += QStringLiteral("Col: ") + QString::number(c) + QStringLiteral("  Value: ") + value
             + QStringLiteral("  Length: ") + QString::number(value.size()) + QStringLiteral("\r\n");
     }
-    FBadFileCreator->WriteRecord();
+    FBadFileCreator->WriteRecord(record.Values);
     ReportRecordError(text, message);
 }

@@ -6,6 +6,9 @@
 
 #include "UIterativeConverter.h"
 
+#include <QStringList>
+#include <deque>
+
 class TBadFileCreator;
 class TDataReader;
 class TDataWriter;
@@ -24,6 +27,10 @@ public:
 
     bool NeedDebugOnRecordLevel() const { return FNeedDebugOnRecordLevel; }
 
+    // Whether a writer that can may store rows on a thread of its own; by
+    // default when the machine has more than one core.
+    static void SetWriterThreadAllowed(bool allowed);
+
 protected:
     void Init() override;
     void StartConvert() override;
@@ -35,11 +42,23 @@ protected:
     bool IsTotalRowsUnknown() override;
     void CalcTotalRows() override;
     int RecNo() override;
+    void SettleRecords() override;
+    void FinishRecords(bool stored) override;
 
 private:
     void ReadError(int column, const QString& message);
     void SetValueError(int column, const QString& value, const QString& message);
-    void WriteError(const QString& message);
+    // A record the writer thread has: what its errors report and the bad file keeps.
+    struct TQueuedRecord {
+        QString Position;
+        QStringList Values;
+    };
+    TQueuedRecord CurrentRecord() const;
+    void WriteError(const QString& message, const TQueuedRecord& record);
+    // Reports the oldest queued record's outcome; false when wait is false
+    // and it is not there yet.
+    bool TakeOutcome(bool wait);
+    int PendingRecords() const { return int(FQueuedRecords.size()); }
     bool StartsWriter() const;
     bool FinishesWriter() const;
 
@@ -50,4 +69,6 @@ private:
     TBadFileCreator* FBadFileCreator = nullptr;
     // The writer of a shared-writer session between its BeforeWork and AfterWork.
     TDataWriter* FOpenSharedWriter = nullptr;
+    bool FQueued = false;  // rows go to the writer's thread
+    std::deque<TQueuedRecord> FQueuedRecords;
 };

@@ -72,19 +72,43 @@ void TIterativeConverter::EndConvert()
 void TIterativeConverter::RecordLoop()
 {
     FDataIndex = 0;
+    FLastRecNo = 0;
     FCurrentStep = QStringLiteral("HasNext");
-    while (HasNext() && !StopTest()) {
-        FCurrentStep = QStringLiteral("ConvertOneRecord");
-        ConvertOneRecord();
-        FCurrentStep = QStringLiteral("DoAfterConvertOneRecord");
-        const int converted = RecNo() - FStatus.ErrorCount;
-        FStatus.ConvertedRows = converted < 0 ? 0 : converted;
-        FStatus.FireProgress();
-        ProcessMessages();
-        FCurrentStep = QStringLiteral("Next");
-        Next();
-        ++FDataIndex;
+    try {
+        while (HasNext()) {
+            SettleRecords();
+            if (StopTest())
+                break;
+            FCurrentStep = QStringLiteral("ConvertOneRecord");
+            ConvertOneRecord();
+            FCurrentStep = QStringLiteral("DoAfterConvertOneRecord");
+            FLastRecNo = RecNo();
+            UpdateConverted();
+            FStatus.FireProgress();
+            ProcessMessages();
+            FCurrentStep = QStringLiteral("Next");
+            Next();
+            ++FDataIndex;
+        }
+    } catch (const EStorageError&) {
+        FinishRecords(false);
+        throw;
+    } catch (...) {
+        FinishRecords(true);
+        throw;
     }
+    // Rows a writer thread refused after they were counted as converted.
+    FinishRecords(true);
+    const int converted = FStatus.ConvertedRows;
+    UpdateConverted();
+    if (FStatus.ConvertedRows != converted)
+        FStatus.FireProgress();
+}
+
+void TIterativeConverter::UpdateConverted()
+{
+    const int converted = FLastRecNo - FStatus.ErrorCount;
+    FStatus.ConvertedRows = converted < 0 ? 0 : converted;
 }
 
 bool TIterativeConverter::StopTest()

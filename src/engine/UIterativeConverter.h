@@ -45,6 +45,13 @@ protected:
     virtual bool IsTotalRowsUnknown() { return FStatus.TotalRows == -1; }
     virtual void CalcTotalRows() = 0;
     virtual int RecNo() = 0;
+    // Before the stop test of each record: reports the outcomes that are
+    // there, and waits for those the error limit may depend on.
+    virtual void SettleRecords() {}
+    // After the loop: reports every outcome still pending. With stored false
+    // (the run ends in a storage fault) they are dropped instead, as the
+    // rows behind a fault are.
+    virtual void FinishRecords(bool stored) {}
 
     // "On record index " + RecNo + ", " + the message.
     void ReportException(const QString& message);
@@ -54,12 +61,14 @@ protected:
 private:
     void RecordLoop();
     bool StopTest();
+    void UpdateConverted();
 
     bool FStopped = false;
     int FErrorsToAllow = 0;
     TConvertStatus FStatus;
     int FLoggedErrors = 0;
     int FDataIndex = 0;
+    int FLastRecNo = 0;  // RecNo after the last record converted
     QString FCurrentStep;
     TDataConvertItem* FConvertItem = nullptr;
 };

@@ -498,3 +498,26 @@ TEST_F(AccessDbTest, ClosingTheConnectionInvalidatesOpenQueries)
     q.Open();  // opens the connection again
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t")), QStringLiteral("1"));
 }
+
+TEST_F(AccessDbTest, BoundTextKeepsACharacterZeroAndItsLength)
+{
+    Exec(QStringLiteral("create table t ([m] Memo, [s] Text(3))"));
+    TUniQuery q(&Connection);
+    q.SetSQL(QStringLiteral("insert into [t] ([m],[s]) values (:m,:s)"));
+    const struct {
+        QString Text;
+        bool Fits;
+    } rows[] = {
+        {QStringLiteral("abc"), true},
+        {QStringView(u"a\u0000c", 3).toString(), true},
+        {QStringView(u"ab\u0000c", 4).toString(), false},  // four characters, the NUL counted
+        {QStringLiteral("abcd"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text.size());
+        q.ParamByName(QStringLiteral("m")).SetAsString(row.Text);
+        q.ParamByName(QStringLiteral("s")).SetAsString(row.Text);
+        EXPECT_EQ(ErrorOf([&] { q.Execute(); }).isEmpty(), row.Fits);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*), sum(length(cast(m as blob))), sum(length(cast(s as blob))) from t")), QStringLiteral("2|6|6"));
+}

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -38,16 +37,6 @@ QString PrepareDemo(const QString& work)
     schema.open(QIODevice::ReadOnly);
     target->Connection().ExecSQL(QString::fromUtf8(schema.readAll()));
     return json;
-}
-
-std::unique_ptr<QWidget> Picture(QWidget* window)
-{
-    window->resize(820, 560);
-    QApplication::processEvents();
-    auto picture = std::make_unique<QLabel>();
-    picture->setPixmap(window->grab());
-    picture->resize(window->size());
-    return picture;
 }
 
 // The target page of the demo session with Orders chosen: the grid matched
@@ -72,7 +61,7 @@ const TShotRegistrar page(QStringLiteral("TargetPage"), [](const QString& work) 
     table->setCurrentIndex(table->findText(QStringLiteral("Orders")));
     auto* key = target->findChild<QComboBox*>(QStringLiteral("cbbUpdateKey"));
     key->setCurrentIndex(key->findText(QStringLiteral("id")));
-    return Picture(target);
+    return PictureOf(target);
 });
 
 // "Create Table" with the columns and types proposed from the demo file.
@@ -89,7 +78,7 @@ const TShotRegistrar dialog(QStringLiteral("CreateTableDlg"), [](const QString& 
     std::unique_ptr<QWidget> picture;
     // The dialog is modal: grab it once it shows, then close it.
     QTimer::singleShot(0, &shown, [&] {
-        picture = Picture(&shown);
+        picture = PictureOf(&shown);
         shown.reject();
     });
     shown.ShowModal(creator.Command());

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
-    // The real pages first: the wizard shots fill the roles still free with stand-ins.
+    // Before any shot registers stand-ins for pages: the first registration wins.
     RegisterSourcePages();
     RegisterTargetClasses();
     TAmbertide::Instance();

@@ -45,6 +45,7 @@ public:
     // rows of the chosen table or view ("select * from [X]") to the main window,
     // which opens an SQL tab captioned " " + statement and runs it at once.
     void SetOpenSqlHandler(std::function<void(const QString& sqlText)> handler);
+
     // The popup entries; each shows its message when nothing fitting is selected.
     void CreateTable();
     void DropTable();

@@ -29,8 +29,7 @@ void TFolderChoiceController::UpdateView()
 {
     const TFolderChoiceOptions& options = *FFolderOptions;
     TFolderChoiceView& view = FolderView();
-    view.DisableEvents();
-    const auto enable = qScopeGuard([&view] { view.EnableEvents(); });
+    TEventsDetached detached(view);
     FControls->edtDataFolder->setText(options.DataFolder());
     if (options.DataFolder().trimmed().isEmpty()) {
         TWizardDlg::ShowMessage(FControls->Form(), QStringLiteral("Please select a data folder."));

@@ -4,22 +4,6 @@
 #include "UJsonSourceUIPackage.h"
 #include "UJsonSourceView.h"
 
-namespace {
-
-// Detaches a view's events for a scope, also when filling it fails.
-class TEventsDetached {
-public:
-    explicit TEventsDetached(TDataConvertView& view) : FView(view) { FView.DisableEvents(); }
-    ~TEventsDetached() { FView.EnableEvents(); }
-    TEventsDetached(const TEventsDetached&) = delete;
-    TEventsDetached& operator=(const TEventsDetached&) = delete;
-
-private:
-    TDataConvertView& FView;
-};
-
-}  // namespace
-
 TJsonSourceOptions& TJsonSourceController::JsonOptions() const
 {
     return *UICast<TJsonSourceOptions>(Options(), QStringLiteral("TDataConvertModel"));

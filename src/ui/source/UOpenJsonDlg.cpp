@@ -91,6 +91,4 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent)
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     WorkLayout()->addWidget(splitter, 1);
-
-    setTabOrder(file, file->parentWidget()->findChild<QWidget*>(QStringLiteral("edtDataFileBrowse")));
 }

@@ -311,6 +311,7 @@ void TCreateTableDlg::WriteColumnRow(int row)
     QComboBox* type = TypeBox(row);
     if (!type) {
         type = new QComboBox(FColumns);
+        type->setAccessibleName(QStringLiteral("Data Type"));
         type->setEditable(true);
         type->addItems(FCommand->TableCreator()->FieldTypeList().List());
         FColumns->setCellWidget(row, clmDataType, type);
@@ -333,6 +334,7 @@ void TCreateTableDlg::WriteIndexRow(int row)
     QComboBox* type = IndexTypeBox(row);
     if (!type) {
         type = new QComboBox(FIndexes);
+        type->setAccessibleName(QStringLiteral("Index Type"));
         type->addItems({Unique, NonUnique});
         FIndexes->setCellWidget(row, clmIndexType, type);
     }

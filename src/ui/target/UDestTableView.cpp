@@ -84,7 +84,10 @@ TDestTableView::TDestTableView(TDestTableUIPackage& controls, TDBObjectFactory& 
     UpdateKeyVisibility();
 }
 
-TDestTableView::~TDestTableView() = default;
+TDestTableView::~TDestTableView()
+{
+    delete FDialog.data();
+}
 
 void TDestTableView::SetSource(TSourceOptions* source)
 {
@@ -202,8 +205,8 @@ bool TDestTableView::IsViewValid()
 void TDestTableView::NewTable()
 {
     if (!FDialog)
-        FDialog = std::make_unique<TCreateTableDlg>(FControls.btnNewTable->window());
-    FCreator->SetView(FDialog.get());
+        FDialog = new TCreateTableDlg(FControls.btnNewTable->window());
+    FCreator->SetView(FDialog.data());
     FCreator->SetSchema(FSchema);
     if (!FCreator->CreateTable())
         return;

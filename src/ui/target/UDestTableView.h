@@ -6,6 +6,7 @@
 
 #include "UDataConvertView.h"
 
+#include <QPointer>
 #include <memory>
 
 class TCreateTableDlg;
@@ -76,5 +77,6 @@ private:
     QString FSchema;
     std::unique_ptr<TDestTableCreator> FCreator;
     std::unique_ptr<TSourceTableProposal> FProposal;
-    std::unique_ptr<TCreateTableDlg> FDialog;
+    // Made on first use, over the page; the page may delete it first.
+    QPointer<TCreateTableDlg> FDialog;
 };

@@ -79,6 +79,7 @@ QComboBox* TFieldMapView::CellBox(int row, int column)
     if (QComboBox* box = ExistingBox(row, column))
         return box;
     auto* box = new QComboBox(grid);
+    box->setAccessibleName(grid->horizontalHeaderItem(column)->text());
     if (column == clmDataFormat) {
         box->setEditable(true);
         box->addItems(FFormatChoices);

@@ -19,14 +19,6 @@ TDBObjectFactory& TargetFactory()
     return *factory;
 }
 
-template <class T>
-T* Keep(TDataConvertController& owner, std::unique_ptr<T> sub)
-{
-    T* raw = sub.get();
-    owner.AddSubController(std::move(sub));
-    return raw;
-}
-
 }  // namespace
 
 void TDestController::SetSourceSet(TSourceSetOptions* sourceSet)
@@ -118,8 +110,8 @@ void TDestTableController::ProposeTable()
 }
 
 TTableDestController::TTableDestController()
-    : FSchema(Keep(*this, std::make_unique<TDestSchemaController>())),
-      FTable(Keep(*this, std::make_unique<TDestTableController>()))
+    : FSchema(KeepSubController(std::make_unique<TDestSchemaController>())),
+      FTable(KeepSubController(std::make_unique<TDestTableController>()))
 {
     // The schema decides which tables the table box lists; a change of the
     // table part refreshes the destination (its structure is read from the

@@ -99,10 +99,9 @@ void TFieldMapController::LoadFormatChoices()
 
 void TFieldMapController::ApplyFormat(const QString& field, int row)
 {
-    const QString format = DetectFieldFormat(field, row);
-    FMatcher->Rows()[row].Format = format;
+    FMatcher->ApplyFormat(field, row);
     if (FView)
-        FView->SetFormat(row, format);
+        FView->SetFormat(row, FMatcher->Rows()[row].Format);
 }
 
 QString TFieldMapController::CleanColumnName(const QString& name)

@@ -75,6 +75,14 @@ public:
     int SubControllerCount() const { return static_cast<int>(FSubControllers.size()); }
     TDataConvertController& SubController(int i) const { return *FSubControllers[i]; }
     void AddSubController(std::unique_ptr<TDataConvertController> controller);
+    // The same, handing back the controller as its own class.
+    template <class T>
+    T* KeepSubController(std::unique_ptr<T> controller)
+    {
+        T* raw = controller.get();
+        AddSubController(std::move(controller));
+        return raw;
+    }
 
 protected:
     void SetView(std::unique_ptr<TDataConvertView> view) { FView = std::move(view); }

@@ -45,10 +45,11 @@ void TDataConvertView::RegisterEvent(QWidget* control, const QString& eventName,
         if (combo->isEditable())
             e->Connections << QObject::connect(combo, &QComboBox::editTextChanged, combo, fire);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        if (eventName == QLatin1String("OnClick"))
-            e->Connections << QObject::connect(button, &QAbstractButton::clicked, button, fire);
-        else
+        // A check box changes when it toggles; a plain button only says it was clicked.
+        if (button->isCheckable())
             e->Connections << QObject::connect(button, &QAbstractButton::toggled, button, fire);
+        else
+            e->Connections << QObject::connect(button, &QAbstractButton::clicked, button, fire);
     }
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
         e->Connections << QObject::connect(spin, &QSpinBox::valueChanged, spin, fire);

@@ -41,8 +41,8 @@ public:
     virtual bool IsViewValid() { return true; }
 
     // Listens to the control's change signal (by its class: text, index,
-    // check state or value; a button's click for "OnClick") with DoChange as
-    // its handler.
+    // check state or value; a plain button's click) with DoChange as its
+    // handler.
     void RegisterEvent(QWidget* control, const QString& eventName);
     // The same with a handler of the view's own.
     void RegisterEvent(QWidget* control, const QString& eventName, std::function<void(QObject*)> handler);
@@ -68,4 +68,17 @@ private:
     TNotifyEventMap FEventMap;
     bool FEventsDisabled = false;
     TChangeEvent FOnChange;
+};
+
+// Detaches a view's events for a scope, so that filling it raises no change,
+// and attaches them again also when filling fails.
+class TEventsDetached {
+public:
+    explicit TEventsDetached(TDataConvertView& view) : FView(view) { FView.DisableEvents(); }
+    ~TEventsDetached() { FView.EnableEvents(); }
+    TEventsDetached(const TEventsDetached&) = delete;
+    TEventsDetached& operator=(const TEventsDetached&) = delete;
+
+private:
+    TDataConvertView& FView;
 };

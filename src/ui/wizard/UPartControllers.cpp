@@ -3,18 +3,8 @@
 #include "USourceSetOptions.h"
 #include "UDestSetOptions.h"
 
-namespace {
-template <class T>
-T* Keep(TDataConvertController& owner, std::unique_ptr<T> sub)
-{
-    T* raw = sub.get();
-    owner.AddSubController(std::move(sub));
-    return raw;
-}
-}  // namespace
-
 T1ItemSourceSetController::T1ItemSourceSetController(std::unique_ptr<TSourceController> source)
-    : FSource(Keep(*this, std::move(source)))
+    : FSource(KeepSubController(std::move(source)))
 {
 }
 
@@ -31,7 +21,7 @@ void T1ItemSourceSetController::SetOptions(TDataConvertModel* options)
 
 TNItemSourceSetController::TNItemSourceSetController(std::unique_ptr<TDataConvertController> choice,
                                                      std::unique_ptr<TSourceController> first)
-    : FChoice(Keep(*this, std::move(choice))), FFirst(Keep(*this, std::move(first)))
+    : FChoice(KeepSubController(std::move(choice))), FFirst(KeepSubController(std::move(first)))
 {
     FFirst->SetConvertTypeName(SourceSetTypes::NToOne);
 }
@@ -61,7 +51,7 @@ void TNItemSourceSetController::RefreshItems()
 }
 
 T1ItemDestSetController::T1ItemDestSetController(std::unique_ptr<TDataConvertController> dest)
-    : FDest(Keep(*this, std::move(dest)))
+    : FDest(KeepSubController(std::move(dest)))
 {
 }
 

@@ -14,16 +14,6 @@
 
 namespace {
 
-// Fills a view without raising its change event.
-class TQuietFill {
-public:
-    explicit TQuietFill(TDataConvertView* view) : FView(view) { FView->DisableEvents(); }
-    ~TQuietFill() { FView->EnableEvents(); }
-
-private:
-    TDataConvertView* FView;
-};
-
 int NumberOf(const QLineEdit* edit)
 {
     return edit->text().trimmed().toInt();
@@ -73,7 +63,7 @@ void TConvertRowsSelectController::CreateView()
 void TConvertRowsSelectController::UpdateView()
 {
     const TConvertRowsSelectOptions& options = RowsOptions();
-    TQuietFill quiet(View());
+    TEventsDetached quiet(*View());
     FControls->cbbConvertRows->setCurrentText(options.IsPart() ? QStringLiteral("Part") : QStringLiteral("All"));
     FControls->edtConvertRows->setText(QString::number(options.LoadRows()));
     FControls->edtConvertRows->setEnabled(options.IsPart());
@@ -110,7 +100,7 @@ void TConvertMiscController::CreateView()
 void TConvertMiscController::UpdateView()
 {
     const TConvertMiscOptions& options = MiscOptions();
-    TQuietFill quiet(View());
+    TEventsDetached quiet(*View());
     FControls->edtErrorsToAllow->setText(QString::number(options.ErrorsToAllow()));
     FControls->edtLogFile->setText(options.LogFile().isEmpty() ? ProposedLogFile() : options.LogFile());
 }

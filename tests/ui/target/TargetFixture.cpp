@@ -8,9 +8,9 @@
 #include "UDBObjectFactory.h"
 #include "UErrorReport.h"
 #include "UInteractiveApplication.h"
+#include "USourcePages.h"
 #include "UStartup.h"
 #include "UTargetClasses.h"
-#include "UWizardStandIns.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -83,10 +83,8 @@ void TTargetTest::SetUp()
         started = true;
         TAmbertide::AddStartupRegistrations();
         RunUnitStartup();
-        // The real target page; the source page's roles keep their stand-ins,
-        // so the source options come from the session files.
+        RegisterSourcePages();
         RegisterTargetClasses();
-        RegisterWizardStandIns();
     }
     App = TAmbertide::Instance();
     SetErrorReportHandler([this](const QString& message) { Reports.append(message); });

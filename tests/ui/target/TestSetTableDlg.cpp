@@ -7,6 +7,7 @@
 #include "UDestSetOptions.h"
 #include "UFieldMapView.h"
 #include "UJsonSourceOptions.h"
+#include "UMarrowickSessionObjectFactory.h"
 #include "USourceSetOptions.h"
 #include "UQueryTableModel.h"
 #include "USqlForm.h"
@@ -14,8 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -210,14 +211,22 @@ TEST_F(SetTableDlgTest, AChangedSourceProposesTheTableNamedLikeItsItem)
     }
 }
 
-// The journey with the session values the source page sets: the nested demo
-// file, a new table proposed from it, the grid matched to it, the run, and
-// the convert page's View.
+// The whole journey: the nested demo file through the source page, a new
+// table proposed from it, the grid matched to it, the run, and the convert
+// page's View.
 TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
 {
-    QFile demo(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    auto wizard = Open(demo.readAll(), {"DataItem=", "Sublevel=2", "ErrorsToAllow=50"});
+    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
+    type->SetSourceStoreType(QStringLiteral("File"));
+    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
+    wizard.Show();
+    TWizardDlg* source = wizard.SourcePage();
+    Find<QLineEdit>(source, "edtDataFile")->setText(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
+    Find<QComboBox>(source, "cbbSublevel")->setCurrentText(QStringLiteral("2"));
+    source->NextButton()->click();
+    Page = wizard.TargetPage();
+    ASSERT_TRUE(Page->isVisible());
+
     QStringList proposed;
     QString result, statements;
     WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
@@ -241,14 +250,15 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
     EXPECT_EQ(Fields(), (QStringList{"id", "ordered", "customer_name", "customer_city", "amount", "paid"}));
 
     EXPECT_EQ(Next(), QStringList{});
-    ASSERT_TRUE(wizard->SummaryPage()->isVisible());
-    wizard->SummaryPage()->NextButton()->click();
+    ASSERT_TRUE(wizard.SummaryPage()->isVisible());
+    Find<QLineEdit>(wizard.SummaryPage(), "edtErrorsToAllow")->setText(QStringLiteral("50"));
+    wizard.SummaryPage()->NextButton()->click();
     const QStringList stored = Rows(QStringLiteral("select id, customer_name from orders order by id"));
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(stored.first(), QStringLiteral("1|Ada Byrne"));
 
     int shown = -1;
-    WithModals([&] { Find<QPushButton>(wizard->ConvertPage(), "btnView")->click(); },
+    WithModals([&] { Find<QPushButton>(wizard.ConvertPage(), "btnView")->click(); },
                {[&](QWidget* window) {
                    auto* form = qobject_cast<TSqlForm*>(window);
                    ASSERT_NE(form, nullptr);

@@ -1,0 +1,73 @@
+#pragma once
+// TRowWriterThread: stores rows on a thread of its own while the caller reads
+// and converts the next ones. The caller fills a slot, hands it over with
+// Push, and takes each row's outcome back with Take, in the order pushed.
+// At most Capacity rows are pushed and not yet taken, so the slots of a
+// bounded ring serve both ways: a slot is free again once its outcome is taken.
+//
+// The thread, once woken, stores every row there is and sleeps when none is
+// left; it is woken again for a batch of rows, or when the caller waits, so
+// that neither side pays a wake-up (a system call) for every row.
+//
+// Only the thread runs the store function (and so touches the database)
+// between Start and Stop; the caller touches only free slots.
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+struct TRowOutcome {
+    enum TKind { Stored, Refused, Fault };
+    TKind Kind = Stored;
+    QString Message;  // Refused: the row's error; Fault: the storage error that ended the run
+    QString LogText;  // logged by the caller before it reports the outcome
+};
+
+class TRowWriterThread {
+public:
+    // store runs on the thread for the slot index; it fills the outcome.
+    using TStore = std::function<void(int slot, TRowOutcome& outcome)>;
+
+    TRowWriterThread(int capacity, TStore store);
+    ~TRowWriterThread();  // Stop
+    TRowWriterThread(const TRowWriterThread&) = delete;
+    TRowWriterThread& operator=(const TRowWriterThread&) = delete;
+
+    int Capacity() const { return FCapacity; }
+    // Rows pushed whose outcome is not taken yet.
+    int Pending() const { return int(FPushed.load(std::memory_order_relaxed) - FTaken); }
+    bool Full() const { return Pending() >= FCapacity; }
+    // The slot the next Push hands over; only when not Full.
+    int NextSlot() const { return int(FPushed.load(std::memory_order_relaxed) % uint64_t(FCapacity)); }
+    void Push();
+    // Waits until the outcomes of the count oldest pending rows are there
+    // (at most Pending).
+    void Wait(int count);
+    // The oldest pending row's outcome; false (and nothing taken) when it is
+    // not there yet and wait is false. Only with Pending rows.
+    bool Take(bool wait, TRowOutcome& outcome);
+    // Ends the thread after the row it is storing; rows not stored yet are dropped.
+    void Stop();
+
+private:
+    void Run();
+    void Wake();
+
+    const int FCapacity;
+    TStore FStore;
+    std::vector<TRowOutcome> FOutcomes;  // by slot
+    // Counters of rows; each is written by one side only. The thread sleeps
+    // on FWake, the caller on FStored.
+    std::atomic<uint64_t> FPushed{0};      // the caller's
+    std::atomic<uint64_t> FStored{0};      // the thread's
+    std::atomic<uint64_t> FWaitTarget{0};  // the caller's: it waits until FStored reaches it
+    std::atomic<uint64_t> FWake{0};        // bumped to wake the thread
+    std::atomic<bool> FStopping{false};
+    uint64_t FTaken = 0;                   // the caller's own
+    bool FFaulted = false;                 // the thread's own: after a fault no row is stored
+    std::thread FThread;
+};
