@@ -1,7 +1,8 @@
 // Ambertide: with any parameter the command-line road (no window, no display
-// needed), without parameters the main window. An unattended run reports on
-// standard error, in its log and by its exit code (0 success, 2 rows rejected,
-// 1 failed).
+// needed), without parameters the main window; a single existing session file
+// (".jif", ".jin") opens the main window with that session's wizard. An
+// unattended run reports on standard error, in its log and by its exit code
+// (0 success, 2 rows rejected, 1 failed).
 
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
@@ -38,7 +39,12 @@ std::unique_ptr<QCoreApplication> CreateInteractiveApplication(int& argc, char**
 
 int main(int argc, char** argv)
 {
-    const bool commandLine = argc > 1;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // The desktop opens a session file with the program: a window, not a run.
+    const QString sessionFile = DesktopSessionFile(arguments);
+    const bool commandLine = argc > 1 && sessionFile.isEmpty();
     std::unique_ptr<QCoreApplication> qt;
     if (commandLine)
         qt = std::make_unique<QCoreApplication>(argc, argv);
@@ -46,12 +52,12 @@ int main(int argc, char** argv)
         qt = CreateInteractiveApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvella"));
     QCoreApplication::setApplicationName(QStringLiteral("Ambertide"));
-    TApp::SetCommandLine(QCoreApplication::arguments().mid(1));
+    TApp::SetCommandLine(commandLine ? QCoreApplication::arguments().mid(1) : QStringList());
 
     TAmbertide::AddStartupRegistrations();
     RunUnitStartup();
     if (!commandLine)
-        InstallInteractiveRoad();
+        InstallInteractiveRoad(sessionFile);
     int exitCode = 0;
     try {
         TAmbertide* app = TAmbertide::Instance();

@@ -62,7 +62,7 @@ bool IsOdbcDriverInstalledFor(const QString& fileName)
         return false;
     const QString extension = name.mid(dot);
     for (const QString& driver : AccessEngine::DriverNames())
-        if (driver.contains(extension, Qt::CaseSensitive))
+        if (driver.contains(extension, Qt::CaseInsensitive))
             return true;
     return false;
 }

@@ -24,6 +24,6 @@ public:
 
 void CreateAccessDatabase(const QString& fileName, const QString& username, const QString& password);
 
-// True when the file's extension, with its dot and in its letter case, occurs
-// in a name of the engine's driver list.
+// True when the file's extension, with its dot and in any letter case, occurs
+// in a name of the engine's driver list: DATA.MDB is an .mdb file.
 bool IsOdbcDriverInstalledFor(const QString& fileName);

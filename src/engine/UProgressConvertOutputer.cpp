@@ -45,15 +45,24 @@ void TProgressConvertOutputer::HandleStart(TConvertStatus& status)
     FMonitor.Progress(0);
 }
 
+namespace {
+// A rejected row is done too: counting stored rows only left the bar short
+// of 100 % after a run with rejected rows.
+int RowsDone(const TConvertStatus& status)
+{
+    return status.ConvertedRows + status.ErrorCount;
+}
+}  // namespace
+
 void TProgressConvertOutputer::HandleProgress(TConvertStatus& status)
 {
-    FMonitor.Progress(status.ConvertedRows);
+    FMonitor.Progress(RowsDone(status));
 }
 
 void TProgressConvertOutputer::HandleEnd(TConvertStatus& status)
 {
     FMonitor.SetTotal(status.TotalRows);
-    FMonitor.Finish(status.ConvertedRows);
+    FMonitor.Finish(RowsDone(status));
     QString summary = QString::number(status.ConvertedRows) + QStringLiteral(" records") + QStringLiteral(",    Elapsed: ")
         + ElapsedTimeText(status.ElapsedTime());
     if (!status.SourceDesc.isEmpty() && !status.TargetDesc.isEmpty())

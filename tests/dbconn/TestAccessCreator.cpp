@@ -35,13 +35,13 @@ TEST(AccessCreator, ProviderAndConnectionText)
     }
 }
 
-TEST(AccessCreator, DriverLookupComparesTheExtensionWithItsLetterCase)
+TEST(AccessCreator, DriverLookupIgnoresTheLetterCaseOfTheExtension)
 {
     struct TRow { const char* file; bool installed; };
     const TRow rows[] = {
         {"/db/new.accdb", true}, {"/db/data.mdb", true},   {"C:\\db\\data.mdb", true},
-        {"/db/data.MDB", false}, {"/db/new.Accdb", false}, {"/db/data.xlsx", false},
-        {"/db/noextension", false},
+        {"/db/data.MDB", true},  {"/db/new.Accdb", true},  {"/db/data.xlsx", false},
+        {"/db/DATA.XLSX", false}, {"/db/noextension", false},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.file);

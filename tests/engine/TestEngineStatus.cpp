@@ -171,6 +171,9 @@ TEST(ConvertOutputers, HandleEndTexts)
         s.Finish();
         const QString expected = QString::number(c.converted) + QStringLiteral(" records,    Elapsed: 00:00:00") + c.progressStatus;
         EXPECT_EQ(status.Text(), expected);
+        // Rejected rows are done rows: the bar ends full.
+        EXPECT_EQ(percent.Text(), QStringLiteral("100 %"));
+        EXPECT_EQ(bar.Position(), c.converted + c.errors);
         EXPECT_EQ(memo.Lines.value(memo.Lines.size() - 1), expected);
         EXPECT_EQ(notice.Text(), c.notice);
 

@@ -1,6 +1,8 @@
 #include "UInteractiveApplication.h"
 
+#include "UAccessLogonForm.h"
 #include "UAmbertide.h"
+#include "UDBLogon.h"
 #include "UErrorReport.h"
 #include "UErrorReportDlg.h"
 #include "UException.h"
@@ -8,6 +10,10 @@
 #include "UMainForm.h"
 #include "USourcePages.h"
 #include "UTargetClasses.h"
+#include "UWizardStandIns.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 {
@@ -24,14 +30,32 @@ bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void InstallInteractiveRoad()
+QString DesktopSessionFile(const QStringList& arguments)
+{
+    if (arguments.size() != 1 || arguments.first().contains(QLatin1Char('=')))
+        return QString();
+    const QFileInfo file(arguments.first());
+    const QString suffix = file.suffix().toLower();
+    if ((suffix != QLatin1String("jif") && suffix != QLatin1String("jin")) || !file.isFile())
+        return QString();
+    return file.absoluteFilePath();
+}
+
+void InstallInteractiveRoad(const QString& startupSession)
 {
     RegisterSourcePages();
     RegisterTargetClasses();
+    RegisterAccessLogonForm();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     InstallBatchFileDialog();
-    TMarrowick::SetInteractiveRoad([] {
+    TDBLogon::SetMessageHandler([](const QString& message) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Ambertide"), message);
+    });
+    TMarrowick::SetInteractiveRoad([startupSession] {
+        // Last, so that the real pages registered at start-up keep their names.
+        RegisterWizardStandIns();
         TMainForm form;
+        form.SetStartupSession(startupSession);
         form.show();
         QApplication::exec();
     });

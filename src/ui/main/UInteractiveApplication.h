@@ -12,6 +12,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Points the interactive road of the application object at the main window and
-// the error report at its dialog.
-void InstallInteractiveRoad();
+// A single program argument that is an existing ".jif" or ".jin" file (no
+// "="), as the desktop passes a session file: its absolute path, else "".
+QString DesktopSessionFile(const QStringList& arguments);
+
+// Points the interactive road of the application object at the main window
+// (opening startupSession in its wizard after the logon, when given), the
+// error report at its dialog, and registers the logon window by name.
+void InstallInteractiveRoad(const QString& startupSession = QString());

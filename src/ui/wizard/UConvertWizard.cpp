@@ -37,13 +37,17 @@ std::unique_ptr<TConvertWizard> TConvertWizard::OpenSessionFile(const QString& f
     if (!options)
         options = TConvertTypeOptions::CreateFromConvertType(
             factory.GetConvertTypeOfExtension(QLatin1Char('.') + QFileInfo(fileName).suffix()));
-    std::unique_ptr<TConvertWizard> wizard;
-    if (options->IsNToOne())
-        wizard = std::make_unique<TNTo1Wizard>(*options, factory, manager);
-    else
-        wizard = std::make_unique<T1To1Wizard>(*options, factory, manager);
+    std::unique_ptr<TConvertWizard> wizard = Create(*options, factory, manager);
     wizard->LoadSessionFile(fileName);
     return wizard;
+}
+
+std::unique_ptr<TConvertWizard> TConvertWizard::Create(const TConvertTypeOptions& options,
+                                                       TConvertSessionObjectFactory& factory, TSessionManager& manager)
+{
+    if (options.IsNToOne())
+        return std::make_unique<TNTo1Wizard>(options, factory, manager);
+    return std::make_unique<T1To1Wizard>(options, factory, manager);
 }
 
 TWizardDlg* TConvertWizard::AddPage(std::unique_ptr<TWizardDlg> page)

@@ -37,6 +37,9 @@ class TConvertWizard {
 public:
     virtual ~TConvertWizard();
 
+    // The wizard of a convert type: TNTo1Wizard for a folder source, else T1To1Wizard.
+    static std::unique_ptr<TConvertWizard> Create(const TConvertTypeOptions& options,
+                                                  TConvertSessionObjectFactory& factory, TSessionManager& manager);
     // The wizard of a session file's convert type, loaded from the file and
     // showing its summary page (or its URL page).
     static std::unique_ptr<TConvertWizard> OpenSessionFile(const QString& fileName,

@@ -1,0 +1,202 @@
+#include "UAccessLogonForm.h"
+
+#include "UAccessCreator.h"
+#include "UAccessDBLogonOption.h"
+#include "UAccessEngineNotifyDlg.h"
+#include "UDBGlobalStore.h"
+#include "UDBObjectFactory.h"
+#include "UHelp.h"
+#include "URttiUtil.h"
+#include "UStringList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString KAccessFilter = QStringLiteral("Access files (*.mdb *.accdb)");
+
+QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+}  // namespace
+
+TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
+{
+    setObjectName(QStringLiteral("AccessLogonForm"));
+    setWindowTitle(QStringLiteral("Logon - Ambertide"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+
+    FRecent = new QComboBox(this);
+    FRecent->setObjectName(QStringLiteral("cbbRecentDatabases"));
+    FRecent->setMinimumWidth(360);
+    form->addRow(Caption(QStringLiteral("&Recent Databases"), FRecent, this), FRecent);
+
+    auto* fileRow = new QHBoxLayout;
+    FFile = new QLineEdit(this);
+    FFile->setObjectName(QStringLiteral("edtAccessFile"));
+    auto* browse = new QToolButton(this);
+    browse->setObjectName(QStringLiteral("edtAccessFileBrowse"));
+    browse->setText(QStringLiteral("..."));
+    browse->setAccessibleName(QStringLiteral("Access File Browse"));
+    FNew = new QPushButton(QStringLiteral("New "), this);
+    FNew->setObjectName(QStringLiteral("btnNew"));
+    FNew->setVisible(false);
+    fileRow->addWidget(FFile, 1);
+    fileRow->addWidget(browse);
+    fileRow->addWidget(FNew);
+    form->addRow(Caption(QStringLiteral("Access &File"), FFile, this), fileRow);
+
+    FUsername = new QLineEdit(this);
+    FUsername->setObjectName(QStringLiteral("edtUsername"));
+    form->addRow(Caption(QStringLiteral("&Username"), FUsername, this), FUsername);
+    FPassword = new QLineEdit(this);
+    FPassword->setObjectName(QStringLiteral("edtPassword"));
+    FPassword->setEchoMode(QLineEdit::Password);
+    FPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    form->addRow(Caption(QStringLiteral("&Password"), FPassword, this), FPassword);
+
+    FUseUnicode = new QCheckBox(QStringLiteral("Use Unicode"), this);
+    FUseUnicode->setObjectName(QStringLiteral("chkUseUnicode"));
+    FUseUnicode->setChecked(true);
+    FSavePassword = new QCheckBox(QStringLiteral("&Save Password"), this);
+    FSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(FUseUnicode);
+    checks->addWidget(FSavePassword);
+    checks->addStretch(1);
+    form->addRow(QString(), checks);
+
+    auto* bottom = new QHBoxLayout;
+    auto* state = new QLabel(QStringLiteral("Not Connected"), this);
+    state->setObjectName(QStringLiteral("lblConnect"));
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("btnHelp"));
+    help->setAutoDefault(false);
+    auto* connectButton = new QPushButton(QStringLiteral("Connect"), this);
+    connectButton->setObjectName(QStringLiteral("btnConnect"));
+    connectButton->setDefault(true);
+    bottom->addWidget(state, 1);
+    bottom->addWidget(help);
+    bottom->addWidget(connectButton);
+    layout->addLayout(bottom);
+
+    connect(FRecent, &QComboBox::activated, this, &TAccessLogonForm::ChooseRecent);
+    connect(browse, &QToolButton::clicked, this,
+            [this] { ChooseFile(QStringLiteral("Access File"), QStringLiteral("dlgOpenAccessFile"), false); });
+    // The new file is made on connect; an existing one is simply opened then.
+    connect(FNew, &QPushButton::clicked, this,
+            [this] { ChooseFile(QStringLiteral("New Access File"), QStringLiteral("dlgNewAccessFile"), true); });
+    connect(help, &QPushButton::clicked, this, [this] { Help::OpenGuide(this, QStringLiteral("access-logon")); });
+    connect(connectButton, &QPushButton::clicked, this, &TDBLogonForm::Connect);
+}
+
+TAccessDBLogonOption& TAccessLogonForm::AccessOption() const
+{
+    return static_cast<TAccessDBLogonOption&>(*Option());
+}
+
+void TAccessLogonForm::InitControls()
+{
+    FillRecentDatabases();
+    const TDBObjectFactory* target = TDBGlobalStore::TargetDBObjectFactory();
+    FNew->setVisible(target && &target->Connection() == Connection());
+}
+
+void TAccessLogonForm::FillRecentDatabases()
+{
+    FRecent->clear();
+    if (!Option())
+        return;
+    TStringList keys;
+    Option()->GetRememberedLogons(keys);
+    FRecent->addItems(keys.List());
+    if (FRecent->count() == 0)
+        return;
+    const int last = FRecent->findText(Option()->ReadLastLogon(), Qt::MatchFixedString);
+    FRecent->setCurrentIndex(last >= 0 ? last : 0);
+    // The first logon of a run starts from the last database used.
+    if (AccessOption().Database.isEmpty())
+        Option()->LoadFromRegistry(FRecent->currentText());
+}
+
+void TAccessLogonForm::ChooseRecent(int index)
+{
+    if (index < 0)
+        return;
+    Option()->LoadFromRegistry(FRecent->itemText(index));
+    ShowOption();
+}
+
+void TAccessLogonForm::ChooseFile(const QString& title, const QString& name, bool newFile)
+{
+    QFileDialog dialog(this, title, FFile->text(), KAccessFilter);
+    dialog.setObjectName(name);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QStringLiteral("mdb"));
+    dialog.setAcceptMode(newFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(newFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        FFile->setText(dialog.selectedFiles().first());
+}
+
+bool TAccessLogonForm::ValidateInput()
+{
+    const QString file = FFile->text().trimmed();
+    if (file.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("Please input Access file name."));
+        FFile->setFocus();
+        return false;
+    }
+    if (!IsOdbcDriverInstalledFor(file)) {
+        ShowEngineNotice(file, this);
+        FFile->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString TAccessLogonForm::GetErrorHint() const
+{
+    return QStringLiteral("  Please close Access file \"") + FFile->text().trimmed()
+        + QStringLiteral("\" if it opened in other program.");
+}
+
+void TAccessLogonForm::ShowOption()
+{
+    const TAccessDBLogonOption& option = AccessOption();
+    FUsername->setText(option.Username);
+    FPassword->setText(option.Password);
+    FFile->setText(option.Database);
+    FUseUnicode->setChecked(option.UseUnicode.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    FSavePassword->setChecked(option.SavePassword);
+}
+
+void TAccessLogonForm::ReadOption()
+{
+    TAccessDBLogonOption& option = AccessOption();
+    option.Username = FUsername->text().trimmed();
+    option.Password = FPassword->text();
+    option.Database = FFile->text().trimmed();
+    option.UseUnicode = FUseUnicode->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+    option.SavePassword = FSavePassword->isChecked();
+}
+
+void RegisterAccessLogonForm()
+{
+    TRttiUtil::RegisterClass<TAccessLogonForm>(QStringLiteral("UAccessLogonForm"));
+}

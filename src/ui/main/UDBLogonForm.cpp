@@ -1,0 +1,99 @@
+#include "UDBLogonForm.h"
+
+#include "UDBLogon.h"
+#include "UDBLogonOption.h"
+#include "UException.h"
+#include "UUniConnection.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+TDBLogonForm::TDBLogonForm(QWidget* parent) : QDialog(parent) {}
+
+void TDBLogonForm::SetConnection(TUniConnection* connection)
+{
+    FConnection = connection;
+    InitControls();
+}
+
+void TDBLogonForm::SetDBLogonOption(TDBLogonOption* option)
+{
+    FOption = option;
+}
+
+template <class T>
+T* TDBLogonForm::RequireControl(const QString& name) const
+{
+    auto* control = findChild<T*>(name);
+    if (!control)
+        throw Exception(QStringLiteral("Can not find '") + name + QStringLiteral("' in '") + objectName()
+                        + QLatin1Char('\''));
+    return control;
+}
+
+void TDBLogonForm::SetFormUseMode(TFormUseMode mode)
+{
+    auto* label = RequireControl<QLabel>(QStringLiteral("lblConnect"));
+    auto* connect = RequireControl<QPushButton>(QStringLiteral("btnConnect"));
+    auto* help = RequireControl<QWidget>(QStringLiteral("btnHelp"));
+    FMode = mode;
+    if (mode == fumConfig && !FConnectWidened) {
+        connect->setMinimumWidth(connect->sizeHint().width() + 16);
+        FConnectWidened = true;
+    }
+    if (mode == fumSingleLogon)
+        setWindowTitle(QStringLiteral("Logon - Ambertide"));
+    const bool switching = mode == fumSwitchLogon;
+    connect->setVisible(!switching);
+    help->setVisible(!switching);
+    label->setVisible(!switching);
+    ShowConnectState(mode == fumConfig ? QString() : QStringLiteral("Not Connected."),
+                     palette().color(QPalette::WindowText));
+    connect->setText(mode == fumConfig ? QStringLiteral("Test Connection") : QStringLiteral("Connect"));
+}
+
+void TDBLogonForm::ShowConnectState(const QString& text, const QColor& color)
+{
+    auto* label = findChild<QLabel*>(QStringLiteral("lblConnect"));
+    label->setText(text);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, color);
+    label->setPalette(colours);
+}
+
+void TDBLogonForm::ShowLogon()
+{
+    ShowOption();
+    exec();
+}
+
+void TDBLogonForm::DoConnect()
+{
+    TDBLogon::ConnectWith(*FOption, *FConnection);
+}
+
+void TDBLogonForm::Connect()
+{
+    if (!ValidateInput())
+        return;
+    ShowConnectState(QStringLiteral("Connecting ..."), palette().color(QPalette::WindowText));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        BeforeConnect();
+        ReadOption();
+        DoConnect();
+        if (FConnection->Connected()) {
+            TDBLogon::RememberLogonOf(*FOption, *FConnection);
+            ShowConnectState(FMode == fumConfig ? QStringLiteral("Successful!") : QStringLiteral("Connected."),
+                             QColor(0, 128, 0));
+        }
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        ShowConnectState(QStringLiteral("Cannot Connect."), QColor(255, 0, 0));
+        throw Exception(ExceptionMessage(e) + GetErrorHint());
+    }
+    QApplication::restoreOverrideCursor();
+    if (FMode == fumSingleLogon && FConnection->Connected())
+        accept();
+}
