@@ -103,9 +103,9 @@ bool RunDone(QWidget* page)
 
 class Journey : public TMainFixture {};
 
-// From the start of the program to a second run of a saved session, on the
-// demo data, through the real windows.
-TEST_F(Journey, ImportTheDemoFileSaveTheSessionAndRunItAgainFromTheLaunchDialog)
+// From the start of the program to a second run of a saved session in
+// "Upsert" mode, on the demo data, through the real windows.
+TEST_F(Journey, ImportTheDemoFileSaveTheSessionAndUpsertItAgainFromTheLaunchDialog)
 {
     const QString json = Dir.File(QStringLiteral("orders.json"));
     QFile::copy(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"), json);
@@ -153,16 +153,23 @@ TEST_F(Journey, ImportTheDemoFileSaveTheSessionAndRunItAgainFromTheLaunchDialog)
     EXPECT_EQ(viewed, stored.size());
     ASSERT_TRUE(QFile::exists(session));
 
-    // Again, from the launch dialog's recent sessions: the same rows once more.
+    // Again, from the launch dialog's recent sessions, switched to "Upsert" on
+    // id: the stored rows are updated in place, none is added.
     std::deque<TStep> second = {
         {"StartTaskDlg", true,
          [](QWidget* w) { Find<QToolButton>(w, "btnRecent1To1")->menu()->actions().first()->trigger(); }},
+        {"PreviewSummaryDlg", false, [](QWidget* page) { Click(page, "btnBack"); }},
+        {"SetTableDlg", false,
+         [](QWidget* page) {
+             Find<QComboBox>(page, "cbbLoadType")->setCurrentText(QStringLiteral("Upsert"));
+             Find<QComboBox>(page, "cbbUpdateKey")->setCurrentText(QStringLiteral("id"));
+             Click(page, "btnNext");
+         }},
         {"PreviewSummaryDlg", false, [](QWidget* page) { Click(page, "btnNext"); }},
         {"OutputDlg", false, [](QWidget* page) { Click(page, "btnClose"); }, RunDone},
     };
     EXPECT_EQ(Walk([&] { form.findChild<QAction*>(QStringLiteral("actSelectTask"))->trigger(); }, second), QStringList());
-    EXPECT_EQ(QueryRows(connection, QStringLiteral("select count(*) from orders")).value(0),
-              QString::number(stored.size() * 2));
+    EXPECT_EQ(QueryRows(connection, QStringLiteral("select id from orders order by id")), stored);
     EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('|')).toStdString();
 }
 
