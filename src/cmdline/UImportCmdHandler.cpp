@@ -213,10 +213,13 @@ void TImportCmdHandler::ConfigureRun()
     }
 }
 
-void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table)
+void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table, bool proposed)
 {
     matcher.BuildRows();
-    matcher.AutoMatchIfReady();
+    if (proposed)
+        matcher.MatchInOrder();
+    else
+        matcher.AutoMatchIfReady();
     QStringList left;
     for (TFieldMapRow& row : matcher.Rows())
         if (row.TableField.isEmpty()) {
@@ -282,7 +285,8 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     creator.SetSource(&proposal);
     TFieldMapMatcher matcher(*FSource, *FDest);
     QString table = FindTable(ProposedName());
-    if (table.isEmpty()) {
+    const bool proposed = table.isEmpty();
+    if (proposed) {
         // Matched against the proposed columns first, so that a run that
         // cannot go on stops before the table exists.
         proposal.SetTableName(Param("table"));
@@ -292,7 +296,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
         for (const TDesignColumn& column : creator.Command().Design().Columns)
             columns.append(column.Name);
         matcher.SetDBFieldNames(columns);
-        MatchFields(matcher, table);
+        MatchFields(matcher, table, true);
         TAcceptProposalView view;
         creator.SetView(&view);
         const bool created = creator.Command().ShowProposal();
@@ -303,7 +307,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     FDest->SetTableName(table);
     FDest->Refresh();
     matcher.SetDBFieldNames(FDest->TableStruct().DBFieldNames.List());
-    MatchFields(matcher, table);
+    MatchFields(matcher, table, proposed);
     matcher.UpdateOptions();
 
     const QString sessionFile = Param("save_session");
@@ -354,7 +358,10 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
         matcher.SetDBFieldNames(names);
     }
     matcher.BuildRows();
-    matcher.AutoMatchIfReady();
+    if (table.isEmpty())
+        matcher.MatchInOrder();
+    else
+        matcher.AutoMatchIfReady();
 
     out << "column\tkind\tnew table type\tdate format";
     if (!wanted.isEmpty())

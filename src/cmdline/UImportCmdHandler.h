@@ -55,7 +55,8 @@ private:
     void ConfigureRun();
     // Matches the source's columns to the table's fields; columns without a
     // field are left out and named in a warning.
-    void MatchFields(TFieldMapMatcher& matcher, const QString& table);
+    // A table still to be made from the proposal is matched column for column.
+    void MatchFields(TFieldMapMatcher& matcher, const QString& table, bool proposed);
     // save_session= names a session file of the source's kind.
     void CheckSessionFileName() const;
     void SaveSession(const QString& fileName);

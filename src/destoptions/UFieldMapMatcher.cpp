@@ -44,6 +44,18 @@ void TFieldMapMatcher::AutoMatch()
     }
 }
 
+void TFieldMapMatcher::MatchInOrder()
+{
+    for (int i = 0; i < static_cast<int>(FRows.size()); ++i) {
+        TFieldMapRow& row = FRows[i];
+        row.TableField = i < FDBFieldNames.size() ? FDBFieldNames[i] : QString();
+        row.Format.clear();
+        row.NullIf = DefaultNullIf;
+        if (!row.TableField.isEmpty())
+            ApplyFormat(row.TableField, i);
+    }
+}
+
 bool TFieldMapMatcher::SetTableField(int row, const QString& name)
 {
     QString& field = FRows[row].TableField;

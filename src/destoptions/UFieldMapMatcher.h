@@ -48,6 +48,10 @@ public:
     // rows are equal, the field at the row's position; then its format.
     // Include flags stay as they are.
     void AutoMatch();
+    // Row i takes field i: for a table made from the proposal of these very
+    // columns, whose names it may have changed (ID and id become ID and id_001,
+    // which matching by name would put on one field).
+    void MatchInOrder();
     // The field equal to the name (letter case ignored); none when absent.
     // True when the row now has a field.
     bool SetTableField(int row, const QString& name);

@@ -96,6 +96,7 @@ void TJsonReader::Open()
     FTopItemNames.clear();
     FColumnSlot.clear();
     FSlotOfName.clear();
+    FSlotOfFolded.clear();
     FSlotValues.clear();
     FSlotRow.clear();
     FUnreadNames.clear();
@@ -274,12 +275,14 @@ void TJsonReader::BuildColumns()
     SampleLaterObjects();
     FColumnSlot.reserve(size_t(FColumnNames.size()));
     for (const QString& name : FColumnNames) {
-        const QString folded = name.toCaseFolded();
-        auto it = FSlotOfName.constFind(folded);
+        auto it = FSlotOfName.constFind(name);
         int slot;
         if (it == FSlotOfName.cend()) {
             slot = int(FSlotValues.size());
-            FSlotOfName.insert(folded, slot);
+            FSlotOfName.insert(name, slot);
+            const QString folded = name.toCaseFolded();
+            if (!FSlotOfFolded.contains(folded))
+                FSlotOfFolded.insert(folded, slot);
             FSlotValues.emplace_back();
         } else {
             slot = *it;
@@ -330,13 +333,10 @@ void TJsonReader::StoreValue(QStringView name, QString text)
     // Rows usually repeat the column order of the sample: check the column at
     // this position first, and look the name up only when it differs.
     int slot = -1;
-    if (FStoreIndex < FColumnNames.size() && FColumnNames.at(FStoreIndex).compare(name, Qt::CaseInsensitive) == 0) {
+    if (FStoreIndex < FColumnNames.size() && FColumnNames.at(FStoreIndex) == name)
         slot = FColumnSlot[size_t(FStoreIndex)];
-    } else {
-        auto it = FSlotOfName.constFind(name.toString().toCaseFolded());
-        if (it != FSlotOfName.cend())
-            slot = *it;
-    }
+    else
+        slot = SlotOf(name.toString());
     ++FStoreIndex;
     if (slot < 0) {
         const QString member = name.toString();
@@ -359,12 +359,21 @@ int TJsonReader::ClashSlot(QStringView name, int slot) const
     QString next = name.toString();
     for (;;) {
         next = NameWithCounter(next, limit);
-        const auto it = FSlotOfName.constFind(next.toCaseFolded());
-        if (it == FSlotOfName.cend())
+        const int other = SlotOf(next);
+        if (other < 0)
             return slot;
-        if (FSlotRow[size_t(*it)] != FRowStamp)
-            return *it;
+        if (FSlotRow[size_t(other)] != FRowStamp)
+            return other;
     }
+}
+
+int TJsonReader::SlotOf(const QString& name) const
+{
+    auto it = FSlotOfName.constFind(name);
+    if (it != FSlotOfName.cend())
+        return *it;
+    it = FSlotOfFolded.constFind(name.toCaseFolded());
+    return it != FSlotOfFolded.cend() ? *it : -1;
 }
 
 QStringList TJsonReader::ReadNotes() const

@@ -80,6 +80,8 @@ private:
     void WalkNames(const TJsonValue* value, const QString& prefix, int budget, QStringList& names) const;
     // The slot of the next column a name took when it clashed, or slot itself.
     int ClashSlot(QStringView name, int slot) const;
+    // The slot of a member's name, exact spelling first; -1 when none.
+    int SlotOf(const QString& name) const;
     void WalkValues(const TJsonValue* value, const QString& prefix, int budget);
     void StoreValue(QStringView name, QString text);
     QStringView OwnName(const QString& prefix) const { return prefix.isEmpty() ? QStringView(FDataItemName) : QStringView(prefix); }
@@ -98,11 +100,13 @@ private:
     // alive while other readers of the file move on.
     std::shared_ptr<TJsonValue> FHeldElement;
 
-    // The row's values, one slot per column name compared without letter case:
-    // columns whose names differ only in case share a slot, and the value
-    // stored last wins, as in a case-insensitive name=value map.
+    // The row's values, one slot per column name. A member is looked up by its
+    // exact name first, so that members differing only in letter case ("ID"
+    // and "id" of one object) keep a value each; a member whose name matches a
+    // column only without letter case (a later record's "Id") still lands in it.
     std::vector<int> FColumnSlot;       // data column -> slot
-    QHash<QString, int> FSlotOfName;    // case-folded name -> slot
+    QHash<QString, int> FSlotOfName;    // exact name -> slot
+    QHash<QString, int> FSlotOfFolded;  // case-folded name -> slot of its first spelling
     std::vector<QString> FSlotValues;
     int FStoreIndex = 0;                // position of the next stored pair, for the in-order fast path
     // Which row last stored into a slot: a second store of one name in a row

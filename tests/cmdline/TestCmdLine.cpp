@@ -963,6 +963,20 @@ TEST_F(CmdLineImport, NestedFileCreatesTheTableWithInferredTypes)
                            QStringLiteral("3|Slow|3.0|-1|2024-02-02 08:15:00|cy|9|[\"perf\",\"ui\"]")}));
 }
 
+// Keys that differ only in letter case get columns of their own in the new
+// table (ID and id_001), and each value lands in its own column.
+TEST_F(CmdLineImport, KeysDifferingInCaseKeepTheirOwnColumns)
+{
+    const QString lines = Write(QStringLiteral("pairs.jsonl"), QStringLiteral("{\"ID\": 1, \"id\": 2, \"Name\": \"a\"}\n"
+                                                                           "{\"ID\": 3, \"id\": 4, \"Name\": \"b\"}\n"));
+    const TSplitRun run = RunSplit(Args(lines));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select group_concat(name, ',') from pragma_table_info('pairs')")),
+              QStringList({QStringLiteral("ID,id_001,Name")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select * from pairs order by ID")),
+              QStringList({QStringLiteral("1|2|a"), QStringLiteral("3|4|b")}));
+}
+
 TEST_F(CmdLineImport, MembersInAnyOrderLandInTheirOwnColumnsAndUpsertUpdatesByKey)
 {
     const QString lines = Write(QStringLiteral("events.jsonl"),
