@@ -964,11 +964,11 @@ TEST_F(CmdLineImport, NestedFileCreatesTheTableWithInferredTypes)
 }
 
 // Keys that differ only in letter case get columns of their own in the new
-// table (ID and id_001), and each value lands in its own column.
+// table (ID and id_001), and each value lands in its own column, in any order.
 TEST_F(CmdLineImport, KeysDifferingInCaseKeepTheirOwnColumns)
 {
     const QString lines = Write(QStringLiteral("pairs.jsonl"), QStringLiteral("{\"ID\": 1, \"id\": 2, \"Name\": \"a\"}\n"
-                                                                           "{\"ID\": 3, \"id\": 4, \"Name\": \"b\"}\n"));
+                                                                           "{\"id\": 4, \"Name\": \"b\", \"ID\": 3}\n"));
     const TSplitRun run = RunSplit(Args(lines));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Query(db, QStringLiteral("select group_concat(name, ',') from pragma_table_info('pairs')")),

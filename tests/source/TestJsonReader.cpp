@@ -78,8 +78,6 @@ TEST_F(JsonReaderTest, DataItemPathsAndFlattening)
         {"array path then member", R"j([{"address": {"city": "Bern"}}, {"address": {"city": "Biel"}}])j", "[]^1|address",
          1, {"city"}, {"Biel"}},
         {"names differing in case are two columns, a value each", R"j({"k": 1, "K": 2})j", "{}", 1, {"k", "K"}, {"1|2"}},
-        {"names differing in case, in another order", R"j([{"k": 1, "K": 2}, {"K": 4, "k": 3}])j", "[]", 1, {"k", "K"},
-         {"1|2", "3|4"}},
         {"a flattened name that clashes takes a counter", R"j({"a.b": "dotted", "a": {"b": "nested"}})j", "{}", 2,
          {"a.b", "a.b_001"}, {"dotted|nested"}},
         {"the counter passes a name that is taken", R"j({"a.b": 1, "a.b_001": 2, "a": {"b": 3}})j", "{}", 2,
