@@ -34,6 +34,9 @@ public:
     virtual bool TakeOutcome(bool wait, QString& failure) { return false; }
     // Waits until the results of the count oldest queued rows are there.
     virtual void WaitOutcomes(int count) {}
+    // Processor time of the thread storing the queued rows, in seconds; -1
+    // when rows are stored on the caller's thread.
+    virtual double QueueSeconds() { return -1; }
     virtual QString GetDescription() { return QString(); }
     // A fault of the destination ended the run: drop what is not committed
     // and release what BeforeWork took.

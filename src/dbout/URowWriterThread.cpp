@@ -1,8 +1,11 @@
 #include "URowWriterThread.h"
 
 #include "UException.h"
+#include "USteadyClock.h"
 
 #include <algorithm>
+#include <ctime>
+#include <pthread.h>
 
 namespace {
 // Rows that wake the thread when it sleeps.
@@ -67,13 +70,26 @@ void TRowWriterThread::Stop()
     FThread.join();
 }
 
+double TRowWriterThread::CpuSeconds() const
+{
+    if (!FThread.joinable())
+        return FCpuAtStop.load();
+    clockid_t clock;
+    timespec t{};
+    if (pthread_getcpuclockid(const_cast<std::thread&>(FThread).native_handle(), &clock) != 0 || clock_gettime(clock, &t) != 0)
+        return 0;
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void TRowWriterThread::Run()
 {
     uint64_t stored = 0;
     for (;;) {
         const uint64_t wake = FWake.load(std::memory_order_acquire);
-        if (FStopping.load())
+        if (FStopping.load()) {
+            FCpuAtStop.store(ThreadCpuSeconds());
             return;
+        }
         uint64_t pushed = FPushed.load(std::memory_order_acquire);
         if (pushed - stored < Batch && !(stored < pushed && FWaitTarget.load() > stored)) {
             FWake.wait(wake, std::memory_order_acquire);

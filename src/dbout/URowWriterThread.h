@@ -52,6 +52,8 @@ public:
     bool Take(bool wait, TRowOutcome& outcome);
     // Ends the thread after the row it is storing; rows not stored yet are dropped.
     void Stop();
+    // Processor time the thread has used so far, in seconds.
+    double CpuSeconds() const;
 
 private:
     void Run();
@@ -67,6 +69,7 @@ private:
     std::atomic<uint64_t> FWaitTarget{0};  // the caller's: it waits until FStored reaches it
     std::atomic<uint64_t> FWake{0};        // bumped to wake the thread
     std::atomic<bool> FStopping{false};
+    std::atomic<double> FCpuAtStop{0};     // the thread's, once it has ended
     uint64_t FTaken = 0;                   // the caller's own
     bool FFaulted = false;                 // the thread's own: after a fault no row is stored
     std::thread FThread;

@@ -168,6 +168,11 @@ void TUniDBWriter::WaitOutcomes(int count)
         FQueue->Wait(count);
 }
 
+double TUniDBWriter::QueueSeconds()
+{
+    return FQueue ? FQueue->CpuSeconds() : -1;
+}
+
 QString TUniDBWriter::GetDescription()
 {
     return QStringLiteral("To Table: ") + FSqlCreator->GetQualifiedTableName();

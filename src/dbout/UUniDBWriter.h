@@ -28,6 +28,7 @@ public:
     bool QueueFull() override;
     bool TakeOutcome(bool wait, QString& failure) override;
     void WaitOutcomes(int count) override;
+    double QueueSeconds() override;
     QString GetDescription() override;
     void AbortWork() override;
     int CommittedRows() override;

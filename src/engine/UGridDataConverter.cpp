@@ -155,6 +155,7 @@ void TGridDataConverter::EndConvert()
         Status().ErrorMessage = note;
         Status().FireError();
     }
+    LogStageTimes();
     try {
         if (FinishesWriter()) {
             log.Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
@@ -173,6 +174,20 @@ void TGridDataConverter::EndConvert()
         return;
     }
     TIterativeConverter::EndConvert();
+}
+
+void TGridDataConverter::LogStageTimes()
+{
+    // Which side of a run bounds its speed: reading and converting on this
+    // thread, or storing on the writer's.
+    const double writer = FDataWriter->QueueSeconds();
+    QString line = QStringLiteral("Processor time: reading and converting %1 s").arg(LoopSeconds(), 0, 'f', 2);
+    if (writer >= 0)
+        line += QStringLiteral(", storing %1 s").arg(writer, 0, 'f', 2);
+    else
+        line += QStringLiteral(" (storing included)");
+    TLog::Global().Debug(line + QLatin1Char('.'));
+    TLog::CmdLine().Info(line + QLatin1Char('.'));
 }
 
 void TGridDataConverter::Cleanup()

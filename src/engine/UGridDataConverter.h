@@ -36,6 +36,8 @@ protected:
     void StartConvert() override;
     void EndConvert() override;
     void Cleanup() override;
+    // One log line with the processor time of each stage of the run.
+    void LogStageTimes();
     bool HasNext() override;
     void Next() override;
     void ConvertOneRecord() override;

@@ -74,6 +74,7 @@ void TIterativeConverter::RecordLoop()
     FDataIndex = 0;
     FLastRecNo = 0;
     FCurrentStep = QStringLiteral("HasNext");
+    const double started = ThreadCpuSeconds();
     try {
         while (HasNext()) {
             SettleRecords();
@@ -99,6 +100,7 @@ void TIterativeConverter::RecordLoop()
     }
     // Rows a writer thread refused after they were counted as converted.
     FinishRecords(true);
+    FLoopSeconds = ThreadCpuSeconds() - started;
     const int converted = FStatus.ConvertedRows;
     UpdateConverted();
     if (FStatus.ConvertedRows != converted)

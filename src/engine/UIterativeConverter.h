@@ -25,6 +25,8 @@ public:
     const QString& CurrentStep() const { return FCurrentStep; }
     int DataIndex() const { return FDataIndex; }
     int ErrorsToAllow() const { return FErrorsToAllow; }
+    // Processor time of the caller's thread in the record loop, in seconds.
+    double LoopSeconds() const { return FLoopSeconds; }
     void SetErrorsToAllow(int value) { FErrorsToAllow = value; }
     TDataConvertItem* ConvertItem() const { return FConvertItem; }
     void SetConvertItem(TDataConvertItem* item) { FConvertItem = item; }
@@ -69,6 +71,7 @@ private:
     int FLoggedErrors = 0;
     int FDataIndex = 0;
     int FLastRecNo = 0;  // RecNo after the last record converted
+    double FLoopSeconds = 0;
     QString FCurrentStep;
     TDataConvertItem* FConvertItem = nullptr;
 };

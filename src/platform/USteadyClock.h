@@ -10,3 +10,6 @@ inline uint64_t GetTickCount64()
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+
+// Processor time the calling thread has used, in seconds.
+double ThreadCpuSeconds();
