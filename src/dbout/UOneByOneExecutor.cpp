@@ -261,10 +261,13 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
 
 void TOneByOneExecutor::QueueRow(int row)
 {
+    // The staged values change places with the free slot's: every column is
+    // set anew for the next row, so nothing is copied.
     TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
     queued.Row = row;
+    queued.Values.swap(FStaged);
     for (size_t c = 0; c < FStaged.size(); ++c)
-        queued.Values[c] = FStaged[c];
+        FParams[c] = &FStaged[c];
     queued.DateText = std::exchange(FDateText, QString());
     FThread->Push();
 }
@@ -272,7 +275,7 @@ void TOneByOneExecutor::QueueRow(int row)
 void TOneByOneExecutor::StoreQueued(TQueuedRow& queued, TRowOutcome& outcome)
 {
     for (size_t c = 0; c < queued.Values.size(); ++c)
-        *FQueryParams[c] = queued.Values[c];
+        FQueryParams[c]->TakeValue(queued.Values[c]);
     StoreRow(queued.Row, queued.DateText, outcome.Message, outcome.LogText);
     if (!outcome.Message.isEmpty())
         outcome.Kind = TRowOutcome::Refused;

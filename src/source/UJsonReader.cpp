@@ -43,6 +43,16 @@ QString JoinName(const QString& prefix, QStringView name)
     return c;
 }
 
+// Whether column is prefix.member (member alone without a prefix).
+bool IsJoinedName(const QString& column, const QString& prefix, QStringView member)
+{
+    if (prefix.isEmpty())
+        return column == member;
+    const qsizetype p = prefix.size();
+    return column.size() == p + 1 + member.size() && column.at(p) == u'.' && QStringView(column).first(p) == prefix
+        && QStringView(column).sliced(p + 1) == member;
+}
+
 // Appends name; a name already in names exactly (a member "a.b" and the
 // member b of a member a, flattened) gets the table creator's counter: a.b_001.
 void AddName(QStringList& names, QString name)
@@ -104,6 +114,7 @@ void TJsonReader::Open()
     FDataValue = nullptr;
     FParsedValue.reset();
 
+    FObjectStream = IsObjectStream();
     FObjectReader = TJsonNodeCache::Instance().GetObjectReader(FFileName);
     FObjectReader->GotoObject(0);
     LocateDataItem();
@@ -246,7 +257,7 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
                 return;
             }
         }
-        StoreValue(OwnName(prefix), value->ToString());
+        StoreValue(QString(), OwnName(prefix), value->ToString());
         return;
     }
     case TJsonValueKind::Object: {
@@ -255,17 +266,14 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
             const TJsonValue* member = object->GetElement(m);
             const TJsonValueKind kind = member->ValueKind();
             if (budget < 2 || (kind != TJsonValueKind::Object && kind != TJsonValueKind::Array)) {
-                if (prefix.isEmpty())
-                    StoreValue(object->NameView(m), ValueText(member));
-                else
-                    StoreValue(JoinName(prefix, object->NameView(m)), ValueText(member));
+                StoreValue(prefix, object->NameView(m), ValueText(member));
             } else {
                 WalkValues(member, JoinName(prefix, object->NameView(m)), budget - 1);
             }
         }
         return;
     }
-    default: StoreValue(OwnName(prefix), ValueText(value)); return;
+    default: StoreValue(QString(), OwnName(prefix), ValueText(value)); return;
     }
 }
 
@@ -328,25 +336,27 @@ void TJsonReader::BuildTopItemNames()
     }
 }
 
-void TJsonReader::StoreValue(QStringView name, QString text)
+void TJsonReader::StoreValue(const QString& prefix, QStringView member, QString text)
 {
     // Rows usually repeat the column order of the sample: check the column at
-    // this position first, and look the name up only when it differs.
+    // this position first, and join and look the name up only when it differs.
     int slot = -1;
-    if (FStoreIndex < FColumnNames.size() && FColumnNames.at(FStoreIndex) == name)
+    QString name;
+    if (FStoreIndex < FColumnNames.size() && IsJoinedName(FColumnNames.at(FStoreIndex), prefix, member)) {
         slot = FColumnSlot[size_t(FStoreIndex)];
-    else
-        slot = SlotOf(name.toString());
+    } else {
+        name = JoinName(prefix, member);
+        slot = SlotOf(name);
+    }
     ++FStoreIndex;
     if (slot < 0) {
-        const QString member = name.toString();
-        int& count = FUnreadCounts[member];
+        int& count = FUnreadCounts[name];
         if (count++ == 0)
-            FUnreadNames << member;
+            FUnreadNames << name;
         return;
     }
     if (FSlotRow[size_t(slot)] == FRowStamp)
-        slot = ClashSlot(name, slot);
+        slot = ClashSlot(JoinName(prefix, member), slot);
     FSlotRow[size_t(slot)] = FRowStamp;
     FSlotValues[size_t(slot)] = std::move(text);
 }
@@ -409,7 +419,7 @@ void TJsonReader::GotoIndex(int index)
 void TJsonReader::Next()
 {
     ++FCurrentRow;
-    if (IsObjectStream() && FObjectReader->HasMoreObjects()) {
+    if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
         try {
             ParseCurrentObject();

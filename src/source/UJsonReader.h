@@ -83,7 +83,8 @@ private:
     // The slot of a member's name, exact spelling first; -1 when none.
     int SlotOf(const QString& name) const;
     void WalkValues(const TJsonValue* value, const QString& prefix, int budget);
-    void StoreValue(QStringView name, QString text);
+    // Stores the value of member prefix.member (member alone when prefix is empty).
+    void StoreValue(const QString& prefix, QStringView member, QString text);
     QStringView OwnName(const QString& prefix) const { return prefix.isEmpty() ? QStringView(FDataItemName) : QStringView(prefix); }
 
     const TJsonValue* FDataValue = nullptr;  // not owned: in FParsedValue or the object reader's tree
@@ -91,6 +92,7 @@ private:
     QString FValueNodeText;
     QString FDataItem;
     int FSublevel = 0;
+    bool FObjectStream = false;  // IsObjectStream as of Open
     int FRowCount = 0;
     QStringList FTopItemNames;
     int FCurrentRow = 0;

@@ -198,6 +198,12 @@ QString TNumberFormatParser::ConvertByClass(const QString& text, TNumberFormat f
 QString TNumberFormatParser::ConvertNumber(const QString& text, TNumberFormat format, const QString& mode) const
 {
     const bool databaseMode = mode == DatabaseMode;
+    // Most values are already in the database's form: no grouping comma, no
+    // quotes, no blanks around. They pass as they are, without a copy.
+    if (databaseMode && (format == nfNormal || format == nfUndefined) && !text.isEmpty() && !text.front().isSpace()
+        && !text.back().isSpace() && text.front() != QLatin1Char('\'') && text.front() != QLatin1Char('"')
+        && !text.contains(QLatin1Char(',')))
+        return text;
     QString result = ConvertByClass(text, format, databaseMode);
     if (!databaseMode && FDecimalSeparator != QLatin1Char(' ') && FDecimalSeparator != QLatin1Char(','))
         result.replace(QLatin1Char('.'), FDecimalSeparator);
@@ -213,6 +219,6 @@ bool TNumberFormatParser::IsNullText(const QString& text)
 
 bool TNumberFormatParser::IsEmptyMarker(const QString& text)
 {
-    return text.isEmpty() || text == QStringLiteral("-") || text == QStringLiteral("--") ||
-           text.toUpper() == QStringLiteral("N/A");
+    return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("--")
+        || (text.size() == 3 && text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0);
 }
