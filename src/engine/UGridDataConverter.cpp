@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int MaxLoggedWriteErrors = 20;
+// Queued rows whose outcomes are taken together when no error limit asks for each at once.
+constexpr int OutcomeBatch = 64;
 
 bool& WriterThreadAllowed()
 {
@@ -133,7 +135,7 @@ void TGridDataConverter::StartConvert()
             if (ConvertItem()->SharedWriter())
                 FOpenSharedWriter = FDataWriter;
         }
-        FQueuedRecords.clear();
+        FQueuedHead = FQueuedCount = 0;
         FQueued = WriterThreadAllowed() && FDataWriter->StartQueue();
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         if (!FDataReader->RowCountUnknown() && FDataReader->RowCount() > 0)
@@ -250,9 +252,12 @@ void TGridDataConverter::ConvertOneRecord()
         if (FDataWriter->QueueFull())
             FDataWriter->WaitOutcomes(PendingRecords() / 2);
         FDataWriter->Queue();
-        FQueuedRecords.push_back(CurrentRecord());
-        while (TakeOutcome(false)) {
-        }
+        QueueCurrentRecord();
+        // Outcomes are taken in batches: each look at the writer's side
+        // costs a cache line the writer thread has just written.
+        if (PendingRecords() >= OutcomeBatch)
+            while (TakeOutcome(false)) {
+            }
         return;
     }
     try {
@@ -260,26 +265,39 @@ void TGridDataConverter::ConvertOneRecord()
     } catch (const EStorageError&) {
         throw;
     } catch (const std::exception& e) {
-        WriteError(ExceptionMessage(e), CurrentRecord());
+        TQueuedRecord record;
+        FillRecord(record);
+        WriteError(ExceptionMessage(e), record);
     }
 }
 
-TGridDataConverter::TQueuedRecord TGridDataConverter::CurrentRecord() const
+void TGridDataConverter::QueueCurrentRecord()
 {
-    TQueuedRecord record{FDataReader->PositionText(), {}};
-    record.Values.reserve(FColumnCount);
+    if (FQueuedCount == FQueuedRecords.size()) {
+        std::rotate(FQueuedRecords.begin(), FQueuedRecords.begin() + std::ptrdiff_t(FQueuedHead), FQueuedRecords.end());
+        FQueuedHead = 0;
+        FQueuedRecords.resize(std::max<size_t>(64, FQueuedRecords.size() * 2));
+    }
+    FillRecord(FQueuedRecords[(FQueuedHead + FQueuedCount) % FQueuedRecords.size()]);
+    ++FQueuedCount;
+}
+
+void TGridDataConverter::FillRecord(TQueuedRecord& record) const
+{
+    record.Position = FDataReader->PositionText();
+    record.Values.resize(FColumnCount);
     for (int c = 0; c < FColumnCount; ++c)
-        record.Values << FDataReader->ColumnValue(c);
-    return record;
+        record.Values[c] = FDataReader->ColumnValue(c);
 }
 
 bool TGridDataConverter::TakeOutcome(bool wait)
 {
     QString failure;
-    if (FQueuedRecords.empty() || !FDataWriter->TakeOutcome(wait, failure))
+    if (FQueuedCount == 0 || !FDataWriter->TakeOutcome(wait, failure))
         return false;
-    const TQueuedRecord record = std::move(FQueuedRecords.front());
-    FQueuedRecords.pop_front();
+    const TQueuedRecord& record = FQueuedRecords[FQueuedHead];
+    FQueuedHead = (FQueuedHead + 1) % FQueuedRecords.size();
+    --FQueuedCount;
     if (!failure.isEmpty())
         WriteError(failure, record);
     return true;
@@ -287,13 +305,13 @@ bool TGridDataConverter::TakeOutcome(bool wait)
 
 void TGridDataConverter::SettleRecords()
 {
-    while (TakeOutcome(false)) {
-    }
     // The stop test must see every error that could take the count past the
     // limit, as it would if each row were stored before the next is read.
     const int allowed = ErrorsToAllow();
     if (allowed <= 0)
         return;
+    while (TakeOutcome(false)) {
+    }
     for (int room; PendingRecords() > (room = std::max(allowed - Status().ErrorCount, 0));) {
         FDataWriter->WaitOutcomes(PendingRecords() - room);
         while (TakeOutcome(false)) {
@@ -304,7 +322,7 @@ void TGridDataConverter::SettleRecords()
 void TGridDataConverter::FinishRecords(bool stored)
 {
     if (!stored) {
-        FQueuedRecords.clear();
+        FQueuedHead = FQueuedCount = 0;
         return;
     }
     FDataWriter->WaitOutcomes(PendingRecords());

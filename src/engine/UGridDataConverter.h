@@ -7,7 +7,7 @@
 #include "UIterativeConverter.h"
 
 #include <QStringList>
-#include <deque>
+#include <vector>
 
 class TBadFileCreator;
 class TDataReader;
@@ -55,12 +55,15 @@ private:
         QString Position;
         QStringList Values;
     };
-    TQueuedRecord CurrentRecord() const;
+    // The current record's position and values, into record's list.
+    void FillRecord(TQueuedRecord& record) const;
+    // Keeps the current record at the end of the queued ones.
+    void QueueCurrentRecord();
     void WriteError(const QString& message, const TQueuedRecord& record);
     // Reports the oldest queued record's outcome; false when wait is false
     // and it is not there yet.
     bool TakeOutcome(bool wait);
-    int PendingRecords() const { return int(FQueuedRecords.size()); }
+    int PendingRecords() const { return int(FQueuedCount); }
     bool StartsWriter() const;
     bool FinishesWriter() const;
 
@@ -72,5 +75,9 @@ private:
     // The writer of a shared-writer session between its BeforeWork and AfterWork.
     TDataWriter* FOpenSharedWriter = nullptr;
     bool FQueued = false;  // rows go to the writer's thread
-    std::deque<TQueuedRecord> FQueuedRecords;
+    // The queued records, oldest at FQueuedHead; a ring whose records keep
+    // their lists, so that a row costs no allocation of its own.
+    std::vector<TQueuedRecord> FQueuedRecords;
+    size_t FQueuedHead = 0;
+    size_t FQueuedCount = 0;
 };
