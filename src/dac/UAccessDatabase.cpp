@@ -542,7 +542,7 @@ bool TAccessStatement::ReturnsRows() const
     return FStmt && sqlite3_column_count(FStmt) > 0;
 }
 
-void TAccessStatement::Bind(const TUniParams& params)
+void TAccessStatement::Bind(const TUniParams& params, const TBoundRow* row)
 {
     const int count = static_cast<int>(FTranslation.ParamNames.size());
     // The names are matched once per parameter list, not once per row.
@@ -558,12 +558,22 @@ void TAccessStatement::Bind(const TUniParams& params)
         FText.resize(count);
     }
     for (int i = 0; i < count; ++i) {
-        const TUniParam& p = params[FParamIndex[i]];
         const TAccessParamTarget& target = FTranslation.Targets[i];
-        if (target.Known && BindDirect(i, p.Value(), target.Type))
+        QVariant rowValue;
+        if (row) {
+            const TBoundRow::TValue& value = row->At(FParamIndex[i]);
+            if (BindRowDirect(i, *row, value, target))
+                continue;
+            if (value.Kind == TBoundRow::TValue::Text)
+                rowValue = row->StringOf(value);
+            else
+                rowValue = value.Data;
+        }
+        const QVariant& given = row ? rowValue : params[FParamIndex[i]].Value();
+        if (!row && target.Known && BindDirect(i, given, target.Type))
             continue;
         QVariant& v = FBound[i];
-        v = target.Known ? ConvertAccessValue(p.Value(), target.Type, target.Column) : NormalizeAccessValue(p.Value());
+        v = target.Known ? ConvertAccessValue(given, target.Type, target.Column) : NormalizeAccessValue(given);
         int rc = SQLITE_OK;
         if (v.isNull()) {
             rc = sqlite3_bind_null(FStmt, i + 1);
@@ -587,6 +597,33 @@ void TAccessStatement::Bind(const TUniParams& params)
         if (rc != SQLITE_OK)
             FDb->Raise(rc);
     }
+}
+
+bool TAccessStatement::BindRowDirect(int i, const TBoundRow& row, const TBoundRow::TValue& value,
+                                     const TAccessParamTarget& target)
+{
+    if (!target.Known)
+        return false;
+    if (value.Kind == TBoundRow::TValue::Other)
+        return BindDirect(i, value.Data, target.Type);
+    int rc = SQLITE_OK;
+    if (value.Kind == TBoundRow::TValue::Null) {
+        rc = sqlite3_bind_null(FStmt, i + 1);
+    } else {
+        // The checks of BindDirect on the bytes; a text too long by its
+        // UTF-16 length may still fit by characters, which the general path counts.
+        const TAccessColumnType& type = target.Type;
+        const char* text = row.TextOf(value);
+        if (type.Kind == TAccessKind::Text ? value.Utf16Size > type.Length
+                                           : type.Kind == TAccessKind::DateTime
+                                                 ? !IsStoredAccessDate(QLatin1StringView(text, qsizetype(value.Size)))
+                                                 : type.Kind != TAccessKind::Memo)
+            return false;
+        rc = BindUtf8(i, text, qsizetype(value.Size));
+    }
+    if (rc != SQLITE_OK)
+        FDb->Raise(rc);
+    return true;
 }
 
 int TAccessStatement::BindText(int i, const QString& s)
@@ -649,13 +686,13 @@ bool TAccessStatement::BindDirect(int i, const QVariant& value, const TAccessCol
     return true;
 }
 
-bool TAccessStatement::Execute(const TUniParams& params)
+bool TAccessStatement::Execute(const TUniParams& params, const TBoundRow* row)
 {
     if (!FDb)
         throw Exception(QStringLiteral("The connection is closed."));
     sqlite3_reset(FStmt);
     FChanges = 0;
-    Bind(params);
+    Bind(params, row);
     if (Step())
         return true;
     // sqlite3_changes keeps the count of the last data change, so only data changes read it.

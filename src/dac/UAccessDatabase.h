@@ -14,6 +14,7 @@
 
 #include "UAccessSchema.h"
 #include "UAccessSqlTranslator.h"
+#include "UBoundRow.h"
 
 #include <QHash>
 #include <QSet>
@@ -99,7 +100,9 @@ public:
 
     // Binds the parameters (converted for their columns) and runs the
     // statement up to its first row; true when a row is there.
-    bool Execute(const TUniParams& params);
+    // With row the values come from it instead (indexed as params), the
+    // parameters only name them.
+    bool Execute(const TUniParams& params, const TBoundRow* row = nullptr);
     bool Next();
     // Rows changed by the last Execute.
     int Changes() const { return FChanges; }
@@ -119,7 +122,9 @@ public:
     void Orphan();
 
 private:
-    void Bind(const TUniParams& params);
+    void Bind(const TUniParams& params, const TBoundRow* row);
+    // Binds a value of a row; false when it needs the general conversion.
+    bool BindRowDirect(int index, const TBoundRow& row, const TBoundRow::TValue& value, const TAccessParamTarget& target);
     // One step: true on a row, false when done; an error resets and throws.
     bool Step();
     bool BindDirect(int index, const QVariant& value, const TAccessColumnType& type);

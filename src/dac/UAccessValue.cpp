@@ -173,7 +173,9 @@ QVariant ToReal(const QVariant& value, const TAccessColumnType& type, const QStr
 
 // The stored form itself, checked without the general reader: the writers
 // hand over most dates this way.
-bool IsStoredAccessDate(const QString& s)
+namespace {
+template <typename Text>
+bool IsStoredDateText(const Text& s)
 {
     if (s.size() != 19 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || s[10] != QLatin1Char(' ')
         || s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
@@ -190,6 +192,17 @@ bool IsStoredAccessDate(const QString& s)
     };
     const int y = num(0, 4), m = num(5, 2), d = num(8, 2), h = num(11, 2), n = num(14, 2), sec = num(17, 2);
     return y >= 100 && QDate::isValid(y, m, d) && QTime::isValid(h, n, sec);
+}
+}  // namespace
+
+bool IsStoredAccessDate(const QString& s)
+{
+    return IsStoredDateText(s);
+}
+
+bool IsStoredAccessDate(QLatin1StringView s)
+{
+    return IsStoredDateText(s);
 }
 
 namespace {

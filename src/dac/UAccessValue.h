@@ -20,6 +20,8 @@ extern const QString FieldTooSmall;   // the field is too small for the data
 
 // "yyyy-mm-dd hh:nn:ss" with a valid date and time.
 bool IsStoredAccessDate(const QString& text);
+// The same for a text in bytes (UTF-8); the stored form is ASCII.
+bool IsStoredAccessDate(QLatin1StringView text);
 // Whether a text fits a Text(n) column (characters counted as the engine counts them).
 bool FitsAccessText(const QString& text, const TAccessColumnType& type);
 

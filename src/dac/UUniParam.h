@@ -46,14 +46,6 @@ public:
     // Any value; the data type is left as it is.
     void SetValue(const QVariant& v) { FValue = v; }
 
-    // The value and data type of other; other keeps this one's old value.
-    void TakeValue(TUniParam& other)
-    {
-        FDataType = other.FDataType;
-        FParamType = other.FParamType;
-        FValue.swap(other.FValue);
-    }
-
     const QVariant& Value() const { return FValue; }
     QString AsString() const { return FValue.toString(); }
 

@@ -106,11 +106,11 @@ bool TUniQuery::Prepared() const
     return FExplicitlyPrepared && FStatement && FStatement->Database();
 }
 
-void TUniQuery::RunStatement()
+void TUniQuery::RunStatement(const TBoundRow* row)
 {
     TAccessStatement& statement = EnsureStatement();
     FRowsAffected = 0;
-    const bool hasRow = statement.Execute(FParams);
+    const bool hasRow = statement.Execute(FParams, row);
     if (statement.ReturnsRows()) {
         DescribeFields();
         SetOpened(hasRow);
@@ -121,8 +121,18 @@ void TUniQuery::RunStatement()
 
 void TUniQuery::Execute()
 {
+    ExecuteWith(nullptr);
+}
+
+void TUniQuery::Execute(const TBoundRow& row)
+{
+    ExecuteWith(&row);
+}
+
+void TUniQuery::ExecuteWith(const TBoundRow* row)
+{
     Close();
-    RunStatement();
+    RunStatement(row);
     // Without preparation the next run compiles the text anew.
     if (!Active() && !FAutoPrepare && !FExplicitlyPrepared)
         FStatement.reset();

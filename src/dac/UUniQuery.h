@@ -12,6 +12,8 @@
 class TUniConnection;
 class TAccessStatement;
 
+class TBoundRow;
+
 class TUniQuery : public TUniDataSet {
 public:
     explicit TUniQuery(TUniConnection* connection = nullptr);
@@ -40,6 +42,8 @@ public:
     // Runs the statement with the current parameter values. A statement that
     // returns rows leaves the query open on its first row.
     void Execute();
+    // The same with the values of row (one per parameter, in their order).
+    void Execute(const TBoundRow& row);
     void ExecSQL() { Execute(); }
     // Rows changed by the last Execute (0 for a select).
     int RowsAffected() const { return FRowsAffected; }
@@ -86,7 +90,8 @@ protected:
 
 private:
     TAccessStatement& EnsureStatement();
-    void RunStatement();
+    void ExecuteWith(const TBoundRow* row);
+    void RunStatement(const TBoundRow* row = nullptr);
     void DescribeFields();
     // The text compiled: the SQL, with the rowid column added for an updatable select.
     QString StatementText();

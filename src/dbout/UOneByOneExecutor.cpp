@@ -203,10 +203,14 @@ void TOneByOneExecutor::BindValue(int column, const QString& value)
     }
 }
 
-void TOneByOneExecutor::StoreRow(int row, const QString& dateText, QString& failure, QString& logText)
+void TOneByOneExecutor::StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure,
+                                 QString& logText)
 {
     try {
-        FQuery->Execute();
+        if (values)
+            FQuery->Execute(*values);
+        else
+            FQuery->Execute();
         RowStored();
     } catch (const EStorageError&) {
         throw;
@@ -230,7 +234,7 @@ void TOneByOneExecutor::PostRow(int row)
     FCurrentRow = row;
     QString failure;
     QString logText;
-    StoreRow(row, FDateText, failure, logText);
+    StoreRow(row, nullptr, FDateText, failure, logText);
     if (!logText.isEmpty())
         TLog::Global().Error(logText);
     FDateText.clear();
@@ -249,11 +253,14 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     FQueryParams = FParams;
     FStaged.clear();
     FStaged.reserve(count);
-    for (size_t c = 0; c < count; ++c)
+    FParamIndex.assign(count, -1);
+    for (size_t c = 0; c < count; ++c) {
         FStaged.push_back(*FQueryParams[c]);
+        FParamIndex[c] = FQuery->Params().IndexOf(FQueryParams[c]->Name());
+    }
     for (size_t c = 0; c < count; ++c)
         FParams[c] = &FStaged[c];
-    FQueued.assign(Capacity, TQueuedRow{0, FStaged, QString()});
+    std::vector<TQueuedRow>(Capacity).swap(FQueued);
     FThread = std::make_unique<TRowWriterThread>(
         Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(FQueued[size_t(slot)], outcome); });
     return FThread.get();
@@ -261,22 +268,18 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
 
 void TOneByOneExecutor::QueueRow(int row)
 {
-    // The staged values change places with the free slot's: every column is
-    // set anew for the next row, so nothing is copied.
     TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
     queued.Row = row;
-    queued.Values.swap(FStaged);
+    queued.Values.Clear(FQuery->Params().Count());
     for (size_t c = 0; c < FStaged.size(); ++c)
-        FParams[c] = &FStaged[c];
+        queued.Values.Set(FParamIndex[c], FStaged[c]);
     queued.DateText = std::exchange(FDateText, QString());
     FThread->Push();
 }
 
 void TOneByOneExecutor::StoreQueued(TQueuedRow& queued, TRowOutcome& outcome)
 {
-    for (size_t c = 0; c < queued.Values.size(); ++c)
-        FQueryParams[c]->TakeValue(queued.Values[c]);
-    StoreRow(queued.Row, queued.DateText, outcome.Message, outcome.LogText);
+    StoreRow(queued.Row, &queued.Values, queued.DateText, outcome.Message, outcome.LogText);
     if (!outcome.Message.isEmpty())
         outcome.Kind = TRowOutcome::Refused;
     CommitAfterRow(queued.Row);

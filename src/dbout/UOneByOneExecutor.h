@@ -4,6 +4,7 @@
 
 #include "UDBWriteExecutor.h"
 #include "UFieldType.h"
+#include "UBoundRow.h"
 #include "UUniParam.h"
 
 #include <memory>
@@ -33,16 +34,18 @@ protected:
     void StopQueue() override;
 
 private:
-    // A row's values as SetValue converted them, waiting for the thread.
+    // A row's values as SetValue converted them, waiting for the thread. They
+    // share no string with this thread: the thread binds them as they are.
     struct TQueuedRow {
         int Row = 0;
-        std::vector<TUniParam> Values;
+        TBoundRow Values;
         QString DateText;
     };
 
-    // Executes the row with the query's parameters as they are; a refusal
-    // gives failure (and the log line of its dates), a storage fault is raised.
-    void StoreRow(int row, const QString& dateText, QString& failure, QString& logText);
+    // Executes the row with values, or the query's parameters as they are
+    // when values is nullptr; a refusal gives failure (and the log line of
+    // its dates), a storage fault is raised.
+    void StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
     void CommitAfterRow(int row);
     void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
     void BindValue(int column, const QString& value);
@@ -55,10 +58,12 @@ private:
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query, or FStaged while queueing
     std::vector<TFieldType> FFieldTypes;
-    // While queueing SetValue converts into FStaged; the thread alone sets
-    // the query's own parameters (FQueryParams) from a queued row.
+    // While queueing SetValue converts into FStaged, which stay on this
+    // thread; a queued row holds their values at the query's parameter
+    // indexes (FParamIndex, by column), which the thread binds.
     std::vector<TUniParam> FStaged;
     std::vector<TUniParam*> FQueryParams;
+    std::vector<int> FParamIndex;
     std::vector<TQueuedRow> FQueued;  // by slot of the thread
     std::unique_ptr<TRowWriterThread> FThread;  // last: ends before the rows it reads
 };

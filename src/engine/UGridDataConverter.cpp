@@ -295,11 +295,15 @@ bool TGridDataConverter::TakeOutcome(bool wait)
     QString failure;
     if (FQueuedCount == 0 || !FDataWriter->TakeOutcome(wait, failure))
         return false;
-    const TQueuedRecord& record = FQueuedRecords[FQueuedHead];
+    TQueuedRecord& record = FQueuedRecords[FQueuedHead];
     FQueuedHead = (FQueuedHead + 1) % FQueuedRecords.size();
     --FQueuedCount;
     if (!failure.isEmpty())
         WriteError(failure, record);
+    // Released now, while the texts are still in the cache, not when the
+    // ring comes round to the record again.
+    for (QString& value : record.Values)
+        value = QString();
     return true;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// TBoundRow: the parameter values of one row, held so that another thread can
+// bind them without touching a string of the thread that made them: texts
+// are copied as UTF-8 (the file's encoding) into one buffer of the row, other
+// values are kept as they are. A row is reused: Clear keeps its buffers.
+
+#include "UUniParam.h"
+
+#include <QStringEncoder>
+#include <string>
+#include <vector>
+
+class TBoundRow {
+public:
+    struct TValue {
+        enum TKind { Null, Text, Other };
+        TKind Kind = Null;
+        QVariant Data;         // Other: the parameter's value
+        size_t Offset = 0;     // Text: the UTF-8 bytes, followed by a NUL
+        size_t Size = 0;
+        qsizetype Utf16Size = 0;  // Text: the length in UTF-16 units, as QString counts it
+    };
+
+    // Count values, all NULL.
+    void Clear(int count);
+    // Value index from the parameter.
+    void Set(int index, const TUniParam& param);
+
+    int Count() const { return int(FValues.size()); }
+    const TValue& At(int index) const { return FValues[size_t(index)]; }
+    const char* TextOf(const TValue& value) const { return FBytes.data() + value.Offset; }
+    // The text as a QString again, for the conversions that need one.
+    QString StringOf(const TValue& value) const;
+
+private:
+    std::vector<TValue> FValues;
+    std::string FBytes;
+    QStringEncoder FEncoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+};
