@@ -12,19 +12,32 @@ void TBoundRow::Clear(int count)
 
 void TBoundRow::Set(int index, const TUniParam& param)
 {
-    TValue& value = FValues[size_t(index)];
     const QVariant& v = param.Value();
-    if (v.isNull()) {
-        value.Kind = TValue::Null;
-        value.Data.clear();
-        return;
-    }
-    if (v.typeId() != QMetaType::QString) {
-        value.Kind = TValue::Other;
-        value.Data = v;
-        return;
-    }
-    const QString& s = *static_cast<const QString*>(v.constData());
+    if (v.isNull())
+        SetNull(index);
+    else if (v.typeId() == QMetaType::QString)
+        SetText(index, *static_cast<const QString*>(v.constData()));
+    else
+        SetVariant(index, v);
+}
+
+void TBoundRow::SetNull(int index)
+{
+    TValue& value = FValues[size_t(index)];
+    value.Kind = TValue::Null;
+    value.Data.clear();
+}
+
+void TBoundRow::SetVariant(int index, const QVariant& v)
+{
+    TValue& value = FValues[size_t(index)];
+    value.Kind = v.isNull() ? TValue::Null : TValue::Other;
+    value.Data = v;
+}
+
+void TBoundRow::SetText(int index, const QString& s)
+{
+    TValue& value = FValues[size_t(index)];
     const size_t offset = FBytes.size();
     FBytes.resize(offset + size_t(FEncoder.requiredSpace(s.size())) + 1);
     char* end = FEncoder.appendToBuffer(FBytes.data() + offset, s);

@@ -25,6 +25,10 @@ public:
     void Clear(int count);
     // Value index from the parameter.
     void Set(int index, const TUniParam& param);
+    void SetNull(int index);
+    void SetText(int index, const QString& text);
+    // Any value but a text (which SetText takes).
+    void SetVariant(int index, const QVariant& value);
 
     int Count() const { return int(FValues.size()); }
     const TValue& At(int index) const { return FValues[size_t(index)]; }

@@ -26,6 +26,8 @@ public:
     // posted. The thread ends with Finish or Abort.
     virtual TRowWriterThread* StartQueue() { return nullptr; }
     virtual void QueueRow(int row) { PostRow(row); }
+    // A new row begins; SetValue calls for it follow.
+    virtual void NewRow() {}
 
     void SetSqlCreator(TSqlCreator* creator) { FSqlCreator = creator; }
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }

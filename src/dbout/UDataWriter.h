@@ -26,7 +26,7 @@ public:
     // of Write, and TakeOutcome gives each row's result in the order queued.
     virtual bool StartQueue() { return false; }
     virtual void Queue() { Write(); }
-    // Queue may be called only while this is false.
+    // SetValue and Queue of a queued row may be called only while this is false.
     virtual bool QueueFull() { return false; }
     // The oldest queued row's result: failure empty when it was stored, the
     // message Write would raise otherwise; a storage fault is raised as

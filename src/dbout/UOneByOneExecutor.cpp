@@ -59,6 +59,31 @@ bool IsFloatKind(TFieldType t)
 {
     return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftLargeint;
 }
+// A value of a queued row as the target of BindValue, with the setters of a
+// parameter: the row keeps values as the engine binds them, so what only
+// describes a parameter (its data or parameter type) has nothing to keep.
+class TRowTarget {
+public:
+    TRowTarget(TBoundRow& row, int index) : FRow(row), FIndex(index) {}
+    void Clear() { FRow.SetNull(FIndex); }
+    void SetNull(TFieldType) { FRow.SetNull(FIndex); }
+    void SetParamType(TParamType) {}
+    void SetDataType(TFieldType) {}
+    void SetAsString(const QString& v) { FRow.SetText(FIndex, v); }
+    void SetAsWideString(const QString& v) { FRow.SetText(FIndex, v); }
+    void SetAsMemo(const QString& v) { FRow.SetText(FIndex, v); }
+    void SetAsWideMemo(const QString& v) { FRow.SetText(FIndex, v); }
+    void SetAsBytes(const QByteArray& v, TFieldType) { FRow.SetVariant(FIndex, v); }
+    void SetAsInteger(int v) { FRow.SetVariant(FIndex, v); }
+    void SetAsLargeInt(qint64 v) { FRow.SetVariant(FIndex, v); }
+    void SetAsFloat(double v) { FRow.SetVariant(FIndex, v); }
+    void SetAsBoolean(bool v) { FRow.SetVariant(FIndex, v); }
+
+private:
+    TBoundRow& FRow;
+    int FIndex;
+};
+
 }  // namespace
 
 TOneByOneExecutor::TOneByOneExecutor() = default;
@@ -109,13 +134,27 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
     // The date text only ever reaches the log for the first rows.
     FKeepDateText = row <= MaxLoggedDateRow;
     try {
-        BindValue(column, value);
+        if (FThread) {
+            // Straight into the slot the row will be queued in.
+            if (FThread->Full())
+                throw Exception(QStringLiteral("the queue of rows is full"));
+            TBoundRow& values = FQueued[size_t(FThread->NextSlot())].Values;
+            if (!FRowOpen) {
+                values.Clear(FQuery->ParamCount());
+                FRowOpen = true;
+            }
+            TRowTarget target(values, FParamIndex[size_t(column)]);
+            BindValue(target, column, value);
+        } else {
+            BindValue(*FParams[size_t(column)], column, value);
+        }
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + (*FFieldNames)[column] + CRLF + e.Message());
     }
 }
 
-void TOneByOneExecutor::BindNumber(TUniParam& param, int column, TFieldType type, const QString& value, bool integral)
+template <typename TTarget>
+void TOneByOneExecutor::BindNumber(TTarget& param, int column, TFieldType type, const QString& value, bool integral)
 {
     QString v = value.trimmed();
     if (TNumberFormatParser::IsEmptyMarker(v)) {
@@ -153,9 +192,9 @@ void TOneByOneExecutor::BindNumber(TUniParam& param, int column, TFieldType type
     param.SetAsFloat(ToFloat(x));
 }
 
-void TOneByOneExecutor::BindValue(int column, const QString& value)
+template <typename TTarget>
+void TOneByOneExecutor::BindValue(TTarget& param, int column, const QString& value)
 {
-    TUniParam& param = *FParams[column];
     const TFieldType type = FFieldTypes[column];
     param.Clear();
     if (value == QLatin1String("null") || value == QLatin1String("(null)") || FSqlCreator->IsNullValueAt(column, value)) {
@@ -249,31 +288,28 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     if (FThread || FSqlCreator->HasLobColumns())
         return FThread.get();
     constexpr int Capacity = 1024;
-    const size_t count = FParams.size();
-    FQueryParams = FParams;
-    FStaged.clear();
-    FStaged.reserve(count);
-    FParamIndex.assign(count, -1);
-    for (size_t c = 0; c < count; ++c) {
-        FStaged.push_back(*FQueryParams[c]);
-        FParamIndex[c] = FQuery->Params().IndexOf(FQueryParams[c]->Name());
-    }
-    for (size_t c = 0; c < count; ++c)
-        FParams[c] = &FStaged[c];
+    FParamIndex.assign(FParams.size(), -1);
+    for (size_t c = 0; c < FParams.size(); ++c)
+        FParamIndex[c] = FQuery->Params().IndexOf(FParams[c]->Name());
     std::vector<TQueuedRow>(Capacity).swap(FQueued);
+    FRowOpen = false;
     FThread = std::make_unique<TRowWriterThread>(
         Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(FQueued[size_t(slot)], outcome); });
     return FThread.get();
+}
+
+void TOneByOneExecutor::NewRow()
+{
+    // A row given up half set leaves its values in the slot; the next one starts afresh.
+    FRowOpen = false;
 }
 
 void TOneByOneExecutor::QueueRow(int row)
 {
     TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
     queued.Row = row;
-    queued.Values.Clear(FQuery->Params().Count());
-    for (size_t c = 0; c < FStaged.size(); ++c)
-        queued.Values.Set(FParamIndex[c], FStaged[c]);
     queued.DateText = std::exchange(FDateText, QString());
+    FRowOpen = false;
     FThread->Push();
 }
 
@@ -291,7 +327,6 @@ void TOneByOneExecutor::StopQueue()
         return;
     FThread->Stop();
     FThread.reset();
-    FParams = FQueryParams;
 }
 
 void TOneByOneExecutor::Finish()

@@ -25,6 +25,7 @@ public:
     void SetValue(int row, int column, const QString& value) override;
     void SetDataSet(TUniQuery* query) override;
     TRowWriterThread* StartQueue() override;
+    void NewRow() override;
     void QueueRow(int row) override;
 
     bool UseUnicode() const { return FUseUnicode; }
@@ -48,22 +49,25 @@ private:
     void StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
     void CommitAfterRow(int row);
     void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
-    void BindValue(int column, const QString& value);
-    void BindNumber(TUniParam& param, int column, TFieldType type, const QString& value, bool integral);
+    // Converts value for the column into target: a parameter of the query,
+    // or a value of the row being queued.
+    template <typename TTarget>
+    void BindValue(TTarget& target, int column, const QString& value);
+    template <typename TTarget>
+    void BindNumber(TTarget& target, int column, TFieldType type, const QString& value, bool integral);
 
     static constexpr int MaxLoggedDateRow = 20;
     QString FDateText;      // the date values of the current row, for error logs
     bool FKeepDateText = true;
     bool FUseUnicode = false;
     std::unique_ptr<TDBHelper> FDBHelper;
-    std::vector<TUniParam*> FParams;  // owned by the query, or FStaged while queueing
+    std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;
-    // While queueing SetValue converts into FStaged, which stay on this
-    // thread; a queued row holds their values at the query's parameter
-    // indexes (FParamIndex, by column), which the thread binds.
-    std::vector<TUniParam> FStaged;
-    std::vector<TUniParam*> FQueryParams;
+    // While queueing SetValue converts straight into the slot of the next
+    // row, at the query's parameter indexes (FParamIndex, by column); the
+    // thread binds the slot as it is.
     std::vector<int> FParamIndex;
     std::vector<TQueuedRow> FQueued;  // by slot of the thread
+    bool FRowOpen = false;  // the next slot holds values of the row being set
     std::unique_ptr<TRowWriterThread> FThread;  // last: ends before the rows it reads
 };

@@ -120,6 +120,12 @@ void TUniDBWriter::SetValue(int column, const QString& value)
     FExecutor->SetValue(FRowCounter, column, value);
 }
 
+void TUniDBWriter::NewRecord()
+{
+    if (FExecutor)
+        FExecutor->NewRow();
+}
+
 void TUniDBWriter::Write()
 {
     RequireExecutor("Write");

@@ -23,6 +23,7 @@ public:
     void AfterWork() override;
     void SetValue(int column, const QString& value) override;
     void Write() override;
+    void NewRecord() override;
     bool StartQueue() override;
     void Queue() override;
     bool QueueFull() override;

@@ -223,6 +223,13 @@ bool TGridDataConverter::IsTotalRowsUnknown()
 void TGridDataConverter::ConvertOneRecord()
 {
     FDataWriter->NewRecord();
+    if (FQueued && FDataWriter->QueueFull()) {
+        // A full queue is emptied by half at once, not a row at a time; the
+        // outcomes are taken before the row goes into a slot they free.
+        FDataWriter->WaitOutcomes(PendingRecords() / 2);
+        while (TakeOutcome(false)) {
+        }
+    }
     for (int c = 0; c < FColumnCount; ++c) {
         QString value;
         try {
@@ -248,9 +255,6 @@ void TGridDataConverter::ConvertOneRecord()
         }
     }
     if (FQueued) {
-        // A full queue is emptied by half at once, not a row at a time.
-        if (FDataWriter->QueueFull())
-            FDataWriter->WaitOutcomes(PendingRecords() / 2);
         FDataWriter->Queue();
         QueueCurrentRecord();
         // Outcomes are taken in batches: each look at the writer's side
