@@ -287,7 +287,9 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     // Each statement without preparation is compiled anew; those stay on one thread.
     if (FThread || FSqlCreator->HasLobColumns())
         return FThread.get();
-    constexpr int Capacity = 1024;
+    // Room for the rows read while a commit or a checkpoint holds the thread
+    // for some milliseconds, so that reading does not wait for it.
+    constexpr int Capacity = 4096;
     FParamIndex.assign(FParams.size(), -1);
     for (size_t c = 0; c < FParams.size(); ++c)
         FParamIndex[c] = FQuery->Params().IndexOf(FParams[c]->Name());
