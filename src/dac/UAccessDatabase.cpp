@@ -564,10 +564,7 @@ void TAccessStatement::Bind(const TUniParams& params, const TBoundRow* row)
             const TBoundRow::TValue& value = row->At(FParamIndex[i]);
             if (BindRowDirect(i, *row, value, target))
                 continue;
-            if (value.Kind == TBoundRow::TValue::Text)
-                rowValue = row->StringOf(value);
-            else
-                rowValue = value.Data;
+            rowValue = row->VariantOf(value);
         }
         const QVariant& given = row ? rowValue : params[FParamIndex[i]].Value();
         if (!row && target.Known && BindDirect(i, given, target.Type))
@@ -604,8 +601,8 @@ bool TAccessStatement::BindRowDirect(int i, const TBoundRow& row, const TBoundRo
 {
     if (!target.Known)
         return false;
-    if (value.Kind == TBoundRow::TValue::Other)
-        return BindDirect(i, value.Data, target.Type);
+    if (value.Kind != TBoundRow::TValue::Null && value.Kind != TBoundRow::TValue::Text)
+        return BindDirect(i, row.VariantOf(value), target.Type);
     int rc = SQLITE_OK;
     if (value.Kind == TBoundRow::TValue::Null) {
         rc = sqlite3_bind_null(FStmt, i + 1);

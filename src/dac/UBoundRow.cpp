@@ -3,36 +3,39 @@
 void TBoundRow::Clear(int count)
 {
     FValues.resize(size_t(count));
-    for (TValue& value : FValues) {
+    for (TValue& value : FValues)
         value.Kind = TValue::Null;
-        value.Data.clear();
-    }
     FBytes.clear();
+    FOthers.clear();
 }
 
 void TBoundRow::Set(int index, const TUniParam& param)
 {
     const QVariant& v = param.Value();
-    if (v.isNull())
-        SetNull(index);
-    else if (v.typeId() == QMetaType::QString)
+    if (v.typeId() == QMetaType::QString && !v.isNull())
         SetText(index, *static_cast<const QString*>(v.constData()));
     else
         SetVariant(index, v);
 }
 
-void TBoundRow::SetNull(int index)
-{
-    TValue& value = FValues[size_t(index)];
-    value.Kind = TValue::Null;
-    value.Data.clear();
-}
-
 void TBoundRow::SetVariant(int index, const QVariant& v)
 {
     TValue& value = FValues[size_t(index)];
-    value.Kind = v.isNull() ? TValue::Null : TValue::Other;
-    value.Data = v;
+    if (v.isNull()) {
+        value.Kind = TValue::Null;
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int: value.Kind = TValue::Int; value.Integer = *static_cast<const int*>(v.constData()); return;
+    case QMetaType::LongLong: value.Kind = TValue::LongLong; value.Integer = *static_cast<const qint64*>(v.constData()); return;
+    case QMetaType::Double: value.Kind = TValue::Double; value.Real = *static_cast<const double*>(v.constData()); return;
+    case QMetaType::Bool: value.Kind = TValue::Bool; value.Integer = *static_cast<const bool*>(v.constData()); return;
+    case QMetaType::QString: SetText(index, *static_cast<const QString*>(v.constData())); return;
+    default:
+        value.Kind = TValue::Other;
+        value.OtherIndex = FOthers.size();
+        FOthers.push_back(v);
+    }
 }
 
 void TBoundRow::SetText(int index, const QString& s)
@@ -47,10 +50,18 @@ void TBoundRow::SetText(int index, const QString& s)
     value.Size = size_t(end - (FBytes.data() + offset));
     value.Utf16Size = s.size();
     FBytes.resize(offset + value.Size + 1);
-    value.Data.clear();
 }
 
-QString TBoundRow::StringOf(const TValue& value) const
+QVariant TBoundRow::VariantOf(const TValue& value) const
 {
-    return QString::fromUtf8(TextOf(value), qsizetype(value.Size));
+    switch (value.Kind) {
+    case TValue::Null: return QVariant();
+    case TValue::Text: return QString::fromUtf8(TextOf(value), qsizetype(value.Size));
+    case TValue::Int: return QVariant(int(value.Integer));
+    case TValue::LongLong: return QVariant(value.Integer);
+    case TValue::Double: return QVariant(value.Real);
+    case TValue::Bool: return QVariant(value.Integer != 0);
+    case TValue::Other: return FOthers[value.OtherIndex];
+    }
+    return QVariant();
 }

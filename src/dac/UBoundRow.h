@@ -1,8 +1,9 @@
 #pragma once
 // TBoundRow: the parameter values of one row, held so that another thread can
 // bind them without touching a string of the thread that made them: texts
-// are copied as UTF-8 (the file's encoding) into one buffer of the row, other
-// values are kept as they are. A row is reused: Clear keeps its buffers.
+// are copied as UTF-8 (the file's encoding) into one buffer of the row,
+// numbers and booleans are kept as they are. A row is reused: Clear keeps
+// its buffers, so a row in steady use allocates nothing.
 
 #include "UUniParam.h"
 
@@ -13,10 +14,14 @@
 class TBoundRow {
 public:
     struct TValue {
-        enum TKind { Null, Text, Other };
+        enum TKind : uint8_t { Null, Text, Int, LongLong, Double, Bool, Other };
         TKind Kind = Null;
-        QVariant Data;         // Other: the parameter's value
-        size_t Offset = 0;     // Text: the UTF-8 bytes, followed by a NUL
+        union {
+            qint64 Integer;  // Int, LongLong, Bool (0 or 1)
+            double Real;     // Double
+            size_t OtherIndex = 0;  // Other: the value in the row's list of other values
+        };
+        size_t Offset = 0;        // Text: the UTF-8 bytes, followed by a NUL
         size_t Size = 0;
         qsizetype Utf16Size = 0;  // Text: the length in UTF-16 units, as QString counts it
     };
@@ -25,19 +30,20 @@ public:
     void Clear(int count);
     // Value index from the parameter.
     void Set(int index, const TUniParam& param);
-    void SetNull(int index);
+    void SetNull(int index) { FValues[size_t(index)].Kind = TValue::Null; }
     void SetText(int index, const QString& text);
-    // Any value but a text (which SetText takes).
     void SetVariant(int index, const QVariant& value);
 
     int Count() const { return int(FValues.size()); }
     const TValue& At(int index) const { return FValues[size_t(index)]; }
     const char* TextOf(const TValue& value) const { return FBytes.data() + value.Offset; }
-    // The text as a QString again, for the conversions that need one.
-    QString StringOf(const TValue& value) const;
+    // The value as the parameter held it (a text as a QString again), for
+    // the conversions that need one.
+    QVariant VariantOf(const TValue& value) const;
 
 private:
     std::vector<TValue> FValues;
     std::string FBytes;
+    std::vector<QVariant> FOthers;
     QStringEncoder FEncoder{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };

@@ -286,12 +286,27 @@ void TGridDataConverter::QueueCurrentRecord()
     ++FQueuedCount;
 }
 
+QStringList TGridDataConverter::TQueuedRecord::Values() const
+{
+    QStringList values;
+    values.reserve(qsizetype(Ends.size()));
+    qsizetype start = 0;
+    for (const qsizetype end : Ends) {
+        values << Text.mid(start, end - start);
+        start = end;
+    }
+    return values;
+}
+
 void TGridDataConverter::FillRecord(TQueuedRecord& record) const
 {
     record.Position = FDataReader->PositionText();
-    record.Values.resize(FColumnCount);
-    for (int c = 0; c < FColumnCount; ++c)
-        record.Values[c] = FDataReader->ColumnValue(c);
+    record.Text.resize(0);
+    record.Ends.resize(size_t(FColumnCount));
+    for (int c = 0; c < FColumnCount; ++c) {
+        record.Text += FDataReader->ColumnValue(c);
+        record.Ends[size_t(c)] = record.Text.size();
+    }
 }
 
 bool TGridDataConverter::TakeOutcome(bool wait)
@@ -304,10 +319,6 @@ bool TGridDataConverter::TakeOutcome(bool wait)
     --FQueuedCount;
     if (!failure.isEmpty())
         WriteError(failure, record);
-    // Released now, while the texts are still in the cache, not when the
-    // ring comes round to the record again.
-    for (QString& value : record.Values)
-        value = QString();
     return true;
 }
 
@@ -364,11 +375,12 @@ void TGridDataConverter::WriteError(const QString& message, const TQueuedRecord&
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
     ++Status().ErrorCount;
     QString text = QStringLiteral("Write Data Error, at: ") + record.Position + QStringLiteral("\r\n");
-    for (int c = 0; c < record.Values.size(); ++c) {
-        const QString value = record.Values.at(c).trimmed();
+    const QStringList values = record.Values();
+    for (int c = 0; c < values.size(); ++c) {
+        const QString value = values.at(c).trimmed();
         text += QStringLiteral("Col: ") + QString::number(c) + QStringLiteral("  Value: ") + value
             + QStringLiteral("  Length: ") + QString::number(value.size()) + QStringLiteral("\r\n");
     }
-    FBadFileCreator->WriteRecord(record.Values);
+    FBadFileCreator->WriteRecord(values);
     ReportRecordError(text, message);
 }

@@ -51,9 +51,14 @@ private:
     void ReadError(int column, const QString& message);
     void SetValueError(int column, const QString& value, const QString& message);
     // A record the writer thread has: what its errors report and the bad file keeps.
+    // The values are copied into one text of the record, so that each
+    // value's own string is freed when the reader moves on, while it is
+    // still in the cache, and a record in steady use allocates nothing.
     struct TQueuedRecord {
         QString Position;
-        QStringList Values;
+        QString Text;                 // the values one after another
+        std::vector<qsizetype> Ends;  // where each value ends in Text
+        QStringList Values() const;
     };
     // The current record's position and values, into record's list.
     void FillRecord(TQueuedRecord& record) const;
