@@ -37,7 +37,9 @@ double ToFloat(const QString& x)
     bool ok = false;
     if (IsLocaleFloat(t)) {
         QString c = t;
-        c.replace(TUserLocale::DecimalSeparator(), QLatin1Char('.'));
+        const QChar separator = TUserLocale::DecimalSeparator();
+        if (separator != QLatin1Char('.') && c.contains(separator))
+            c.replace(separator, QLatin1Char('.'));
         const double d = TextToDouble(c, &ok);
         if (ok)
             return d;

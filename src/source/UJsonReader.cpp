@@ -43,6 +43,23 @@ QString JoinName(const QString& prefix, QStringView name)
     return c;
 }
 
+// The cell text of value (TJsonReader::ValueText) into target, in target's
+// own buffer when it has room and no other owner: a row's values then cost
+// no allocation of their own.
+void AssignValueText(QString& target, const TJsonValue* value)
+{
+    QStringView text;
+    switch (KindOf(value)) {
+    case TJsonValueKind::String:
+    case TJsonValueKind::Number: text = static_cast<const TJsonImmediate*>(value)->TextView(); break;
+    case TJsonValueKind::Null: text = u"null"; break;
+    case TJsonValueKind::Boolean: text = static_cast<const TJsonImmediate*>(value)->BoolValue() ? u"true" : u"false"; break;
+    default: target = TJsonReader::ValueText(value); return;
+    }
+    target.resize(text.size());
+    std::copy(text.begin(), text.end(), target.data());
+}
+
 // Whether column is prefix.member (member alone without a prefix).
 bool IsJoinedName(const QString& column, const QString& prefix, QStringView member)
 {
@@ -257,7 +274,7 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
                 return;
             }
         }
-        StoreValue(QString(), OwnName(prefix), value->ToString());
+        StoreValue(QString(), OwnName(prefix), value);
         return;
     }
     case TJsonValueKind::Object: {
@@ -266,14 +283,14 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
             const TJsonValue* member = object->GetElement(m);
             const TJsonValueKind kind = member->ValueKind();
             if (budget < 2 || (kind != TJsonValueKind::Object && kind != TJsonValueKind::Array)) {
-                StoreValue(prefix, object->NameView(m), ValueText(member));
+                StoreValue(prefix, object->NameView(m), member);
             } else {
                 WalkValues(member, JoinName(prefix, object->NameView(m)), budget - 1);
             }
         }
         return;
     }
-    default: StoreValue(QString(), OwnName(prefix), ValueText(value)); return;
+    default: StoreValue(QString(), OwnName(prefix), value); return;
     }
 }
 
@@ -336,7 +353,7 @@ void TJsonReader::BuildTopItemNames()
     }
 }
 
-void TJsonReader::StoreValue(const QString& prefix, QStringView member, QString text)
+void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJsonValue* value)
 {
     // Rows usually repeat the column order of the sample: check the column at
     // this position first, and join and look the name up only when it differs.
@@ -358,7 +375,7 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, QString 
     if (FSlotRow[size_t(slot)] == FRowStamp)
         slot = ClashSlot(JoinName(prefix, member), slot);
     FSlotRow[size_t(slot)] = FRowStamp;
-    FSlotValues[size_t(slot)] = std::move(text);
+    AssignValueText(FSlotValues[size_t(slot)], value);
 }
 
 int TJsonReader::ClashSlot(QStringView name, int slot) const
@@ -398,8 +415,8 @@ QStringList TJsonReader::ReadNotes() const
 
 void TJsonReader::LoadRowValues()
 {
-    for (QString& value : FSlotValues)
-        value.clear();
+    // A slot not stored into in this row (FSlotRow) reads as empty; its
+    // string keeps its buffer for a later row.
     FStoreIndex = 0;
     ++FRowStamp;
     WalkValues(FDataValue, QString(), FSublevel);
@@ -432,12 +449,10 @@ void TJsonReader::Next()
             throw Exception(message);
         }
     }
-    if (FCurrentRow < FRowCount) {
+    if (FCurrentRow < FRowCount)
         LoadRowValues();
-    } else {
-        for (QString& value : FSlotValues)
-            value.clear();
-    }
+    else
+        ++FRowStamp;  // no value is the current row's
 }
 
 QString TJsonReader::ColumnValueNoFileName(int index) const
@@ -448,7 +463,8 @@ QString TJsonReader::ColumnValueNoFileName(int index) const
                             .arg(FRowCount));
     if (index < 0 || size_t(index) >= FColumnSlot.size())
         RaiseColumnIndexError(index);
-    return FSlotValues[size_t(FColumnSlot[size_t(index)])];
+    const size_t slot = size_t(FColumnSlot[size_t(index)]);
+    return FSlotRow[slot] == FRowStamp ? FSlotValues[slot] : QString();
 }
 
 bool TJsonReader::TryDataItem(const QString& path)

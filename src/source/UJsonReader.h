@@ -84,7 +84,7 @@ private:
     int SlotOf(const QString& name) const;
     void WalkValues(const TJsonValue* value, const QString& prefix, int budget);
     // Stores the value of member prefix.member (member alone when prefix is empty).
-    void StoreValue(const QString& prefix, QStringView member, QString text);
+    void StoreValue(const QString& prefix, QStringView member, const TJsonValue* value);
     QStringView OwnName(const QString& prefix) const { return prefix.isEmpty() ? QStringView(FDataItemName) : QStringView(prefix); }
 
     const TJsonValue* FDataValue = nullptr;  // not owned: in FParsedValue or the object reader's tree
