@@ -50,7 +50,7 @@ def main():
     if not runs:
         print("no results", file=sys.stderr)
         return 1
-    form_names = {"lines": "JSON lines", "array": "array document"}
+    form_names = {"lines": "JSON lines", "array": "array document", "below": "lines < 100 MiB"}
 
     if args.markdown:
         print("| Data | Rows | File | Tool | Time (s) | Rows/s | Peak RSS (MB) | Peer time / Ambertide time | Status |")
@@ -118,6 +118,9 @@ def main():
     for r in sorted((r for r in runs if r["tool"] == "ambertide" and r["form"] == "lines"), key=lambda r: r["rows"]):
         line(f"JSON lines, {r['rows']:,} rows: peak memory under 150 MB", f"{r['rss'] / MB:,.0f} MB",
              r["rss"] < 150 * MB if ok(r) else None)
+    for r in (r for r in runs if r["tool"] == "ambertide" and r["form"] == "below"):
+        line("JSON lines read in memory (< 100 MiB): peak under 2x the file",
+             f"{r['rss'] / MB:,.0f} MB = {r['rss'] / r['size']:.2f}x", r["rss"] < 2 * r["size"] if ok(r) else None)
     for form in ("lines", "array"):
         a, i = find(runs, "ambertide", form, base), find(runs, "ambertide-import", form, base)
         text = f"{form_names[form]}: import= at most 5% longer than session="

@@ -565,10 +565,10 @@ void TAccessStatement::Bind(const TUniParams& params, const TBoundRow* row)
             if (BindRowDirect(i, *row, value, target))
                 continue;
             rowValue = row->VariantOf(value);
+        } else if (target.Known && BindDirect(i, params[FParamIndex[i]].Value(), target.Type)) {
+            continue;
         }
         const QVariant& given = row ? rowValue : params[FParamIndex[i]].Value();
-        if (!row && target.Known && BindDirect(i, given, target.Type))
-            continue;
         QVariant& v = FBound[i];
         v = target.Known ? ConvertAccessValue(given, target.Type, target.Column) : NormalizeAccessValue(given);
         int rc = SQLITE_OK;

@@ -61,6 +61,7 @@ bool IsFloatKind(TFieldType t)
 {
     return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftLargeint;
 }
+
 // A value of a queued row as the target of BindValue, with the setters of a
 // parameter: the row keeps values as the engine binds them, so what only
 // describes a parameter (its data or parameter type) has nothing to keep.
@@ -311,6 +312,8 @@ void TOneByOneExecutor::NewRow()
 void TOneByOneExecutor::QueueRow(int row)
 {
     TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
+    if (!FRowOpen)
+        queued.Values.Clear(FQuery->ParamCount());  // a row without values
     queued.Row = row;
     queued.DateText = std::exchange(FDateText, QString());
     FRowOpen = false;

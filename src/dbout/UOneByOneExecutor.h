@@ -2,9 +2,9 @@
 // One prepared parameterised statement executed once per row, inside
 // transactions committed every CommitInterval rows.
 
+#include "UBoundRow.h"
 #include "UDBWriteExecutor.h"
 #include "UFieldType.h"
-#include "UBoundRow.h"
 #include "UUniParam.h"
 
 #include <memory>

@@ -314,7 +314,7 @@ bool TGridDataConverter::TakeOutcome(bool wait)
     QString failure;
     if (FQueuedCount == 0 || !FDataWriter->TakeOutcome(wait, failure))
         return false;
-    TQueuedRecord& record = FQueuedRecords[FQueuedHead];
+    const TQueuedRecord& record = FQueuedRecords[FQueuedHead];
     FQueuedHead = (FQueuedHead + 1) % FQueuedRecords.size();
     --FQueuedCount;
     if (!failure.isEmpty())

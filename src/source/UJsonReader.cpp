@@ -373,7 +373,7 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
         return;
     }
     if (FSlotRow[size_t(slot)] == FRowStamp)
-        slot = ClashSlot(JoinName(prefix, member), slot);
+        slot = ClashSlot(name.isEmpty() ? JoinName(prefix, member) : name, slot);
     FSlotRow[size_t(slot)] = FRowStamp;
     AssignValueText(FSlotValues[size_t(slot)], value);
 }
