@@ -50,19 +50,19 @@ protected:
     }
 };
 
-// 2,500 rows, past two commits and twice the queue's length, with refusals
+// 9,000 rows, past eight commits and twice round the queue's 4,096 slots, with refusals
 // the converter finds (an id that is no number) and refusals only the
 // statement finds (a name too long, a key already stored); brokenLine ends
 // the run with a line that is no JSON.
 QByteArray MixedRows(int brokenLine)
 {
     QByteArray text;
-    for (int i = 1; i <= 2500; ++i) {
+    for (int i = 1; i <= 9000; ++i) {
         QByteArray id = QByteArray::number(i);
         QByteArray name = "n" + QByteArray::number(i % 1000);
         if (i == 3 || i == 1500)
             id = "\"bad\"";
-        if (i == 10 || i == 1000 || i == 1001 || i == 2400)
+        if (i == 10 || i == 1000 || i == 1001 || i == 2400 || i == 8500)
             name = "much too long";
         if (i == 2000)
             id = "1999";
