@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int MaxLoggedWriteErrors = 20;
-// Queued rows whose outcomes are taken together when no error limit asks for each at once.
+// Rows queued between two takings of outcomes when no error limit asks for each at once.
 constexpr int OutcomeBatch = 64;
 
 bool& WriterThreadAllowed()
@@ -136,6 +136,7 @@ void TGridDataConverter::StartConvert()
                 FOpenSharedWriter = FDataWriter;
         }
         FQueuedHead = FQueuedCount = 0;
+        FRowsSinceTaken = 0;
         FQueued = WriterThreadAllowed() && FDataWriter->StartQueue();
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
         if (!FDataReader->RowCountUnknown() && FDataReader->RowCount() > 0)
@@ -257,11 +258,14 @@ void TGridDataConverter::ConvertOneRecord()
     if (FQueued) {
         FDataWriter->Queue();
         QueueCurrentRecord();
-        // Outcomes are taken in batches: each look at the writer's side
-        // costs a cache line the writer thread has just written.
-        if (PendingRecords() >= OutcomeBatch)
+        // Outcomes are taken every OutcomeBatch rows, all that are there:
+        // each look at the writer's side costs a cache line the writer
+        // thread has just written.
+        if (++FRowsSinceTaken >= OutcomeBatch) {
+            FRowsSinceTaken = 0;
             while (TakeOutcome(false)) {
             }
+        }
         return;
     }
     try {

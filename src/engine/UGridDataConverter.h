@@ -85,4 +85,5 @@ private:
     std::vector<TQueuedRecord> FQueuedRecords;
     size_t FQueuedHead = 0;
     size_t FQueuedCount = 0;
+    int FRowsSinceTaken = 0;  // rows queued since outcomes were last taken
 };
