@@ -304,7 +304,8 @@ QStringList TGridDataConverter::TQueuedRecord::Values() const
 
 void TGridDataConverter::FillRecord(TQueuedRecord& record) const
 {
-    record.Position = FDataReader->PositionText();
+    record.Position.resize(0);
+    FDataReader->AppendPositionText(record.Position);
     record.Text.resize(0);
     record.Ends.resize(size_t(FColumnCount));
     for (int c = 0; c < FColumnCount; ++c) {

@@ -4,7 +4,15 @@
 
 QString TDataReader::PositionText() const
 {
-    return QStringLiteral(" Row ") + QString::number(RowIndex());
+    QString text;
+    AppendPositionText(text);
+    return text;
+}
+
+void TDataReader::AppendPositionText(QString& text) const
+{
+    text += u" Row ";
+    text += QString::number(RowIndex());
 }
 
 QString TDataReader::DebugText() const

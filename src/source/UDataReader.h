@@ -19,7 +19,9 @@ public:
     // 1-based number of the current row.
     virtual int RowIndex() const { return FRowIndex; }
     // Names the current row in error messages: " Row " + RowIndex.
-    virtual QString PositionText() const;
+    QString PositionText() const;
+    // Appends PositionText to text, in text's own buffer when it has room.
+    virtual void AppendPositionText(QString& text) const;
     // Whether ColumnName gives names taken from the source.
     virtual bool HasColumnNames() const { return FHasColumnNames; }
     virtual QString DebugText() const;

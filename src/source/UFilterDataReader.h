@@ -13,7 +13,7 @@ public:
     TDataReader* Inner() const { return FInner; }
 
     int RowIndex() const override { return FInner->RowIndex(); }
-    QString PositionText() const override { return FInner->PositionText(); }
+    void AppendPositionText(QString& text) const override { FInner->AppendPositionText(text); }
     bool HasColumnNames() const override { return FInner->HasColumnNames(); }
     QString DebugText() const override { return FInner->DebugText(); }
     void Open() override { FInner->Open(); }

@@ -285,7 +285,7 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
             if (budget < 2 || (kind != TJsonValueKind::Object && kind != TJsonValueKind::Array)) {
                 StoreValue(prefix, object->NameView(m), member);
             } else {
-                WalkValues(member, JoinName(prefix, object->NameView(m)), budget - 1);
+                WalkValues(member, NestedPrefix(budget, prefix, object->NameView(m)), budget - 1);
             }
         }
         return;
@@ -315,6 +315,7 @@ void TJsonReader::BuildColumns()
         FColumnSlot.push_back(slot);
     }
     FSlotRow.assign(FSlotValues.size(), 0);
+    FPrefixes.assign(size_t(std::max(FSublevel, 0)) + 1, QString());
 }
 
 void TJsonReader::SampleLaterObjects()
@@ -376,6 +377,16 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
         slot = ClashSlot(name.isEmpty() ? JoinName(prefix, member) : name, slot);
     FSlotRow[size_t(slot)] = FRowStamp;
     AssignValueText(FSlotValues[size_t(slot)], value);
+}
+
+const QString& TJsonReader::NestedPrefix(int budget, const QString& prefix, QStringView name)
+{
+    // The names of nested objects repeat from row to row: one string per
+    // level, joined again only when the name changes.
+    QString& joined = FPrefixes[size_t(budget)];
+    if (!IsJoinedName(joined, prefix, name))
+        joined = JoinName(prefix, name);
+    return joined;
 }
 
 int TJsonReader::ClashSlot(QStringView name, int slot) const

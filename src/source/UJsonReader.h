@@ -83,6 +83,8 @@ private:
     // The slot of a member's name, exact spelling first; -1 when none.
     int SlotOf(const QString& name) const;
     void WalkValues(const TJsonValue* value, const QString& prefix, int budget);
+    // prefix.name for the members of a nested object at level budget, kept in FPrefixes.
+    const QString& NestedPrefix(int budget, const QString& prefix, QStringView name);
     // Stores the value of member prefix.member (member alone when prefix is empty).
     void StoreValue(const QString& prefix, QStringView member, const TJsonValue* value);
     QStringView OwnName(const QString& prefix) const { return prefix.isEmpty() ? QStringView(FDataItemName) : QStringView(prefix); }
@@ -116,6 +118,7 @@ private:
     // and of {"a": {"b": ..}} are the columns a.b and a.b_001).
     std::vector<quint32> FSlotRow;
     quint32 FRowStamp = 0;
+    std::vector<QString> FPrefixes;  // by level (budget) of WalkValues
     // Members that are no column, in order of first meeting, with their record counts.
     QStringList FUnreadNames;
     QHash<QString, int> FUnreadCounts;
