@@ -22,6 +22,21 @@ const QString CRLF = QStringLiteral("\r\n");
 
 int ToInteger(const QString& x)
 {
+    // Plain digits of a number that fits (at most 9 of them) are read here;
+    // anything else as QString reads it.
+    const qsizetype size = x.size();
+    if (size > 0 && size <= 9) {
+        const QChar* p = x.constData();
+        const bool negative = p[0] == QLatin1Char('-');
+        qsizetype i = negative || p[0] == QLatin1Char('+') ? 1 : 0;
+        int n = 0;
+        if (i < size) {
+            for (; i < size && p[i].unicode() >= u'0' && p[i].unicode() <= u'9'; ++i)
+                n = n * 10 + (p[i].unicode() - u'0');
+            if (i == size)
+                return negative ? -n : n;
+        }
+    }
     bool ok = false;
     const int n = x.trimmed().toInt(&ok);
     if (!ok)

@@ -143,18 +143,19 @@ QString BoolToStr(bool value)
 bool TryStrToBool(const QString& text, bool& value)
 {
     const QString t = text.trimmed();
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (ok) {
-        value = n != 0;
-        return true;
-    }
+    // The words first: they are the common case, and no number reads as one.
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
         value = true;
         return true;
     }
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
         value = false;
+        return true;
+    }
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok) {
+        value = n != 0;
         return true;
     }
     return false;

@@ -64,6 +64,8 @@ TEST_F(TDBWriterTest, BindsEveryFieldKind)
         {"text too long", QStringLiteral("Text(3)"), {}, QStringLiteral("abcd"), QStringLiteral("!")},
         {"memo", QStringLiteral("Memo"), {}, QString(300, QLatin1Char('m')), QString(300, QLatin1Char('m'))},
         {"integer", QStringLiteral("Integer"), {}, QStringLiteral(" 42 "), QStringLiteral("42")},
+        {"integer with a plus sign", QStringLiteral("Integer"), {}, QStringLiteral("+7"), QStringLiteral("7")},
+        {"integer with a minus sign and zeros", QStringLiteral("Integer"), {}, QStringLiteral("-0012"), QStringLiteral("-12")},
         {"integer empty", QStringLiteral("Integer"), {}, QString(), QStringLiteral("<null>")},
         {"integer N/A", QStringLiteral("Integer"), {}, QStringLiteral("n/a"), QStringLiteral("<null>")},
         {"integer dash", QStringLiteral("Integer"), {}, QStringLiteral("-"), QStringLiteral("<null>")},
