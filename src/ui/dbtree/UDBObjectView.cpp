@@ -11,6 +11,7 @@
 #include "UTableInfo.h"
 #include "UUniConnection.h"
 #include "UUniSqlExecutor.h"
+#include "UWaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,15 +27,6 @@ namespace {
 
 const QString TablesText = QStringLiteral("Tables");
 const QString ViewsText = QStringLiteral("Views");
-
-// The hourglass while the database is read, also when the read fails.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 QAction* NewEntry(QObject* parent, const QString& name, const QString& text, const QString& hint = QString())
 {

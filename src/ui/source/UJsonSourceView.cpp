@@ -3,9 +3,9 @@
 #include "UJsonNodePath.h"
 #include "UJsonSourceUIPackage.h"
 #include "UPreviewGrid.h"
+#include "UWaitCursor.h"
 #include "UWizardDlg.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,15 +16,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// The wait cursor while a file is read.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const QString& text)
 {

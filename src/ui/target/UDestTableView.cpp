@@ -7,8 +7,8 @@
 #include "USourceTableProposal.h"
 #include "UTableDestUIPackage.h"
 #include "UTargetMessage.h"
+#include "UWaitCursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -39,14 +39,8 @@ TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage& controls, TDBDictionary& 
         SelectSchema(dictionary.GetDefaultSchema());
     }
     RegisterEvent(FControls.cbbDestSchema, QStringLiteral("OnChange"), [this](QObject* sender) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            DoChange(sender);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
+        const TWaitCursor wait;
+        DoChange(sender);
     });
 }
 

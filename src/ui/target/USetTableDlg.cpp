@@ -32,13 +32,6 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixm
     return button;
 }
 
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
