@@ -449,6 +449,8 @@ void TJsonReader::Next()
     ++FCurrentRow;
     if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
+        if (FScanPlainRecords && FCurrentRow < FRowCount && ScanRecord(FObjectReader->ObjectText()))
+            return;
         try {
             ParseCurrentObject();
         } catch (const std::exception& e) {
@@ -464,6 +466,54 @@ void TJsonReader::Next()
         LoadRowValues();
     else
         ++FRowStamp;  // no value is the current row's
+}
+
+bool TJsonReader::ScanRecord(QStringView text)
+{
+    FStoreIndex = 0;
+    ++FRowStamp;
+    TJsonRecordScanner scanner(text);
+    if (scanner.Next() == u'{' && ScanMembers(scanner, QString(), FSublevel) && scanner.AtRecordEnd()) {
+        // The tree of an earlier record is no longer the current one.
+        FParsedValue.reset();
+        FDataValue = nullptr;
+        return true;
+    }
+    ++FRowStamp;  // what the scan stored is not the row's
+    return false;
+}
+
+bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const QString& prefix, int budget)
+{
+    // Only what the tree would store the same way: each member the column at
+    // its position (so no name is unread, clashing or repeated), scalars, and
+    // nested objects within the levels.
+    char16_t c = scanner.Next();
+    if (c == u'}')
+        return true;
+    for (;;) {
+        QStringView name;
+        if (c != u'"' || !scanner.ReadName(name) || scanner.Next() != u':')
+            return false;
+        c = scanner.Next();
+        if (c == u'{') {
+            if (budget < 2 || !ScanMembers(scanner, NestedPrefix(budget, prefix, name), budget - 1))
+                return false;
+        } else {
+            if (FStoreIndex >= FColumnNames.size() || !IsJoinedName(FColumnNames.at(FStoreIndex), prefix, name))
+                return false;
+            const size_t slot = size_t(FColumnSlot[size_t(FStoreIndex++)]);
+            if (!scanner.ReadScalar(c, FSlotValues[slot]))
+                return false;
+            FSlotRow[slot] = FRowStamp;
+        }
+        c = scanner.Next();
+        if (c == u'}')
+            return true;
+        if (c != u',')
+            return false;
+        c = scanner.Next();
+    }
 }
 
 QString TJsonReader::ColumnValueNoFileName(int index) const

@@ -10,6 +10,7 @@
 
 #include "UFileReader.h"
 #include "UJsonObjectReader.h"
+#include "UJsonRecordScanner.h"
 
 #include <QHash>
 #include <QStringList>
@@ -52,8 +53,11 @@ public:
     const QString& DataItemName() const { return FDataItemName; }
     const QString& ValueNodeText() const { return FValueNodeText; }
     const QStringList& TopItemNames() const { return FTopItemNames; }
-    const TJsonValue* DataValue() const { return FDataValue; }
     const TJsonObjectReader* ObjectReader() const { return FObjectReader.get(); }
+
+    // Whether records of plain JSON are read straight into the row, without a
+    // tree (on unless a test compares the two roads).
+    void SetScanPlainRecords(bool value) { FScanPlainRecords = value; }
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
@@ -83,6 +87,12 @@ private:
     // The slot of a member's name, exact spelling first; -1 when none.
     int SlotOf(const QString& name) const;
     void WalkValues(const TJsonValue* value, const QString& prefix, int budget);
+    // Reads the current record of an object stream straight into the row when
+    // it is plain JSON whose members come in the order of the columns; false
+    // (with no value of the row kept) when the tree has to decide.
+    bool ScanRecord(QStringView text);
+    // The members of an object up to its closing brace, after its opening one.
+    bool ScanMembers(TJsonRecordScanner& scanner, const QString& prefix, int budget);
     // prefix.name for the members of a nested object at level budget, kept in FPrefixes.
     const QString& NestedPrefix(int budget, const QString& prefix, QStringView name);
     // Stores the value of member prefix.member (member alone when prefix is empty).
@@ -95,6 +105,7 @@ private:
     QString FDataItem;
     int FSublevel = 0;
     bool FObjectStream = false;  // IsObjectStream as of Open
+    bool FScanPlainRecords = true;
     int FRowCount = 0;
     QStringList FTopItemNames;
     int FCurrentRow = 0;

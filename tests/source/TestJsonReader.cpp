@@ -350,3 +350,98 @@ TEST_F(JsonReaderTest, BadFilesGetTheParserMessage)
 }
 
 }  // namespace
+
+// Records of plain JSON are read straight from their text into the row; the
+// rest go through the parser's tree. Both roads must give every record the
+// same cells, notes and errors, whichever road a record takes.
+TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
+{
+    const QString first = QStringLiteral(
+        R"j({"id": 1, "name": "Ann", "o": {"p": 2.5, "q": {"r": "x"}}, "n": null, "t": true, "f": false})j");
+    const char* const records[] = {
+        R"j({"id": 2, "name": "Bo", "o": {"p": -0012, "q": {"r": "y"}}, "n": null, "t": false, "f": true})j",
+        R"j({"id":1e5,"name":"","o":{"p":1.2.3,"q":{"r":""}},"n":"null","t":"true","f":0})j",
+        R"j({"id": 2.5E+3, "name": "-1e-2", "o": {"p": 0.000, "q": {"r": 123456789012345678901234567890}}})j",
+        " {\t\"id\" :  3 ,\"name\"\f: \"C\" , \"o\" : { \"p\" : 4 , \"q\" : { \"r\" : 5 } } } ",
+        R"j({"id": 4, "name": "q\"uote\\ \/ \b\f\n\r\t \u00e9\u20AC\ud83c\udf0a \'", "o": {}})j",
+        R"j({"id": 4, "name": "short \u12"})j",
+        R"j({"id": 5, "name": "bad \x escape"})j",
+        R"j({"id": 6, "name": "bad \u12G4 hex"})j",
+        "{\"id\": 7, \"name\": \"\xc3\xa9t\xc3\xa9 \xf0\x9f\x8c\x8a\"}",
+        R"j({"id": 8},)j",
+        R"j({"id": 9} ,)j",
+        R"j({"id": 10}, {"id": 11})j",
+        R"j({"id": 12}}})j",
+        R"j({"name": "order", "id": 13})j",
+        R"j({"id": 14, "t": true})j",
+        R"j({"id": 15, "extra": 1, "name": "E"})j",
+        R"j({"id": 16, "id": 17, "name": "dup"})j",
+        R"j({"ID": 18, "name": "case"})j",
+        R"j({"id": 19, "name": {"nested": 1}})j",
+        R"j({"id": 20, "name": [1, {"a": 2}], "o": [{"p": 3}]})j",
+        R"j({"id": 21, "o": {"p": 1, "q": 7}})j",
+        R"j({"id": 22, "o": "scalar now"})j",
+        R"j({"id": 23, /* note */ "name": "comment"})j",
+        R"j({"id": NaN, "name": ObjectId("5f1"), "o": {"p": Infinity}})j",
+        R"j({"id": tru, "name": "x"})j",
+        R"j({"id": nul})j",
+        R"j({"id": 24, "name": "unterminated})j",
+        R"j({"id": 25, "name" "no colon"})j",
+        R"j({"id": 26 "name": "no comma"})j",
+        R"j({"id": 27, "name": "x",})j",
+        R"j({"id": 28, "n": 1x})j",
+        R"j({"i\u0064": 29, "name": "escaped name"})j",
+        R"j({"id": 30, "o": {"p": 1, "p": 2}})j",
+        R"j({"id": 31, "o": {"q": {"r": 1}, "p": 2}})j",
+        "{}",
+        "{\"id\": 32, \"name\": \"zero\x01\"}",
+        R"j({"id": +33})j",
+        R"j({"id": -, "name": "minus"})j",
+    };
+    QString text = first + u'\n';
+    for (const char* record : records)
+        text += QString::fromUtf8(record) + u'\n';
+    text += QStringLiteral("{\"id\": 99, \"name\": \"zero\0inside\"}\n{\"id\": 100}\0\n");
+    text += first + u'\n';
+    const QString paths[] = {
+        Write(QStringLiteral("mixed.jsonl"), text),
+        // A member named like a flattened one: the levels decide which one a nested object's member is.
+        Write(QStringLiteral("dotted.jsonl"), "{\"o.p\": 1}\n{\"o\": {\"p\": 2}}\n{\"o.p\": 3, \"o\": {\"p\": 4}}\n"),
+    };
+
+    // Every record's cells, or its error, and the notes at the end.
+    auto read = [&](const QString& path, int sublevel, bool scan) {
+        TJsonNodeCache::Instance().Clear();
+        TJsonReader reader;
+        reader.OpenFile(path);
+        reader.SetSublevel(sublevel);
+        reader.SetScanPlainRecords(scan);
+        reader.Open();
+        QStringList out;
+        for (int i = 0; i < reader.ColumnCount(); ++i)
+            out << reader.ColumnName(i);
+        reader.GotoIndex(1);
+        // A record that fails has no cells; the reader goes on with the next.
+        bool failed = false;
+        while (reader.HasNext() && reader.RowIndex() <= reader.RowCount()) {
+            QStringList values;
+            for (int i = 0; i < reader.ColumnCount() && !failed; ++i)
+                values << reader.ColumnValue(i);
+            if (!failed)
+                out << values.join(u'|');
+            failed = false;
+            try {
+                reader.Next();
+            } catch (const Exception& e) {
+                out << QStringLiteral("error: ") + e.Message();
+                failed = true;
+            }
+        }
+        return out + reader.ReadNotes();
+    };
+    for (const QString& path : paths)
+        for (int sublevel : {1, 2, 3}) {
+            SCOPED_TRACE(path.toStdString() + " " + std::to_string(sublevel));
+            EXPECT_EQ(read(path, sublevel, true), read(path, sublevel, false));
+        }
+}
