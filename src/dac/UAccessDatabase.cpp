@@ -64,6 +64,22 @@ int Prepare(sqlite3* db, const QByteArray& sql, TStmtHolder& stmt)
     return rc;
 }
 
+// Whether the CHECK constraints of a table's SQL are exactly the type checks
+// of its columns: each column's are there, and the word "check" occurs no
+// more often than in them, so the table holds no constraint of another kind.
+// Anything unusual (a name holding the word, a comment) counts against it.
+bool HasTypeChecksOnly(const QString& sql, const std::vector<TAccessColumnInfo>& columns)
+{
+    qsizetype words = 0;
+    for (const TAccessColumnInfo& c : columns) {
+        const QString clauses = c.Type.CheckClauses(c.Name);
+        if (!clauses.isEmpty() && !sql.contains(clauses))
+            return false;
+        words += clauses.count(QLatin1String("check"), Qt::CaseInsensitive);
+    }
+    return sql.count(QLatin1String("check"), Qt::CaseInsensitive) == words;
+}
+
 // A one-row text answer of an SQLite statement, or rc on failure.
 int QueryText(sqlite3* db, const QString& sql, QString& answer, const QString& arg = QString())
 {
@@ -82,6 +98,37 @@ int QueryText(sqlite3* db, const QString& sql, QString& answer, const QString& a
     } else if (rc == SQLITE_DONE) {
         answer = QString();
         rc = SQLITE_OK;
+    }
+    return rc;
+}
+
+// Compiles an insert without the table's CHECK constraints, for a statement
+// whose every value the conversion checks before it is bound: the checks
+// would only repeat that work, at half the insert's cost. SQLite takes the
+// flag when a statement is compiled, and the pragma sets it while it is
+// compiled; running the pragma would expire every statement, this one too,
+// so neither pragma runs. Should the flag be left on all the same, it is
+// cleared the ordinary way, which expires the statement and so gives it its
+// checks back. A statement compiled again (after a schema change) has them too.
+int PrepareWithoutChecks(TAccessDatabase& database, const QByteArray& text, sqlite3_stmt*& stmt)
+{
+    sqlite3* db = database.Handle();
+    auto compile = [&] {
+        return sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                  &stmt, nullptr);
+    };
+    TStmtHolder on;
+    TStmtHolder off;
+    Prepare(db, "PRAGMA ignore_check_constraints=ON", on);
+    int rc = compile();
+    Prepare(db, "PRAGMA ignore_check_constraints=OFF", off);
+    QString flag;
+    if (QueryText(db, QStringLiteral("PRAGMA ignore_check_constraints"), flag) != SQLITE_OK || flag != u"0")
+        database.ExecNative(QStringLiteral("PRAGMA ignore_check_constraints=OFF"));
+    if (rc != SQLITE_OK) {
+        // Compiled again the ordinary way, so that the handle holds its error.
+        sqlite3_finalize(stmt);
+        rc = compile();
     }
     return rc;
 }
@@ -417,6 +464,7 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
                 c.Type.Kind = TAccessKind::Counter;
                 c.NotNull = true;
             }
+    info->TypeChecksOnly = !info->IsView && HasTypeChecksOnly(sql, info->Columns);
     FTables.insert(key, info);
     return info.get();
 }
@@ -508,8 +556,10 @@ TAccessStatement::TAccessStatement(TAccessDatabase& database, const QString& acc
     TAccessSqlTranslator translator(&database);
     FTranslation = translator.Translate(accessSql);
     const QByteArray text = FTranslation.Statements.first().toUtf8();
-    const int rc = sqlite3_prepare_v3(database.Handle(), text.constData(), static_cast<int>(text.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &FStmt, nullptr);
+    const int rc = FTranslation.ValuesConverted ? PrepareWithoutChecks(database, text, FStmt)
+                                                : sqlite3_prepare_v3(database.Handle(), text.constData(),
+                                                                     static_cast<int>(text.size()),
+                                                                     SQLITE_PREPARE_PERSISTENT, &FStmt, nullptr);
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(database.Handle());
         const QString message = database.ErrorText(code);

@@ -21,6 +21,9 @@ struct TAccessTableInfo {
     bool IsView = false;
     QString PrimaryKeyName;  // the constraint name, "PrimaryKey" when unnamed
     std::vector<TAccessColumnInfo> Columns;
+    // The table's CHECK constraints are exactly the type checks the engine
+    // builds for its columns, so a value converted for its column passes them.
+    bool TypeChecksOnly = false;
 
     // Letter case ignored.
     const TAccessColumnInfo* FindColumn(const QString& name) const;

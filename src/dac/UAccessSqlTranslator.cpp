@@ -221,6 +221,8 @@ private:
     void TranslateDropIndex();
     void Target(const QString& table, int k, const QString& column);
     void TargetInsert(int tableAt);
+    // Whether the row of values at open is one parameter per column, each its own.
+    bool ValuesAreOwnParameters(const QString& table, const QStringList& columns, int open) const;
     void TargetSetList(int tableAt);
     void TargetComparisons(const QString& table);
     const TAccessTableInfo* FindTable(const QString& name) const { return FSchema ? FSchema->FindTable(name) : nullptr; }
@@ -618,6 +620,7 @@ void TTranslation::TargetInsert(int tableAt)
     if (!IsWord(k, "values"))
         return;
     ++k;
+    FResult.ValuesConverted = ValuesAreOwnParameters(table, columns, k);
     while (IsSymbol(k, "(")) {
         const int close = Closing(k);
         if (close < 0)
@@ -635,6 +638,31 @@ void TTranslation::TargetInsert(int tableAt)
             break;
         ++k;
     }
+}
+
+bool TTranslation::ValuesAreOwnParameters(const QString& table, const QStringList& columns, int open) const
+{
+    const TAccessTableInfo* info = FindTable(table);
+    const int close = IsSymbol(open, "(") ? Closing(open) : -1;
+    // One row and nothing after it: no other clause stores a value.
+    if (!info || !info->TypeChecksOnly || close < 0 || close + 1 != SigCount())
+        return false;
+    const auto items = Items(open, close);
+    if (items.size() != static_cast<size_t>(columns.size()) || FParamNames.size() != columns.size())
+        return false;
+    QStringList seen;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto [a, b] = items[i];
+        const TAccessColumnInfo* col = info->FindColumn(columns[static_cast<int>(i)]);
+        if (a != b || Tok(a).Kind != TAccessToken::Param || !col || seen.contains(col->Name, Qt::CaseInsensitive))
+            return false;
+        seen.append(col->Name);
+    }
+    // A column left out takes its default, which no conversion has seen.
+    for (const TAccessColumnInfo& c : info->Columns)
+        if (!seen.contains(c.Name, Qt::CaseInsensitive) && !c.DefaultValue.isEmpty())
+            return false;
+    return true;
 }
 
 void TTranslation::TargetSetList(int tableAt)

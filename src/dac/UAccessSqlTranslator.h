@@ -41,6 +41,10 @@ struct TAccessTranslation {
     std::vector<TAccessParamTarget> Targets;  // one per parameter
     TAccessStatementKind Kind = TAccessStatementKind::Other;
     bool ChangesSchema = false;
+    // An insert of one row whose every value is a parameter converted for a
+    // column of its own, into a table holding only its type checks and no
+    // default for the columns left out: the conversion has checked all it stores.
+    bool ValuesConverted = false;
 };
 
 class TAccessSqlTranslator {
