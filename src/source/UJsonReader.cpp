@@ -129,6 +129,7 @@ void TJsonReader::Open()
     FUnreadNames.clear();
     FUnreadCounts.clear();
     FDataValue = nullptr;
+    FStreamedRows = nullptr;
     FParsedValue.reset();
 
     FObjectStream = IsObjectStream();
@@ -136,6 +137,7 @@ void TJsonReader::Open()
     FObjectReader->GotoObject(0);
     LocateDataItem();
     CountRows();
+    FStreamedRows = IsArrayOfObjects(FDataValue) ? dynamic_cast<const TJsonStreamedArray*>(FDataValue) : nullptr;
     if (FRowCount <= 0)
         return;
     BuildColumns();
@@ -428,6 +430,11 @@ void TJsonReader::LoadRowValues()
 {
     // A slot not stored into in this row (FSlotRow) reads as empty; its
     // string keeps its buffer for a later row.
+    if (FStreamedRows && FScanPlainRecords && FCurrentRow >= 0 && FCurrentRow < FStreamedRows->ElementCount()) {
+        FStreamedRows->ElementText(FCurrentRow, FElementText);
+        if (ScanRecord(FElementText))
+            return;
+    }
     FStoreIndex = 0;
     ++FRowStamp;
     WalkValues(FDataValue, QString(), FSublevel);
@@ -449,8 +456,12 @@ void TJsonReader::Next()
     ++FCurrentRow;
     if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
-        if (FScanPlainRecords && FCurrentRow < FRowCount && ScanRecord(FObjectReader->ObjectText()))
+        if (FScanPlainRecords && FCurrentRow < FRowCount && ScanRecord(FObjectReader->ObjectText())) {
+            // The tree of an earlier record is no longer the current one.
+            FParsedValue.reset();
+            FDataValue = nullptr;
             return;
+        }
         try {
             ParseCurrentObject();
         } catch (const std::exception& e) {
@@ -473,12 +484,8 @@ bool TJsonReader::ScanRecord(QStringView text)
     FStoreIndex = 0;
     ++FRowStamp;
     TJsonRecordScanner scanner(text);
-    if (scanner.Next() == u'{' && ScanMembers(scanner, QString(), FSublevel) && scanner.AtRecordEnd()) {
-        // The tree of an earlier record is no longer the current one.
-        FParsedValue.reset();
-        FDataValue = nullptr;
+    if (scanner.Next() == u'{' && ScanMembers(scanner, QString(), FSublevel) && scanner.AtRecordEnd())
         return true;
-    }
     ++FRowStamp;  // what the scan stored is not the row's
     return false;
 }

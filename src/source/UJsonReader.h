@@ -23,6 +23,8 @@ public:
     using EJsonException::EJsonException;
 };
 
+class TJsonStreamedArray;
+
 class TJsonReader : public TFileReader {
     AMBERTIDE_CLASS(TJsonReader)
 public:
@@ -87,9 +89,9 @@ private:
     // The slot of a member's name, exact spelling first; -1 when none.
     int SlotOf(const QString& name) const;
     void WalkValues(const TJsonValue* value, const QString& prefix, int budget);
-    // Reads the current record of an object stream straight into the row when
-    // it is plain JSON whose members come in the order of the columns; false
-    // (with no value of the row kept) when the tree has to decide.
+    // Reads a record straight into the row when it is plain JSON whose members
+    // come in the order of the columns; false (with no value of the row kept)
+    // when the tree has to decide.
     bool ScanRecord(QStringView text);
     // The members of an object up to its closing brace, after its opening one.
     bool ScanMembers(TJsonRecordScanner& scanner, const QString& prefix, int budget);
@@ -106,6 +108,10 @@ private:
     int FSublevel = 0;
     bool FObjectStream = false;  // IsObjectStream as of Open
     bool FScanPlainRecords = true;
+    // The top-level array of records when it is read from the file element by
+    // element: its records are scanned from their text like those of a stream.
+    const TJsonStreamedArray* FStreamedRows = nullptr;
+    QString FElementText;
     int FRowCount = 0;
     QStringList FTopItemNames;
     int FCurrentRow = 0;

@@ -31,6 +31,9 @@ public:
     int ElementCount() const override { return int(FStarts.size()) - 1; }
     void Write(TJsonWriter& writer) const override;
 
+    // The element's text, decoded into text's own buffer when it has room.
+    void ElementText(int index, QString& text) const;
+
     // Shared ownership of an element GetElement handed out; none for any
     // other value.
     std::shared_ptr<TJsonValue> Share(const TJsonValue* element) const;

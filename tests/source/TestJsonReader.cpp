@@ -403,8 +403,19 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
         text += QString::fromUtf8(record) + u'\n';
     text += QStringLiteral("{\"id\": 99, \"name\": \"zero\0inside\"}\n{\"id\": 100}\0\n");
     text += first + u'\n';
+    // A strict array is read from the file element by element, and its
+    // elements are scanned too; nested arrays and objects beyond the levels
+    // take the tree.
+    const QString array = QStringLiteral("[\n  ") + first + QStringLiteral(",\n  ") + QString::fromUtf8(records[2])
+                          + QStringLiteral(",\n") + QString::fromUtf8(records[8]) + u',' + QString::fromUtf8(records[16])
+                          + QString::fromUtf8(R"j( ,
+ {"id": 40, "name": "q\"uote\\ \/ \b\f\n\r\t \u00e9", "o": {"p": -12, "q": {"r": [1]}}},
+ 7, {}, {"name": "order", "id": 41}, {"id": 42, "o": {"p": 1e-3, "q": {"r": null}}, "t": false}
+]
+)j");
     const QString paths[] = {
         Write(QStringLiteral("mixed.jsonl"), text),
+        Write(QStringLiteral("array.json"), array),
         // A member named like a flattened one: the levels decide which one a nested object's member is.
         Write(QStringLiteral("dotted.jsonl"), "{\"o.p\": 1}\n{\"o\": {\"p\": 2}}\n{\"o.p\": 3, \"o\": {\"p\": 4}}\n"),
     };
