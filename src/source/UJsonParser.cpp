@@ -34,6 +34,51 @@ QString Quoted(const char* pattern, char16_t c)
 
 }  // namespace
 
+TJsonEscape DecodeJsonEscape(const char16_t* p, const char16_t* end)
+{
+    auto at = [&](int k) -> char16_t { return p + k < end ? p[k] : char16_t(0); };
+    TJsonEscape e;
+    e.Length = 2;
+    const char16_t c = at(1);
+    switch (c) {
+    case 0: e.Status = TJsonEscape::Unterminated; return e;
+    case u'"': e.Char = u'"'; return e;
+    case u'\'': e.Char = u'\''; return e;
+    case u'/': e.Char = u'/'; return e;
+    case u'\\': e.Char = u'\\'; return e;
+    case u'b': e.Char = 8; return e;
+    case u'f': e.Char = 12; return e;
+    case u'n': e.Char = 10; return e;
+    case u'r': e.Char = 13; return e;
+    case u't': e.Char = 9; return e;
+    case u'u': {
+        unsigned code = 0;
+        for (int k = 2; k < 6; ++k) {
+            const char16_t h = at(k);
+            if (h == 0) {
+                e.Status = TJsonEscape::Unterminated;
+                return e;
+            }
+            const int v = HexValue(h);
+            if (v < 0) {
+                e.Status = TJsonEscape::BadHex;
+                e.Char = h;
+                e.Length = k;
+                return e;
+            }
+            code = code * 16 + unsigned(v);
+        }
+        e.Char = char16_t(code);
+        e.Length = 6;
+        return e;
+    }
+    default:
+        e.Status = TJsonEscape::BadCharacter;
+        e.Char = c;
+        return e;
+    }
+}
+
 QString JsonCharText(char16_t c)
 {
     if (c < 32)
@@ -262,42 +307,19 @@ QStringView TJsonParserState::ReadString()
             ++i;
             continue;
         }
-        const char16_t e = at(i + 1);
-        char16_t out;
-        switch (e) {
-        case 0: FailUnterminated(quote);
-        case u'"': out = u'"'; break;
-        case u'\'': out = u'\''; break;
-        case u'/': out = u'/'; break;
-        case u'\\': out = u'\\'; break;
-        case u'b': out = 8; break;
-        case u'f': out = 12; break;
-        case u'n': out = 10; break;
-        case u'r': out = 13; break;
-        case u't': out = 9; break;
-        case u'u': {
-            unsigned code = 0;
-            for (int k = 2; k < 6; ++k) {
-                const char16_t h = at(i + k);
-                if (h == 0)
-                    FailUnterminated(quote);
-                const int v = HexValue(h);
-                if (v < 0) {
-                    FPos = i + k + 1;
-                    Fail(Quoted("Invalid unicode hex character \"%1\"", h));
-                }
-                code = code * 16 + unsigned(v);
-            }
-            FStringBuffer.push_back(char16_t(code));
-            i += 6;
-            continue;
-        }
-        default:
+        const TJsonEscape e = DecodeJsonEscape(FData + i, FData + FLength);
+        switch (e.Status) {
+        case TJsonEscape::Ok: break;
+        case TJsonEscape::Unterminated: FailUnterminated(quote);
+        case TJsonEscape::BadHex:
+            FPos = i + e.Length + 1;
+            Fail(Quoted("Invalid unicode hex character \"%1\"", e.Char));
+        case TJsonEscape::BadCharacter:
             FPos = i + 2;
-            Fail(Quoted("Invalid character \"%1\" after escape", e));
+            Fail(Quoted("Invalid character \"%1\" after escape", e.Char));
         }
-        FStringBuffer.push_back(out);
-        i += 2;
+        FStringBuffer.push_back(e.Char);
+        i += e.Length;
     }
 }
 

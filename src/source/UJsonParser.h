@@ -102,6 +102,17 @@ private:
     size_t FNamePoolUsed = 0;
 };
 
+// One escape of a JSON string, read at its backslash p (p < end): the
+// character it stands for and how many characters it takes, or what is wrong
+// with it. A zero character reads as the end of the text.
+struct TJsonEscape {
+    enum TStatus { Ok, Unterminated, BadHex, BadCharacter };
+    TStatus Status = Ok;
+    char16_t Char = 0;  // Ok: the character; BadHex, BadCharacter: the offending one
+    int Length = 0;     // Ok: characters taken; BadHex: offset of the bad digit from p
+};
+TJsonEscape DecodeJsonEscape(const char16_t* p, const char16_t* end);
+
 // The rendering of a character in parse messages: codes below 32 as their
 // decimal number, ASCII as itself, anything else as U+ and 4 hex digits.
 QString JsonCharText(char16_t c);

@@ -2,6 +2,7 @@
 
 #include "UJsonFormatDetector.h"
 #include "UJsonNodeCache.h"
+#include "UJsonRecordScanner.h"
 #include "UJsonStreamedArray.h"
 #include "ULog.h"
 #include "UStringList.h"
@@ -428,13 +429,13 @@ QStringList TJsonReader::ReadNotes() const
 
 void TJsonReader::LoadRowValues()
 {
-    // A slot not stored into in this row (FSlotRow) reads as empty; its
-    // string keeps its buffer for a later row.
     if (FStreamedRows && FScanPlainRecords && FCurrentRow >= 0 && FCurrentRow < FStreamedRows->ElementCount()) {
         FStreamedRows->ElementText(FCurrentRow, FElementText);
         if (ScanRecord(FElementText))
             return;
     }
+    // A slot not stored into in this row (FSlotRow) reads as empty; its
+    // string keeps its buffer for a later row.
     FStoreIndex = 0;
     ++FRowStamp;
     WalkValues(FDataValue, QString(), FSublevel);

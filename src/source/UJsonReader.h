@@ -10,7 +10,6 @@
 
 #include "UFileReader.h"
 #include "UJsonObjectReader.h"
-#include "UJsonRecordScanner.h"
 
 #include <QHash>
 #include <QStringList>
@@ -23,6 +22,7 @@ public:
     using EJsonException::EJsonException;
 };
 
+class TJsonRecordScanner;
 class TJsonStreamedArray;
 
 class TJsonReader : public TFileReader {

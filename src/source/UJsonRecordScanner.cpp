@@ -1,5 +1,7 @@
 #include "UJsonRecordScanner.h"
 
+#include "UJsonParser.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,17 +9,6 @@ namespace {
 inline bool IsNumberChar(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E';
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 void Assign(QString& target, const char16_t* begin, const char16_t* end)
@@ -86,10 +77,8 @@ bool TJsonRecordScanner::ReadScalar(char16_t first, QString& target)
 
 bool TJsonRecordScanner::ReadEscapedString(const char16_t* escape, QString& target)
 {
-    target.resize(escape - FAt);
-    std::copy(FAt, escape, target.data());
-    const char16_t* p = escape;
-    while (p < FEnd) {
+    Assign(target, FAt, escape);
+    for (const char16_t* p = escape; p < FEnd;) {
         const char16_t c = *p;
         if (c == u'"') {
             FAt = p + 1;
@@ -102,37 +91,11 @@ bool TJsonRecordScanner::ReadEscapedString(const char16_t* escape, QString& targ
             ++p;
             continue;
         }
-        if (FEnd - p < 2)
+        const TJsonEscape e = DecodeJsonEscape(p, FEnd);
+        if (e.Status != TJsonEscape::Ok)
             return false;
-        char16_t out;
-        switch (p[1]) {
-        case u'"': out = u'"'; break;
-        case u'\'': out = u'\''; break;
-        case u'/': out = u'/'; break;
-        case u'\\': out = u'\\'; break;
-        case u'b': out = 8; break;
-        case u'f': out = 12; break;
-        case u'n': out = 10; break;
-        case u'r': out = 13; break;
-        case u't': out = 9; break;
-        case u'u': {
-            if (FEnd - p < 6)
-                return false;
-            unsigned code = 0;
-            for (int k = 2; k < 6; ++k) {
-                const int v = HexValue(p[k]);
-                if (v < 0)
-                    return false;
-                code = code * 16 + unsigned(v);
-            }
-            target.append(QChar(char16_t(code)));
-            p += 6;
-            continue;
-        }
-        default: return false;
-        }
-        target.append(QChar(out));
-        p += 2;
+        target.append(QChar(e.Char));
+        p += e.Length;
     }
     return false;
 }
