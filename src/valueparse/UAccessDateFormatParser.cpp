@@ -306,7 +306,7 @@ void TAccessDateFormatParser::CleanValue()
     // Local month abbreviations become English ones.
     if (IsMonthNameFormat(FFormat)) {
         FValue = translator.TranslateMonths(FValue);
-    } else if (FFormat.toUpper().contains(QStringLiteral("MON")) && translator.ContainsLocalMonth(FValue)) {
+    } else if (FFormat.contains(QLatin1String("MON"), Qt::CaseInsensitive) && translator.ContainsLocalMonth(FValue)) {
         AddMonthNameFormat(FFormat);
         FValue = translator.TranslateMonths(FValue);
     }

@@ -84,10 +84,11 @@ QString TDateFormatParser::Parse(const QString& value, const QString& format)
     if (FValue.isEmpty())
         return FValue;
     FFormatName = format;
-    if (format.toLower() == DateFormatNames::DetectPerRecord)
+    const QString key = KeyOf(format);
+    if (key == DateFormatNames::DetectPerRecord)
         FFormat = FDetector.Detect(value);
     else
-        FFormat = FCanonicalByDBName.value(format.toLower(), format);
+        FFormat = FCanonicalByDBName.value(key, format);
 
     if (IsConvertFormat(FFormat))
         ConvertValue();
@@ -198,14 +199,24 @@ void TDateFormatParser::ConvertValue() {}
 
 void TDateFormatParser::CleanValue() {}
 
+const QString& TDateFormatParser::KeyOf(const QString& format) const
+{
+    auto it = FKeys.constFind(format);
+    if (it != FKeys.cend())
+        return *it;
+    if (FKeys.size() >= 64)
+        FKeys.clear();
+    return *FKeys.insert(format, format.toLower());
+}
+
 bool TDateFormatParser::IsConvertFormat(const QString& format) const
 {
-    return FConvertFormatKeys.contains(format.toLower());
+    return FConvertFormatKeys.contains(KeyOf(format));
 }
 
 bool TDateFormatParser::IsMonthNameFormat(const QString& format) const
 {
-    return FMonthNameKeys.contains(format.toLower());
+    return FMonthNameKeys.contains(KeyOf(format));
 }
 
 void TDateFormatParser::AddMonthNameFormat(const QString& format)
@@ -218,7 +229,7 @@ void TDateFormatParser::AddMonthNameFormat(const QString& format)
 
 bool TDateFormatParser::IsAmPmFormat(const QString& format) const
 {
-    return FAmPmKeys.contains(format.toLower());
+    return FAmPmKeys.contains(KeyOf(format));
 }
 
 void TDateFormatParser::AddAmPmFormat(const QString& format)

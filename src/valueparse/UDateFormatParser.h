@@ -110,4 +110,8 @@ private:
     QStringList FAmPmFormats;
     QSet<QString> FAmPmKeys;
     QString FFormatName;
+    // Lower-case spellings of the formats asked about: a run asks about the
+    // same one or two for every value.
+    const QString& KeyOf(const QString& format) const;
+    mutable QHash<QString, QString> FKeys;
 };
