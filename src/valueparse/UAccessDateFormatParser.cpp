@@ -302,11 +302,12 @@ void TAccessDateFormatParser::ConvertValue()
 void TAccessDateFormatParser::CleanValue()
 {
     const TDateLocaleTranslator& translator = Translator();
+    const TFormatTraits& traits = Traits();
 
     // Local month abbreviations become English ones.
     if (IsMonthNameFormat(FFormat)) {
         FValue = translator.TranslateMonths(FValue);
-    } else if (FFormat.contains(QLatin1String("MON"), Qt::CaseInsensitive) && translator.ContainsLocalMonth(FValue)) {
+    } else if (traits.MonthWord && translator.ContainsLocalMonth(FValue)) {
         AddMonthNameFormat(FFormat);
         FValue = translator.TranslateMonths(FValue);
     }
@@ -314,17 +315,17 @@ void TAccessDateFormatParser::CleanValue()
     // Local AM/PM designators become AM and PM.
     if (IsAmPmFormat(FFormat)) {
         FValue = translator.TranslateAmPm(FValue);
-    } else if (FFormat.contains(QStringLiteral("AM")) && translator.ContainsLocalAmPm(FValue)) {
+    } else if (traits.AmPm && translator.ContainsLocalAmPm(FValue)) {
         AddAmPmFormat(FFormat);
         FValue = translator.TranslateAmPm(FValue);
     }
 
-    const bool isoDate = FFormat.contains(DateFormatNames::ISODate);
+    const bool isoDate = traits.IsoDate;
     if (isoDate)
         FValue = IsoDateContent(FValue);
 
     // The zone is cut off; the clock time stays as written.
-    if (isoDate || FFormat.contains(QStringLiteral("TZR"))) {
+    if (isoDate || traits.Zone) {
         const QRegularExpressionMatch zone = ZonePattern().match(FValue);
         if (zone.hasMatch() && IsZone(FValue, zone))
             FValue.remove(zone.capturedStart(0), zone.capturedLength(0));
@@ -338,19 +339,37 @@ void TAccessDateFormatParser::CleanValue()
         FValue.chop(1);
 
     // Access keeps no fractions of a second.
-    if (isoDate || FFormat.contains(QLatin1Char('f'))) {
+    if (isoDate || traits.Fraction) {
         const QRegularExpressionMatch fraction = FractionPattern().match(FValue);
         // Cut where it was found: the same digits may occur earlier ("10.15.00.1").
         if (fraction.hasMatch() && FollowsSeconds(FValue, fraction))
             FValue.remove(fraction.capturedStart(1), fraction.capturedLength(1));
     }
 
-    if (FFormat.contains(QStringLiteral("dy"))) {
-        if (FFormat.contains(QStringLiteral("dy,")))
+    if (traits.Weekday) {
+        if (traits.WeekdayComma)
             FValue = After(FValue, QStringLiteral(",")).trimmed();
         else
             FValue = After(FValue, Blank).trimmed();
     }
 
-    FValue = ReplaceFirst(FValue, QStringLiteral("T"), Blank);
+    // The first "T" (between date and time) becomes a blank.
+    if (const qsizetype t = FValue.indexOf(QLatin1Char('T')); t >= 0)
+        FValue[t] = QLatin1Char(' ');
+}
+
+const TAccessDateFormatParser::TFormatTraits& TAccessDateFormatParser::Traits()
+{
+    if (!FTraits.Valid || FTraits.Format != FFormat) {
+        FTraits.Format = FFormat;
+        FTraits.Valid = true;
+        FTraits.MonthWord = FFormat.contains(QLatin1String("MON"), Qt::CaseInsensitive);
+        FTraits.AmPm = FFormat.contains(QLatin1String("AM"));
+        FTraits.IsoDate = FFormat.contains(DateFormatNames::ISODate);
+        FTraits.Zone = FFormat.contains(QLatin1String("TZR"));
+        FTraits.Fraction = FFormat.contains(QLatin1Char('f'));
+        FTraits.Weekday = FFormat.contains(QLatin1String("dy"));
+        FTraits.WeekdayComma = FFormat.contains(QLatin1String("dy,"));
+    }
+    return FTraits;
 }

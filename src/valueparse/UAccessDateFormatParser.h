@@ -21,4 +21,21 @@ protected:
     void FillConvertFormats(QStringList& formats) const override;
     void ConvertValue() override;
     void CleanValue() override;
+
+private:
+    // What CleanValue looks for in a format, worked out once per format: a
+    // run cleans every value of a column with the same one.
+    struct TFormatTraits {
+        QString Format;
+        bool Valid = false;
+        bool MonthWord = false;  // "MON", any letter case
+        bool AmPm = false;
+        bool IsoDate = false;
+        bool Zone = false;       // "TZR"
+        bool Fraction = false;   // "f"
+        bool Weekday = false;    // "dy"
+        bool WeekdayComma = false;
+    };
+    const TFormatTraits& Traits();
+    TFormatTraits FTraits;
 };
