@@ -32,7 +32,8 @@ public:
     bool AtRecordEnd();
 
 private:
-    bool ReadEscapedString(const char16_t* start, QString& target);
+    // The rest of a string from its first backslash on, decoded into target.
+    bool ReadEscapedString(const char16_t* escape, QString& target);
 
     const char16_t* FAt;
     const char16_t* FEnd;
