@@ -2,6 +2,7 @@
 
 #include "UConvertSession.h"
 #include "UConvertSessionCmdHandler.h"
+#include "UColumnProfile.h"
 #include "UCreateTableCommand.h"
 #include "UDBDictionary.h"
 #include "UDBLogon.h"
@@ -11,6 +12,7 @@
 #include "UFieldMapMatcher.h"
 #include "UFileDownloader.h"
 #include "UFolderChoiceOptions.h"
+#include "UImportDefaults.h"
 #include "UJsonSourceOptions.h"
 #include "ULoadType.h"
 #include "ULog.h"
@@ -152,11 +154,18 @@ void TImportCmdHandler::ReadSample()
     const QString file = FSource->SourceFile();
     QString dataItem = Param("dataitem");
     if (dataItem.isEmpty())
-        dataItem = TJsonSourceOptions::DefaultDataItemOf(file);
+        dataItem = TImportDefaults::DataItemOf(file);
     FSource->SetDataItem(dataItem);
     FSource->SetSublevel(IntParam(QStringLiteral("sublevel"), Param("sublevel"), 1, 1));
     try {
         FSource->Refresh();
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
+                        + QStringLiteral("\": ") + ExceptionMessage(e));
+    }
+    // Columns and types from every record, not from the first ones.
+    try {
+        TImportDefaults::ScanSource(FSession->SourceSetOptions());
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\": ") + ExceptionMessage(e));
@@ -174,13 +183,7 @@ QString TImportCmdHandler::ProposedName() const
 
 QString TImportCmdHandler::FindTable(const QString& wanted) const
 {
-    const std::unique_ptr<TStringList> tables = FTarget.GetDictionary().GetTables(FDest->SchemaOptions().Schema());
-    TDestTableCreator creator(FTarget);
-    for (const QString& name : {wanted, creator.TableCreator().CleanTableName(wanted)})
-        for (const QString& table : *tables)
-            if (table.compare(name, Qt::CaseInsensitive) == 0)
-                return table;
-    return QString();
+    return TImportDefaults(FTarget).FindTable(FDest->SchemaOptions().Schema(), wanted);
 }
 
 void TImportCmdHandler::ConfigureRun()
@@ -215,11 +218,7 @@ void TImportCmdHandler::ConfigureRun()
 
 void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table, bool proposed)
 {
-    matcher.BuildRows();
-    if (proposed)
-        matcher.MatchInOrder();
-    else
-        matcher.AutoMatchIfReady();
+    TImportDefaults::MatchFields(matcher, proposed);
     QStringList left;
     for (TFieldMapRow& row : matcher.Rows())
         if (row.TableField.isEmpty()) {
@@ -231,6 +230,7 @@ void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& ta
                         + QStringLiteral(" (columns: ") + FSource->ColumnNames().join(QStringLiteral(", "))
                         + QStringLiteral("; fields: ") + matcher.DBFieldNames().join(QStringLiteral(", "))
                         + QStringLiteral(")."));
+    FLeftColumns = left;
     if (!left.isEmpty())
         CmdLog().Warn(QStringLiteral("Columns without a field in table ") + table + QStringLiteral(", not imported: ")
                       + left.join(QStringLiteral(", ")));
@@ -282,15 +282,13 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
 
     TSourceTableProposal proposal(*FSource);
     TDestTableCreator creator(FTarget);
-    creator.SetSource(&proposal);
     TFieldMapMatcher matcher(*FSource, *FDest);
     QString table = FindTable(ProposedName());
     const bool proposed = table.isEmpty();
     if (proposed) {
         // Matched against the proposed columns first, so that a run that
         // cannot go on stops before the table exists.
-        proposal.SetTableName(Param("table"));
-        creator.Propose();
+        TImportDefaults::ProposeTable(creator, proposal, Param("table"));
         table = creator.GetTableName();
         QStringList columns;
         for (const TDesignColumn& column : creator.Command().Design().Columns)
@@ -314,7 +312,12 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     if (!sessionFile.isEmpty())
         SaveSession(sessionFile);
     TConvertSessionCmdHandler runner(&FFactory);
-    return runner.RunSession(*FSession, sessionFile.isEmpty() ? QStringLiteral("import") : sessionFile, logFile);
+    const auto result =
+        runner.RunSession(*FSession, sessionFile.isEmpty() ? QStringLiteral("import") : sessionFile, logFile);
+    // Values of the left columns were not stored: the run did not do all its work.
+    if (result == TSessionExecutor::TRunResult::Success && !FLeftColumns.isEmpty())
+        return TSessionExecutor::TRunResult::Partly;
+    return result;
 }
 
 void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
@@ -329,10 +332,8 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
     }
 
     TSourceTableProposal proposal(*FSource);
-    proposal.SetTableName(wanted);
     TDestTableCreator creator(FTarget);
-    creator.SetSource(&proposal);
-    creator.Propose();
+    TImportDefaults::ProposeTable(creator, proposal, wanted);
     const TCreateTableDesign& design = creator.Command().Design();
     TTableStruct* sourceStruct = FSource->TableStruct();
     const QStringList& columns = FSource->ColumnNames();
@@ -357,25 +358,23 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
         FDest->SetDateFormatMatcher(std::make_unique<TTableDateFormatMatcher>(proposed));
         matcher.SetDBFieldNames(names);
     }
-    matcher.BuildRows();
-    if (table.isEmpty())
-        matcher.MatchInOrder();
-    else
-        matcher.AutoMatchIfReady();
+    TImportDefaults::MatchFields(matcher, table.isEmpty());
 
-    out << "column\tkind\tnew table type\tdate format";
+    out << "column\ttype\tdate format";
     if (!wanted.isEmpty())
         out << "\tfield of " << (table.isEmpty() ? creator.GetTableName() + QStringLiteral(" (new)") : table);
     out << "\n";
     for (int i = 0; i < columns.size(); ++i) {
         const TFieldMapRow& row = matcher.Rows()[i];
-        out << OneLine(columns[i]) << '\t' << FieldTypeName(sourceStruct->FieldTypes.value(columns[i], ftString)) << '\t'
-            << (i < static_cast<int>(design.Columns.size()) ? design.Columns[i].DataType : QString()) << '\t'
-            << row.Format;
+        const QString type = i < static_cast<int>(design.Columns.size()) ? design.Columns[i].DataType : QString();
+        const QString userType = UserTypeName(type);
+        out << OneLine(columns[i]) << '\t' << (userType.isEmpty() ? type : userType) << '\t' << row.Format;
         if (!wanted.isEmpty())
             out << '\t' << row.TableField;
         out << "\n";
     }
+    out << (FSource->ScanStopped() ? "Types from the first " : "Types from all ") << FSource->ScannedRecords()
+        << " records.\n";
     out << "\n";
     QStringList header;
     for (const QString& name : columns)

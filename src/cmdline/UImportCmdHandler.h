@@ -10,6 +10,7 @@
 #include "UStringList.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -71,4 +72,5 @@ private:
     std::unique_ptr<TConvertSession> FSession;
     TJsonSourceOptions* FSource = nullptr;     // in FSession
     TTableDestOptions* FDest = nullptr;        // in FSession
+    QStringList FLeftColumns;                  // source columns no field of an existing table took
 };

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr TTypeAlias KAliases[] = {
     {"SHORT", TAccessKind::Short}, {"SMALLINT", TAccessKind::Short}, {"INTEGER2", TAccessKind::Short},
     {"LONG", TAccessKind::Long}, {"INTEGER", TAccessKind::Long}, {"INT", TAccessKind::Long},
     {"INTEGER4", TAccessKind::Long}, {"LONGINTEGER", TAccessKind::Long},
+    {"BIGINT", TAccessKind::BigInt}, {"LARGENUMBER", TAccessKind::BigInt}, {"INTEGER8", TAccessKind::BigInt},
     {"SINGLE", TAccessKind::Single}, {"REAL", TAccessKind::Single}, {"FLOAT4", TAccessKind::Single},
     {"IEEESINGLE", TAccessKind::Single},
     {"DOUBLE", TAccessKind::Double}, {"FLOAT", TAccessKind::Double}, {"NUMBER", TAccessKind::Double},
@@ -145,6 +147,7 @@ QString TAccessColumnType::TypeName() const
     case TAccessKind::Byte: return QStringLiteral("BYTE");
     case TAccessKind::Short: return QStringLiteral("SMALLINT");
     case TAccessKind::Long: return QStringLiteral("INTEGER");
+    case TAccessKind::BigInt: return QStringLiteral("BIGINT");
     case TAccessKind::Single: return QStringLiteral("REAL");
     case TAccessKind::Double: return QStringLiteral("DOUBLE");
     case TAccessKind::Currency: return QStringLiteral("CURRENCY");
@@ -169,6 +172,7 @@ int TAccessColumnType::DataLength() const
     case TAccessKind::Short: return 5;
     case TAccessKind::Long:
     case TAccessKind::Counter: return 10;
+    case TAccessKind::BigInt: return 19;
     case TAccessKind::Single: return 24;
     case TAccessKind::Double: return 53;
     case TAccessKind::Currency: return 19;
@@ -207,6 +211,7 @@ TFieldType TAccessColumnType::FieldType(bool useUnicode) const
     case TAccessKind::Byte:
     case TAccessKind::Short: return ftSmallint;
     case TAccessKind::Long: return ftInteger;
+    case TAccessKind::BigInt: return ftLargeint;
     case TAccessKind::Single:
     case TAccessKind::Double: return ftFloat;
     case TAccessKind::Currency: return ftCurrency;
@@ -223,7 +228,7 @@ TFieldType TAccessColumnType::FieldType(bool useUnicode) const
 bool TAccessColumnType::IsInteger() const
 {
     return Kind == TAccessKind::Byte || Kind == TAccessKind::Short || Kind == TAccessKind::Long
-           || Kind == TAccessKind::Counter;
+           || Kind == TAccessKind::BigInt || Kind == TAccessKind::Counter;
 }
 
 bool TAccessColumnType::IsNumber() const
@@ -237,6 +242,7 @@ qint64 TAccessColumnType::MinInteger() const
     switch (Kind) {
     case TAccessKind::Byte: return 0;
     case TAccessKind::Short: return -32768;
+    case TAccessKind::BigInt: return std::numeric_limits<qint64>::min();
     default: return -2147483648LL;
     }
 }
@@ -246,6 +252,7 @@ qint64 TAccessColumnType::MaxInteger() const
     switch (Kind) {
     case TAccessKind::Byte: return 255;
     case TAccessKind::Short: return 32767;
+    case TAccessKind::BigInt: return std::numeric_limits<qint64>::max();
     default: return 2147483647LL;
     }
 }
@@ -287,6 +294,8 @@ QString TAccessColumnType::CheckClauses(const QString& column) const
         return check(TAccessCheck::Type, typeIs("integer"))
                + check(TAccessCheck::Range, QStringLiteral("%1 BETWEEN %2 AND %3").arg(c, QString::number(MinInteger()), QString::number(MaxInteger())));
     case TAccessKind::Counter:
+    case TAccessKind::BigInt:
+        // SQLite's integers are the 64 bits of a BigInt: the type is the range.
         return check(TAccessCheck::Type, typeIs("integer"));
     case TAccessKind::Single:
     case TAccessKind::Double:

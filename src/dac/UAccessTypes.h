@@ -14,7 +14,7 @@
 #include <QString>
 
 enum class TAccessKind {
-    Text, Memo, Byte, Short, Long, Single, Double, Currency, Decimal, DateTime, Bit, Counter,
+    Text, Memo, Byte, Short, Long, BigInt, Single, Double, Currency, Decimal, DateTime, Bit, Counter,
     Binary, Unknown
 };
 
@@ -28,7 +28,7 @@ struct TAccessColumnType {
     int Scale = 0;      // Decimal: digits after the point
 
     // An Access DDL type in any letter case: Text(n)/Char(n)/VarChar(n),
-    // Memo/LongText, Byte, Short/SmallInt, Long/Integer/Int, Single/Real,
+    // Memo/LongText, Byte, Short/SmallInt, Long/Integer/Int, BigInt, Single/Real,
     // Double/Float/Number, Currency/Money, Decimal/Numeric(p,s), DateTime/Date/
     // Time/TimeStamp, YesNo/Bit, Counter/AutoNumber, LongBinary/OLE Object/Binary.
     // False for any other text, or a length out of range.

@@ -298,6 +298,7 @@ QVariant ConvertAccessValue(const QVariant& value, const TAccessColumnType& type
     case TAccessKind::Byte:
     case TAccessKind::Short:
     case TAccessKind::Long:
+    case TAccessKind::BigInt:
     case TAccessKind::Counter:
         return ToInteger(value, type, column);
     case TAccessKind::Single:

@@ -219,7 +219,7 @@ void TConvertSessionExecutor::Convert()
         }
         FTotalRecords += FConverter.Status().ConvertedRows;
         TRunResult result = TRunResult::Success;
-        if (FConverter.Stopped() || FConverter.Status().ErrorCount > 0) {
+        if (FConverter.Stopped() || FConverter.Status().ErrorCount > 0 || FConverter.Status().UnreadMembers > 0) {
             result = TRunResult::Partly;
             failedItems.append(name);
         } else {

@@ -9,6 +9,7 @@ void TConvertStatus::Reset()
 {
     ConvertedRows = 0;
     ErrorCount = 0;
+    UnreadMembers = 0;
     StopReason.clear();
     ErrorMessage.clear();
     StartTime = Now();

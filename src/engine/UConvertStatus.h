@@ -19,6 +19,8 @@ public:
     int TotalRows = 0;   // -1: unknown
     int ConvertedRows = 0;
     int ErrorCount = 0;
+    // Members of the source that no column took: their values were not stored.
+    int UnreadMembers = 0;
     double StartTime = 0;
     double EndTime = 0;
     QString StopReason;

@@ -155,6 +155,9 @@ void TGridDataConverter::EndConvert()
     // the user learns of it.
     for (const QString& note : FDataReader->ReadNotes()) {
         log.Warn(note);
+        // The terminal of an unattended run is where its user looks.
+        TLog::CmdLine().Warn(note);
+        ++Status().UnreadMembers;
         Status().ErrorMessage = note;
         Status().FireError();
     }

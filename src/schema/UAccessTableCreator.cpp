@@ -27,6 +27,7 @@ void TAccessTableCreator::FillFieldTypeList()
 {
     FFieldTypeList = TStringList(QStringList{
         QStringLiteral("Text(255)"), QStringLiteral("Memo"), QStringLiteral("Number"), QStringLiteral("Integer"),
+        QStringLiteral("BigInt"), QStringLiteral("Decimal(18,0)"),
         QStringLiteral("DateTime"), QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("TimeStamp"),
         QStringLiteral("Currency"), QStringLiteral("AutoNumber"), QStringLiteral("YesNo"),
         QStringLiteral("OLE Object")});

@@ -7,7 +7,8 @@ TStringList AccessTable()
 {
     return TStringList(QStringList{
         QStringLiteral("integer=integer"),
-        QStringLiteral("largeint=number"),
+        QStringLiteral("largeint=bigint"),
+        QStringLiteral("fmtbcd=decimal"),
         QStringLiteral("bytes=longbinary"),
         QStringLiteral("boolean=yesno"),
         QStringLiteral("string=text(255)"),
@@ -40,6 +41,13 @@ QString TFieldKindTypeMap::MapType(const QString& kindName) const
     if (!FSelected)
         return QString();
     QString key = kindName.toLower();
+    // A decimal's digits come with its kind: "ftFMTBcd(20,2)".
+    QString size;
+    const qsizetype open = key.indexOf(QLatin1Char('('));
+    if (open >= 0) {
+        size = key.mid(open);
+        key.truncate(open);
+    }
     key.remove(QStringLiteral("ft"));
     if (key == QLatin1String("string")) {
         const QString defaultType = GetDefaultFieldType();
@@ -47,6 +55,6 @@ QString TFieldKindTypeMap::MapType(const QString& kindName) const
             return defaultType;
     }
     if (FSelected->IndexOfName(key) >= 0)
-        return FSelected->Values(key);
+        return FSelected->Values(key) + size;
     return FSelected->Values(QStringLiteral("unknown"));
 }

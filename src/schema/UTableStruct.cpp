@@ -183,6 +183,7 @@ void TTableStruct::Clear()
     DBFieldNames.Clear();
     FieldDBTypes.Clear();
     FieldTypes.clear();
+    DecimalSizes.clear();
     FieldNames.Clear();
     LoadType = TLoadType::Replace;
 }
@@ -200,7 +201,7 @@ TStringList TTableStruct::GetFieldTypeNames() const
 {
     TStringList result;
     for (const QString& name : FieldNames)
-        result.Add(name + QLatin1Char('=') + FieldTypeName(KindOf(name, "GetFieldTypeNames")));
+        result.Add(name + QLatin1Char('=') + FieldTypeName(KindOf(name, "GetFieldTypeNames")) + DecimalSizes.value(name));
     return result;
 }
 
@@ -230,6 +231,7 @@ bool TTableStruct::IsUsableDateFormat(const QString& detected, QString& translat
 void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& rows)
 {
     FieldTypes.clear();
+    DecimalSizes.clear();
     for (const QString& name : FieldNames)
         FieldTypes.insert(name, ftString);
     if (rows.isEmpty())
@@ -262,6 +264,18 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& rows)
             FieldTypes[name] = ftFloat;
         else if (AllConsidered(rows, i, IsJsonBoolean))
             FieldTypes[name] = ftBoolean;
+    }
+}
+
+void TTableStruct::SetProposedTypes(const QList<TProposedColumnType>& types)
+{
+    FieldTypes.clear();
+    DecimalSizes.clear();
+    for (int i = 0; i < FieldNames.Count(); ++i) {
+        const TProposedColumnType type = i < types.size() ? types[i] : TProposedColumnType();
+        FieldTypes.insert(FieldNames[i], type.Kind);
+        if (type.Kind == ftFMTBcd)
+            DecimalSizes.insert(FieldNames[i], QStringLiteral("(%1,%2)").arg(type.Precision).arg(type.Scale));
     }
 }
 

@@ -3,6 +3,7 @@
 // field kind and database type text of each column, the per-column date
 // formats and NULLIF texts, and the destination's table, write mode and key.
 
+#include "UColumnProfile.h"
 #include "UFieldTypes.h"
 #include "UStringList.h"
 
@@ -50,6 +51,8 @@ public:
     void ReadSourceSample(const TSampleRows& rows);
     void ReadSourceSampleForToFile(const TSampleRows& rows);
     void ReadSourceSampleForFieldTypes(const TSampleRows& rows);
+    // The kinds a pass over every record decided, one per entry of FieldNames.
+    void SetProposedTypes(const QList<TProposedColumnType>& types);
 
     TStringList DateFormats;    // field = date format
     TStringList NullIfValues;   // field = NULLIF text
@@ -57,6 +60,7 @@ public:
     TStringList DBFieldNames;   // as the database returns them
     TStringList FieldDBTypes;   // field = type text with length
     QHash<QString, TFieldType> FieldTypes;  // exact keys
+    QHash<QString, QString> DecimalSizes;   // exact keys: "(p,s)" of a proposed decimal
     TStringList FieldNames;     // the columns in use, in column order
     QString Schema;
     QString TableName;

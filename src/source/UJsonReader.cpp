@@ -8,6 +8,7 @@
 #include "UStringList.h"
 
 #include <QSet>
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,18 @@ constexpr int ColumnSampleElements = 11;
 // Objects of a line-oriented file whose members become columns: the first
 // object's members first, then those first met in the next ones.
 constexpr int ColumnSampleObjects = 100;
+
+// The kind of the scalar that starts with first, as the scanner read it.
+TJsonValueKind ScalarKindOf(char16_t first)
+{
+    switch (first) {
+    case u'"': return TJsonValueKind::String;
+    case u't':
+    case u'f': return TJsonValueKind::Boolean;
+    case u'n': return TJsonValueKind::Null;
+    default: return TJsonValueKind::Number;
+    }
+}
 
 bool IsRootSegment(QStringView s) { return s == u"{}" || s == u"[]"; }
 
@@ -301,24 +314,38 @@ void TJsonReader::BuildColumns()
 {
     WalkNames(FDataValue, QString(), FSublevel, FColumnNames);
     SampleLaterObjects();
-    FColumnSlot.reserve(size_t(FColumnNames.size()));
-    for (const QString& name : FColumnNames) {
-        auto it = FSlotOfName.constFind(name);
-        int slot;
-        if (it == FSlotOfName.cend()) {
-            slot = int(FSlotValues.size());
-            FSlotOfName.insert(name, slot);
-            const QString folded = name.toCaseFolded();
-            if (!FSlotOfFolded.contains(folded))
-                FSlotOfFolded.insert(folded, slot);
-            FSlotValues.emplace_back();
-        } else {
-            slot = *it;
-        }
-        FColumnSlot.push_back(slot);
+    if (!FKnownColumns.isEmpty()) {
+        QSet<QString> seen;
+        for (const QString& name : FColumnNames)
+            seen.insert(name.toCaseFolded());
+        QStringList known = FKnownColumns;
+        MergeNames(FColumnNames, seen, known);
     }
-    FSlotRow.assign(FSlotValues.size(), 0);
+    const QStringList names = std::exchange(FColumnNames, {});
+    FColumnSlot.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        AddColumn(name);
     FPrefixes.assign(size_t(std::max(FSublevel, 0)) + 1, QString());
+}
+
+int TJsonReader::AddColumn(const QString& name)
+{
+    FColumnNames << name;
+    auto it = FSlotOfName.constFind(name);
+    int slot;
+    if (it == FSlotOfName.cend()) {
+        slot = int(FSlotValues.size());
+        FSlotOfName.insert(name, slot);
+        const QString folded = name.toCaseFolded();
+        if (!FSlotOfFolded.contains(folded))
+            FSlotOfFolded.insert(folded, slot);
+        FSlotValues.emplace_back();
+        FSlotRow.push_back(0);
+    } else {
+        slot = *it;
+    }
+    FColumnSlot.push_back(slot);
+    return slot;
 }
 
 void TJsonReader::SampleLaterObjects()
@@ -370,6 +397,8 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
         slot = SlotOf(name);
     }
     ++FStoreIndex;
+    if (slot < 0 && FGrowColumns)
+        slot = AddColumn(name);
     if (slot < 0) {
         int& count = FUnreadCounts[name];
         if (count++ == 0)
@@ -380,6 +409,8 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
         slot = ClashSlot(name.isEmpty() ? JoinName(prefix, member) : name, slot);
     FSlotRow[size_t(slot)] = FRowStamp;
     AssignValueText(FSlotValues[size_t(slot)], value);
+    if (FObserver)
+        FObserver->Observe(slot, KindOf(value), FSlotValues[size_t(slot)]);
 }
 
 const QString& TJsonReader::NestedPrefix(int budget, const QString& prefix, QStringView name)
@@ -484,9 +515,14 @@ bool TJsonReader::ScanRecord(QStringView text)
 {
     FStoreIndex = 0;
     ++FRowStamp;
+    FScannedKinds.clear();
     TJsonRecordScanner scanner(text);
-    if (scanner.Next() == u'{' && ScanMembers(scanner, QString(), FSublevel) && scanner.AtRecordEnd())
+    if (scanner.Next() == u'{' && ScanMembers(scanner, QString(), FSublevel) && scanner.AtRecordEnd()) {
+        if (FObserver)
+            for (const auto& [slot, kind] : FScannedKinds)
+                FObserver->Observe(slot, kind, FSlotValues[size_t(slot)]);
         return true;
+    }
     ++FRowStamp;  // what the scan stored is not the row's
     return false;
 }
@@ -514,6 +550,8 @@ bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const QString& prefix
             if (!scanner.ReadScalar(c, FSlotValues[slot]))
                 return false;
             FSlotRow[slot] = FRowStamp;
+            if (FObserver)
+                FScannedKinds.emplace_back(int(slot), ScalarKindOf(c));
         }
         c = scanner.Next();
         if (c == u'}')

@@ -25,6 +25,14 @@ public:
 class TJsonRecordScanner;
 class TJsonStreamedArray;
 
+// Told of every value a record stores: its column, its JSON kind and its cell
+// text. The pass that decides the columns' types from every record listens here.
+class TJsonValueObserver {
+public:
+    virtual ~TJsonValueObserver() = default;
+    virtual void Observe(int column, TJsonValueKind kind, QStringView text) = 0;
+};
+
 class TJsonReader : public TFileReader {
     AMBERTIDE_CLASS(TJsonReader)
 public:
@@ -60,6 +68,14 @@ public:
     // Whether records of plain JSON are read straight into the row, without a
     // tree (on unless a test compares the two roads).
     void SetScanPlainRecords(bool value) { FScanPlainRecords = value; }
+    // Not owned; null for none. Set before Open.
+    void SetValueObserver(TJsonValueObserver* observer) { FObserver = observer; }
+    // A member met after the columns were built becomes a column of its own
+    // (at the end) instead of a note: for the pass that reads every record.
+    void SetGrowColumns(bool value) { FGrowColumns = value; }
+    // Columns known from an earlier pass over every record (or a session's
+    // selection): added after the sampled ones when the sample lacks them.
+    void SetKnownColumns(const QStringList& names) { FKnownColumns = names; }
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
@@ -74,6 +90,8 @@ protected:
 private:
     void CountRows();
     void BuildColumns();
+    // Appends a column and its slot; returns the slot.
+    int AddColumn(const QString& name);
     void BuildTopItemNames();
     void LoadRowValues();
     // Sets DataValue to the parse of the object reader's current text.
@@ -108,6 +126,12 @@ private:
     int FSublevel = 0;
     bool FObjectStream = false;  // IsObjectStream as of Open
     bool FScanPlainRecords = true;
+    bool FGrowColumns = false;
+    QStringList FKnownColumns;
+    TJsonValueObserver* FObserver = nullptr;
+    // What a scanned record stored, told to the observer once the whole
+    // record scanned (a record that falls back to the tree is told from there).
+    std::vector<std::pair<int, TJsonValueKind>> FScannedKinds;
     // The top-level array of records when it is read from the file element by
     // element: its records are scanned from their text like those of a stream.
     const TJsonStreamedArray* FStreamedRows = nullptr;

@@ -122,6 +122,11 @@ void TJsonSourceOptions::SetDataItem(const QString& path)
 
 void TJsonSourceOptions::ConfigureReader()
 {
+    // Members the sampled records lack: found by the pass over every record,
+    // or chosen in a session when such a pass made them columns.
+    QStringList known = HasScannedSchema() ? FScannedColumns : QStringList();
+    known << SelectedNames();
+    FReader->SetKnownColumns(known);
     FReader->SetFileNameAsColumn(FileNameAsColumn());
     FReader->SetFileNameWithoutExt(FileNameWithoutExt());
     FReader->OpenFile(SourceFile());
@@ -157,7 +162,43 @@ void TJsonSourceOptions::SetStructFieldNames(const QStringList& names)
 
 void TJsonSourceOptions::SetStructSampleRows(const QList<QStringList>& rows)
 {
-    FTableStruct->ReadSourceSampleForFieldTypes(rows);
+    if (!HasScannedSchema()) {
+        FTableStruct->ReadSourceSampleForFieldTypes(rows);
+        return;
+    }
+    QList<TProposedColumnType> types;
+    for (const QString& name : FTableStruct->FieldNames) {
+        const qsizetype at = FScannedColumns.indexOf(name);
+        types << (at >= 0 ? FScannedTypes[at] : TProposedColumnType());
+    }
+    FTableStruct->SetProposedTypes(types);
+}
+
+void TJsonSourceOptions::BuildStructure()
+{
+    if (!HasScannedSchema() && !SourceFile().isEmpty())
+        ScanSchema();
+    TFileSourceOptions::BuildStructure();
+}
+
+void TJsonSourceOptions::ScanSchema(const TJsonSchemaScan::TProgress& progress)
+{
+    TJsonSchemaScan scan;
+    scan.SetProgress(progress);
+    // The node as the reader resolves it (a folder's file may lack the configured one).
+    PrepareReader();
+    scan.ScanFile(SourceFile(), FReader->DataItem(), FSublevel);
+    SetScannedSchema(scan, CurrentSchemaKey());
+}
+
+void TJsonSourceOptions::SetScannedSchema(const TJsonSchemaScan& scan, const TSchemaScanKey& key)
+{
+    FSchemaKey = key;
+    FScannedColumns = scan.Columns();
+    FScannedTypes = scan.Types();
+    FScannedRecords = scan.Records();
+    FScanStopped = scan.Stopped();
+    Refresh();
 }
 
 TDataReader* TJsonSourceOptions::DataReader()

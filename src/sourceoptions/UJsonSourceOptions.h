@@ -5,6 +5,7 @@
 // before every sampling and run.
 
 #include "UFileSourceOptions.h"
+#include "UJsonSchemaScan.h"
 
 #include <QStringList>
 #include <memory>
@@ -35,10 +36,28 @@ public:
     void ConfigureReader() override;
     void ReadSample(int maxRows, QStringList& columnNames, QList<QStringList>& rows) override;
     void SetStructFieldNames(const QStringList& names) override;
+    // Types from the pass over every record when there is one for this file,
+    // node and levels; from the rows otherwise.
     void SetStructSampleRows(const QList<QStringList>& rows) override;
+    // The pass over every record first, when the columns and types do not
+    // come from one yet.
+    void BuildStructure() override;
     TTableStruct* TableStruct() override { return FTableStruct.get(); }
     // Downloads with a monitor that shows nothing.
     void DownloadSource(const QString& url, const QString& fileName) override;
+
+    // Reads every record of the file, keeps the columns and types it finds,
+    // and refreshes the columns. A stopped pass keeps what it read.
+    void ScanSchema(const TJsonSchemaScan::TProgress& progress = {});
+    // Columns and types found by a scan of this file's node (or of every
+    // file of a folder, by the caller), then the columns refreshed.
+    void SetScannedSchema(const TJsonSchemaScan& scan, const TSchemaScanKey& key);
+    bool HasScannedSchema() const { return FSchemaKey == CurrentSchemaKey(); }
+    TSchemaScanKey CurrentSchemaKey() const { return {SourceFile(), FDataItem, FSublevel}; }
+    // How many records the last scan read, and whether it was stopped.
+    qint64 ScannedRecords() const { return FScannedRecords; }
+    bool ScanStopped() const { return FScanStopped; }
+    const QStringList& ScannedColumns() const { return FScannedColumns; }
 
     const QString& DataItem() const { return FDataItem; }
     // Unless the path is "{}" or "[]" (or empty), the item name follows it.
@@ -67,4 +86,9 @@ private:
     std::unique_ptr<TTableStruct> FTableStruct;
     std::unique_ptr<TPartColumnDataReaderAdapter> FColumnAdapter;
     QStringList FColumnIndexTexts;  // what the column adapter's filter reads
+    TSchemaScanKey FSchemaKey;       // what the scanned columns and types are of
+    QStringList FScannedColumns;
+    QList<TProposedColumnType> FScannedTypes;
+    qint64 FScannedRecords = 0;
+    bool FScanStopped = false;
 };

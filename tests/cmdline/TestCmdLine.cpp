@@ -956,7 +956,7 @@ TEST_F(CmdLineImport, NestedFileCreatesTheTableWithInferredTypes)
               QStringList({QStringLiteral("id INT"), QStringLiteral("title VARCHAR(255)"), QStringLiteral("score DOUBLE"),
                            QStringLiteral("open BIT"), QStringLiteral("created_at DATETIME"),
                            QStringLiteral("user_login VARCHAR(255)"), QStringLiteral("user_id INT"),
-                           QStringLiteral("labels VARCHAR(255)")}));
+                           QStringLiteral("labels LONGCHAR")}));
     EXPECT_EQ(Query(db, QStringLiteral("select * from items order by id")),
               QStringList({QStringLiteral("1|Crash on start|1.5|-1|2024-01-31 10:00:00|ann|7|[\"bug\"]"),
                            QStringLiteral("2|Typo|2.25|0|2024-02-01 11:30:00|bob|8|[]"),
@@ -1004,16 +1004,17 @@ TEST_F(CmdLineImport, ColumnsPrintsTheProposalAndTheSampleWithoutWriting)
     const TSplitRun run = RunSplit({QStringLiteral("columns=") + issues, QStringLiteral("dataitem={}|data|items"),
                                     QStringLiteral("sublevel=2")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out.split(QLatin1Char('\n')).mid(0, 14),
-              QStringList({QStringLiteral("column\tkind\tnew table type\tdate format"),
-                           QStringLiteral("id\tftInteger\tinteger\t"),
-                           QStringLiteral("title\tftString\ttext(255)\t"),
-                           QStringLiteral("score\tftFloat\tnumber\t"),
-                           QStringLiteral("open\tftBoolean\tyesno\t"),
-                           QStringLiteral("created_at\tftDateTime\tdatetime\tyyyy-mm-ddThh:mi:ssZ"),
-                           QStringLiteral("user.login\tftString\ttext(255)\t"),
-                           QStringLiteral("user.id\tftInteger\tinteger\t"),
-                           QStringLiteral("labels\tftString\ttext(255)\t"),
+    EXPECT_EQ(run.out.split(QLatin1Char('\n')).mid(0, 15),
+              QStringList({QStringLiteral("column\ttype\tdate format"),
+                           QStringLiteral("id\tLong\t"),
+                           QStringLiteral("title\tText(255)\t"),
+                           QStringLiteral("score\tDouble\t"),
+                           QStringLiteral("open\tYesNo\t"),
+                           QStringLiteral("created_at\tDateTime\tyyyy-mm-ddThh:mi:ssZ"),
+                           QStringLiteral("user.login\tText(255)\t"),
+                           QStringLiteral("user.id\tLong\t"),
+                           QStringLiteral("labels\tMemo\t"),
+                           QStringLiteral("Types from all 3 records."),
                            QString(),
                            QStringLiteral("id\ttitle\tscore\topen\tcreated_at\tuser.login\tuser.id\tlabels"),
                            QStringLiteral("1\tCrash on start\t1.5\ttrue\t2024-01-31T10:00:00Z\tann\t7\t[\"bug\"]"),
@@ -1030,11 +1031,78 @@ TEST_F(CmdLineImport, ColumnsPrintsTheProposalAndTheSampleWithoutWriting)
                                        QStringLiteral("table=issues")});
     ASSERT_EQ(mapped.exitCode, 0) << mapped.err.toStdString();
     const QStringList lines = mapped.out.split(QLatin1Char('\n'));
-    EXPECT_EQ(lines[0], QStringLiteral("column\tkind\tnew table type\tdate format\tfield of Issues"));
-    EXPECT_EQ(lines[1], QStringLiteral("id\tftInteger\tinteger\t\tID"));
-    EXPECT_EQ(lines[2], QStringLiteral("title\tftString\ttext(255)\t\t"));
-    EXPECT_EQ(lines[5], QStringLiteral("created_at\tftDateTime\tdatetime\tyyyy-mm-ddThh:mi:ssZ\tcreated_at"));
-    EXPECT_EQ(lines[6], QStringLiteral("user.login\tftString\ttext(255)\t\tuser_login"));
+    EXPECT_EQ(lines[0], QStringLiteral("column\ttype\tdate format\tfield of Issues"));
+    EXPECT_EQ(lines[1], QStringLiteral("id\tLong\t\tID"));
+    EXPECT_EQ(lines[2], QStringLiteral("title\tText(255)\t\t"));
+    EXPECT_EQ(lines[5], QStringLiteral("created_at\tDateTime\tyyyy-mm-ddThh:mi:ssZ\tcreated_at"));
+    EXPECT_EQ(lines[6], QStringLiteral("user.login\tText(255)\t\tuser_login"));
+}
+
+// Real data sets are not uniform: a column's first values do not tell its
+// type. Each member below breaks what the first ten records would suggest,
+// and every value must come back from the new table exactly as written.
+TEST_F(CmdLineImport, ColumnsAndTypesComeFromEveryRecordAndKeepEveryValue)
+{
+    QString text;
+    const QString long300(300, QLatin1Char('w'));
+    for (int i = 1; i <= 10001; ++i) {
+        QString record = QStringLiteral("{\"n\": %1, \"id\": %2, \"id_str\": \"%2\", \"code\": \"%3\", \"note\": \"%4\", "
+                                        "\"mixed\": %5, \"tags\": %6")
+                             .arg(i == 10001 ? QStringLiteral("2.02") : QString::number(i))
+                             .arg(505874924095815681LL + i)
+                             .arg(i % 2 ? QStringLiteral("004") : QStringLiteral("+1"))
+                             .arg(i == 11 ? long300 : QStringLiteral("short"))
+                             .arg(i == 3 ? QStringLiteral("\"two\"") : QString::number(i))
+                             .arg(i == 2 ? QStringLiteral("[\"a\", {\"b\": 1}]") : QStringLiteral("null"));
+        if (i >= 5001)
+            record += QStringLiteral(", \"late\": \"L%1\"").arg(i);
+        text += record + QStringLiteral("}\n");
+    }
+    const QString lines = Write(QStringLiteral("real.jsonl"), text);
+
+    const TSplitRun columns = RunSplit({QStringLiteral("columns=") + lines});
+    ASSERT_EQ(columns.exitCode, 0) << columns.err.toStdString();
+    EXPECT_EQ(columns.out.split(QLatin1Char('\n')).mid(0, 10),
+              QStringList({QStringLiteral("column\ttype\tdate format"), QStringLiteral("n\tDouble\t"),
+                           QStringLiteral("id\tBigInt\t"), QStringLiteral("id_str\tText(255)\t"),
+                           QStringLiteral("code\tText(255)\t"), QStringLiteral("note\tMemo\t"),
+                           QStringLiteral("mixed\tText(255)\t"), QStringLiteral("tags\tMemo\t"),
+                           QStringLiteral("late\tText(255)\t"), QStringLiteral("Types from all 10001 records.")}));
+
+    const TSplitRun run = RunSplit(Args(lines));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*), count(nullif(late, '')), sum(length(note) = 300) from real")),
+              QStringList({QStringLiteral("10001|5001|1")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select n, id, id_str, code, mixed, tags, late from real where rowid in (1, 2, 3, 10001) "
+                                       "order by rowid")),
+              QStringList({QStringLiteral("1.0|505874924095815682|505874924095815682|004|1||"),
+                           QStringLiteral("2.0|505874924095815683|505874924095815683|+1|2|[\"a\",{\"b\":1}]|"),
+                           QStringLiteral("3.0|505874924095815684|505874924095815684|004|two||"),
+                           QStringLiteral("2.02|505874924095825682|505874924095825682|004|10001||L10001")}));
+}
+
+// Into an existing table, a member that no field takes is not dropped in
+// silence: the terminal names it and the exit code says the run was partial.
+TEST_F(CmdLineImport, AMemberNoFieldTakesEndsWithExitTwo)
+{
+    QString text;
+    for (int i = 1; i <= 150; ++i)
+        text += i < 120 ? QStringLiteral("{\"id\": %1}\n").arg(i) : QStringLiteral("{\"id\": %1, \"extra\": %1}\n").arg(i);
+    const QString lines = Write(QStringLiteral("t.jsonl"), text.section(QLatin1Char('\n'), 0, 9) + QLatin1Char('\n'));
+    const QString session = Path(QStringLiteral("t.jif"));
+    // The session is made while the file has no "extra" yet.
+    ASSERT_EQ(RunSplit(Args(lines, {QStringLiteral("save_session=") + session})).exitCode, 0);
+    Write(QStringLiteral("t.jsonl"), text);
+
+    const TSplitRun viaSession = RunSplit({QStringLiteral("session=") + session});
+    EXPECT_EQ(viaSession.exitCode, 2) << viaSession.err.toStdString();
+    EXPECT_TRUE(viaSession.err.contains(QStringLiteral("Member \"extra\" is not a column: 31 records carried it")))
+        << viaSession.err.toStdString();
+
+    const TSplitRun viaImport = RunSplit(Args(lines, {QStringLiteral("table=t")}));
+    EXPECT_EQ(viaImport.exitCode, 2) << viaImport.err.toStdString();
+    EXPECT_TRUE(viaImport.err.contains(QStringLiteral("not imported: extra"))) << viaImport.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from t")), QStringList({QStringLiteral("310")}));
 }
 
 TEST_F(CmdLineImport, SavedSessionRunsWithTheSameResult)

@@ -200,7 +200,7 @@ TEST(AccessTableCreator, OffersAccessTypesAndTheUserDefault)
         TAccessTableCreator creator;
         EXPECT_EQ(creator.DefaultFieldType(), QStringLiteral("Text(255)"));
         EXPECT_EQ(creator.PlainTextTypes().List(), (QStringList{QStringLiteral("text(255)"), QStringLiteral("memo")}));
-        EXPECT_EQ(creator.FieldTypeList().Count(), 12);
+        EXPECT_EQ(creator.FieldTypeList().Count(), 14);
         EXPECT_GE(creator.NonKeyTypes().IndexOf(QStringLiteral("memo")), 0);
         EXPECT_FALSE(creator.SupportsDefaultValue());
         EXPECT_FALSE(creator.SupportsAutoIncrement());

@@ -4,10 +4,14 @@
 #include "UDBGlobalStore.h"
 #include "UDBObjectFactory.h"
 #include "UDestTableView.h"
+#include "UImportDefaults.h"
+#include "USchemaScanDialog.h"
 #include "USourceSetOptions.h"
 #include "USqlForm.h"
 #include "UTableDestOptions.h"
 #include "UTableDestUIPackage.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -23,6 +27,7 @@ TDBObjectFactory& TargetFactory()
 
 void TDestController::SetSourceSet(TSourceSetOptions* sourceSet)
 {
+    FSourceSet = sourceSet;
     SetSourceOptions(sourceSet ? &sourceSet->SourceOptions() : nullptr);
 }
 
@@ -106,7 +111,8 @@ void TDestTableController::SetSchema(const TDestSchemaOptions& schema)
 void TDestTableController::ProposeTable()
 {
     if (FView && FSource)
-        FView->ProposeTable(FSource->ItemName());
+        FView->ProposeTable(
+            TImportDefaults(TargetFactory()).FindTable(FView->CurrentSchema(), FSource->ItemName()));
 }
 
 TTableDestController::TTableDestController()
@@ -138,6 +144,9 @@ void TTableDestController::InitUIForSubControllers()
 
 void TTableDestController::SourceChanged()
 {
+    // Before the field map lists the columns: members of late records are columns too.
+    if (SourceSet())
+        ScanSourceRecords(QApplication::activeWindow(), *SourceSet());
     FTable->ProposeTable();
 }
 

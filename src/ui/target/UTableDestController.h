@@ -27,9 +27,11 @@ public:
     void PartChanged(TChangedPart part) override;
     void ViewAction() override { ShowTargetData(); }
     TSourceOptions* SourceOptions() const { return FSource; }
+    TSourceSetOptions* SourceSet() const { return FSourceSet; }
 
 private:
     TSourceOptions* FSource = nullptr;
+    TSourceSetOptions* FSourceSet = nullptr;
 };
 
 class TDestSchemaController : public TDataConvertController {

@@ -1,6 +1,7 @@
 #include "TargetFixture.h"
 
 #include "UAmbertide.h"
+#include "UColumnProfile.h"
 #include "UConvertSession.h"
 #include "UConvertSessionViewConfiguration.h"
 #include "UConvertWizard.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -183,6 +185,55 @@ TEST_F(SetTableDlgTest, ASavedSessionRestoresTheIncludedRows)
     EXPECT_EQ(checks, (QStringList{"1", "0", "1", "1"}));
     EXPECT_EQ(Fields(), (QStringList{"w", "", "y", "z"}));
     EXPECT_EQ(Column(TFieldMapView::clmNullIf), (QStringList{"NULL", "NULL", "", "-"}));
+}
+
+// Both roads ask one place for their choices: the table the wizard proposes
+// for a file is the one columns= prints for it, from every record.
+TEST_F(SetTableDlgTest, TheWizardProposesWhatTheCommandLinePrints)
+{
+    QByteArray json = "[";
+    for (int i = 1; i <= 12; ++i)
+        json += QStringLiteral("%1{\"id\": %2, \"code\": \"00%3\", \"price\": %4%5}")
+                    .arg(i > 1 ? QStringLiteral(",\n") : QString())
+                    .arg(9007199254740993LL + i)
+                    .arg(i)
+                    .arg(i == 12 ? QStringLiteral("2.5") : QString::number(i))
+                    .arg(i == 12 ? QStringLiteral(", \"late\": true") : QString())
+                    .toUtf8();
+    json += "]";
+    const QString file = WriteJson(QStringLiteral("prices.json"), json);
+
+    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
+    type->SetSourceStoreType(QStringLiteral("File"));
+    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
+    wizard.Show();
+    TWizardDlg* source = wizard.SourcePage();
+    Find<QLineEdit>(source, "edtDataFile")->setText(file);
+    source->NextButton()->click();
+    Page = wizard.TargetPage();
+    ASSERT_TRUE(Page->isVisible());
+    QStringList proposed;
+    WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
+               {[&](QWidget* dialog) {
+                    auto* grid = Find<QTableWidget>(dialog, "grdColumns");
+                    for (int r = 0; r < grid->rowCount(); ++r)
+                        proposed.append(grid->item(r, 0)->text() + QLatin1Char('\t')
+                                        + UserTypeName(qobject_cast<QComboBox*>(grid->cellWidget(r, 1))->currentText()));
+                    dialog->close();
+                }},
+               false);
+
+    QProcess columns;
+    columns.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("columns=") + file});
+    ASSERT_TRUE(columns.waitForFinished(60000));
+    QStringList printed;
+    for (const QString& line : QString::fromUtf8(columns.readAllStandardOutput()).split(QLatin1Char('\n')).mid(1)) {
+        if (!line.contains(QLatin1Char('\t')))
+            break;
+        printed.append(line.section(QLatin1Char('\t'), 0, 1));
+    }
+    EXPECT_EQ(proposed, (QStringList{"id\tBigInt", "code\tText(255)", "price\tDouble", "late\tYesNo"}));
+    EXPECT_EQ(printed, proposed);
 }
 
 TEST_F(SetTableDlgTest, AChangedSourceProposesTheTableNamedLikeItsItem)

@@ -1,0 +1,67 @@
+#include "UImportDefaults.h"
+
+#include "UDBDictionary.h"
+#include "UDBObjectFactory.h"
+#include "UDestTableCreator.h"
+#include "UFieldMapMatcher.h"
+#include "UJsonSourceOptions.h"
+#include "USourceSetChoiceOptions.h"
+#include "USourceSetOptions.h"
+#include "USourceTableProposal.h"
+#include "UTableCreator.h"
+
+QString TImportDefaults::DataItemOf(const QString& fileName)
+{
+    return TJsonSourceOptions::DefaultDataItemOf(fileName);
+}
+
+QString TImportDefaults::FindTable(const QString& schema, const QString& wanted) const
+{
+    if (wanted.trimmed().isEmpty())
+        return QString();
+    const std::unique_ptr<TStringList> tables = FTarget.GetDictionary().GetTables(schema);
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FTarget);
+    for (const QString& name : {wanted, creator->CleanTableName(wanted)})
+        for (const QString& table : *tables)
+            if (table.compare(name, Qt::CaseInsensitive) == 0)
+                return table;
+    return QString();
+}
+
+void TImportDefaults::ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress)
+{
+    auto* source = dynamic_cast<TJsonSourceOptions*>(&set.SourceOptions());
+    if (!source || source->SourceFile().isEmpty() || source->HasScannedSchema())
+        return;
+    auto* items = dynamic_cast<TNItemSourceSetOptions*>(&set);
+    if (!items || source->SetType() == SourceSetTypes::NToN) {
+        source->ScanSchema(progress);
+        return;
+    }
+    // Every file of the folder goes to the one table: all of them decide.
+    source->PrepareReader();
+    const QString dataItem = source->Reader().DataItem();
+    TJsonSchemaScan scan;
+    scan.SetProgress(progress);
+    TSourceSetChoiceOptions& choice = items->ChoiceOptions();
+    for (const QString& item : choice.ItemNames())
+        if (!scan.ScanFile(choice.FullPath(item), dataItem, source->Sublevel()))
+            break;
+    source->SetScannedSchema(scan, source->CurrentSchemaKey());
+}
+
+void TImportDefaults::ProposeTable(TDestTableCreator& creator, TSourceTableProposal& proposal, const QString& wanted)
+{
+    proposal.SetTableName(wanted);
+    creator.SetSource(&proposal);
+    creator.Propose();
+}
+
+void TImportDefaults::MatchFields(TFieldMapMatcher& matcher, bool newTable)
+{
+    matcher.BuildRows();
+    if (newTable)
+        matcher.MatchInOrder();
+    else
+        matcher.AutoMatchIfReady();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The choices a new import makes before the user changes any: the node a
+// source opens on, the table it goes to (an existing one found by its name,
+// or a new one proposed from every record), and the fields its columns go to.
+// The wizard's pages and the command line's import= and columns= ask here,
+// so that both roads make the same choices.
+
+#include "UJsonSchemaScan.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDBObjectFactory;
+class TDestTableCreator;
+class TFieldMapMatcher;
+class TJsonSourceOptions;
+class TSourceSetOptions;
+class TSourceTableProposal;
+
+class TImportDefaults {
+public:
+    // The target is not owned.
+    explicit TImportDefaults(TDBObjectFactory& target) : FTarget(target) {}
+
+    // The node the source page selects when it opens the file: the root, or
+    // the only member of a root object.
+    static QString DataItemOf(const QString& fileName);
+
+    // The existing table a source named wanted goes to: the table of that
+    // name, else the one named as the table creator would name a new table
+    // for it (letter case ignored both times); "" when there is none.
+    QString FindTable(const QString& schema, const QString& wanted) const;
+
+    // Reads every record of the set's source (of every file, for a folder)
+    // so that the columns and types come from all of them; nothing when they
+    // already do. A stopped pass keeps what it read; the source tells how
+    // many records that was.
+    static void ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress = {});
+
+    // The new table for the source: its name (wanted, else the source's item
+    // name) and its columns, as the create-table dialog first shows them.
+    static void ProposeTable(TDestTableCreator& creator, TSourceTableProposal& proposal, const QString& wanted);
+
+    // The field map's first rows: a table made from the proposal of these
+    // very columns takes them in order; an existing table by name.
+    static void MatchFields(TFieldMapMatcher& matcher, bool newTable);
+
+private:
+    TDBObjectFactory& FTarget;
+};

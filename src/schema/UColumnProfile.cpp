@@ -1,0 +1,220 @@
+#include "UColumnProfile.h"
+
+#include "UDateFormatParser.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr qsizetype TextLimit = 255;
+// Digits a double gives back unchanged, whatever they are.
+constexpr int DoubleDigits = 15;
+// The most digits a decimal column holds.
+constexpr int DecimalDigits = 28;
+// Date shapes kept per column; a column with more is no column of dates.
+constexpr int MaxShapes = 64;
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The digits of a value as written, with the digits replaced by 9: dates of
+// one shape have one format.
+QString ShapeOf(QStringView text)
+{
+    QString shape(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        shape[i] = IsDigit(text[i]) ? QChar(u'9') : text[i];
+    return shape;
+}
+
+// Formats that read numbers (day counts, year-month digits) as dates would
+// turn codes and counts into dates.
+bool IsDateFormat(const QString& format)
+{
+    return format.compare(QLatin1String("CANNOT DETECT"), Qt::CaseInsensitive) != 0
+           && !format.toUpper().contains(QLatin1String("EXCEL")) && format != QLatin1String("yyyymm")
+           && format != QLatin1String("yymmdd");
+}
+
+}  // namespace
+
+QString TProposedColumnType::KindText() const
+{
+    QString text = FieldTypeName(Kind);
+    if (Kind == ftFMTBcd)
+        text += QStringLiteral("(%1,%2)").arg(Precision).arg(Scale);
+    return text;
+}
+
+void TColumnProfile::Add(TColumnValueKind kind, QStringView text)
+{
+    if (kind == TColumnValueKind::Null)
+        return;
+    ++FValues;
+    FMaxLength = std::max(FMaxLength, text.size());
+    switch (kind) {
+    case TColumnValueKind::Boolean: ++FBooleans; break;
+    case TColumnValueKind::Number: AddNumber(text); break;
+    case TColumnValueKind::String: AddString(text); break;
+    case TColumnValueKind::Nested: ++FNested; break;
+    case TColumnValueKind::Null: break;
+    }
+}
+
+void TColumnProfile::AddNumber(QStringView text)
+{
+    ++FNumbers;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    while (i < n && text[i] == u'0')
+        ++i;
+    const qsizetype wholeStart = i;
+    while (i < n && IsDigit(text[i]))
+        ++i;
+    const int whole = int(i - wholeStart);
+    int fraction = 0;
+    int fractionZeros = 0;  // trailing zeros after the point
+    if (i < n && text[i] == u'.') {
+        ++i;
+        const qsizetype start = i;
+        while (i < n && IsDigit(text[i])) {
+            fractionZeros = text[i] == u'0' ? fractionZeros + 1 : 0;
+            ++i;
+        }
+        fraction = int(i - start);
+        FOnlyIntegers = false;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        FExponent = true;
+        FOnlyIntegers = false;
+    }
+    FMaxWholeDigits = std::max(FMaxWholeDigits, whole);
+    FMaxFractionDigits = std::max(FMaxFractionDigits, fraction);
+    // Significant digits: leading zeros of a fraction (0.0012) do not count.
+    int significant = whole + fraction - fractionZeros;
+    if (whole == 0) {
+        qsizetype k = wholeStart + 1;  // past the point
+        while (k < n && text[k] == u'0') {
+            --significant;
+            ++k;
+        }
+    }
+    FMaxSignificant = std::max(FMaxSignificant, significant);
+    if (FOnlyIntegers && (FFits32 || FFits64)) {
+        bool ok = false;
+        const qint64 v = whole <= 19 ? text.toLongLong(&ok) : 0;
+        if (!ok)
+            FFits32 = FFits64 = false;
+        else if (v < -2147483648LL || v > 2147483647LL)
+            FFits32 = false;
+    }
+}
+
+void TColumnProfile::AddString(QStringView text)
+{
+    ++FStrings;
+    if (!FAllDates || text.isEmpty())
+        return;
+    // Digits alone (codes, ids, postcodes) stay as written, whatever date
+    // they could be read as.
+    const QStringView digits = text.front() == u'+' || text.front() == u'-' ? text.sliced(1) : text;
+    if (std::all_of(digits.begin(), digits.end(), IsDigit) || !FParser) {
+        FAllDates = false;
+        return;
+    }
+    const QString shape = ShapeOf(text);
+    auto it = FFormatOfShape.constFind(shape);
+    QString format;
+    if (it != FFormatOfShape.cend()) {
+        format = *it;
+    } else {
+        format = FParser->DetectRawFormat(text.toString());
+        if (FFormatOfShape.size() >= MaxShapes) {
+            FAllDates = false;
+            return;
+        }
+        FFormatOfShape.insert(shape, format);
+    }
+    if (!IsDateFormat(format) || (!FDateFormat.isEmpty() && format != FDateFormat)) {
+        FAllDates = false;
+        return;
+    }
+    FDateFormat = format;
+    ++FDates;
+}
+
+TProposedColumnType TColumnProfile::ProposeNumber() const
+{
+    TProposedColumnType t;
+    if (FOnlyIntegers && FFits32) {
+        t.Kind = ftInteger;
+    } else if (FOnlyIntegers && FFits64) {
+        t.Kind = ftLargeint;
+    } else if (FMaxSignificant <= DoubleDigits && !FOnlyIntegers) {
+        t.Kind = ftFloat;
+    } else if (!FExponent && FMaxWholeDigits + FMaxFractionDigits <= DecimalDigits) {
+        t.Kind = ftFMTBcd;
+        t.Precision = std::max(1, FMaxWholeDigits + FMaxFractionDigits);
+        t.Scale = FMaxFractionDigits;
+    } else {
+        // No number type keeps every one of these digits: the text does.
+        t.Kind = FMaxLength > TextLimit ? ftMemo : ftString;
+    }
+    return t;
+}
+
+TProposedColumnType TColumnProfile::ProposeText() const
+{
+    TProposedColumnType t;
+    t.Kind = FNested > 0 || FMaxLength > TextLimit ? ftMemo : ftString;
+    return t;
+}
+
+TProposedColumnType TColumnProfile::Propose() const
+{
+    if (FValues == 0)
+        return {};
+    if (FNumbers == FValues)
+        return ProposeNumber();
+    if (FBooleans == FValues) {
+        TProposedColumnType t;
+        t.Kind = ftBoolean;
+        return t;
+    }
+    if (FStrings == FValues && FAllDates && FDates > 0) {
+        TProposedColumnType t;
+        t.Kind = FDateFormat.contains(QLatin1String("ff")) ? ftTimeStamp : ftDateTime;
+        return t;
+    }
+    return ProposeText();
+}
+
+QString UserTypeName(const QString& accessTypeText)
+{
+    static const QRegularExpression KSized(QStringLiteral("^\\s*([A-Za-z]+)\\s*(\\(.*\\))?\\s*$"));
+    const auto m = KSized.match(accessTypeText);
+    if (!m.hasMatch())
+        return QString();
+    const QString name = m.captured(1).toLower();
+    const QString size = m.captured(2).remove(QLatin1Char(' '));
+    if (name == QLatin1String("integer") || name == QLatin1String("long"))
+        return QStringLiteral("Long");
+    if (name == QLatin1String("bigint"))
+        return QStringLiteral("BigInt");
+    if (name == QLatin1String("number") || name == QLatin1String("double"))
+        return QStringLiteral("Double");
+    if (name == QLatin1String("decimal"))
+        return QStringLiteral("Decimal") + size;
+    if (name == QLatin1String("datetime"))
+        return QStringLiteral("DateTime");
+    if (name == QLatin1String("timestamp"))
+        return QStringLiteral("TimeStamp");
+    if (name == QLatin1String("yesno"))
+        return QStringLiteral("YesNo");
+    if (name == QLatin1String("text"))
+        return QStringLiteral("Text") + (size.isEmpty() ? QStringLiteral("(255)") : size);
+    if (name == QLatin1String("memo"))
+        return QStringLiteral("Memo");
+    return QString();
+}

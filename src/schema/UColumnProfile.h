@@ -1,0 +1,78 @@
+#pragma once
+// What every record of a source holds in one column, and the column type that
+// keeps each of those values exactly as written. Filled value by value by the
+// pass over the whole source; nothing of the values is kept but what the
+// decision needs (counts, lengths, digits, one date format).
+
+#include "UFieldType.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+class TDateFormatParser;
+
+// The JSON kinds the decision tells apart.
+enum class TColumnValueKind { Null, Boolean, Number, String, Nested };
+
+// The type a column needs: a field kind and, for a decimal, its digits.
+struct TProposedColumnType {
+    TFieldType Kind = ftString;
+    int Precision = 0;  // ftFMTBcd only: digits in all
+    int Scale = 0;      // ftFMTBcd only: digits after the point
+
+    // The kind as GetFieldTypeNames writes it: "ftInteger", "ftFMTBcd(20,2)".
+    QString KindText() const;
+    bool operator==(const TProposedColumnType&) const = default;
+};
+
+class TColumnProfile {
+public:
+    // parser (not owned) recognises the dates among the strings; null: none are.
+    explicit TColumnProfile(TDateFormatParser* parser = nullptr) : FParser(parser) {}
+
+    void Add(TColumnValueKind kind, QStringView text);
+
+    // Integers: Integer (32 bits) or Largeint (64 bits), more digits Decimal;
+    // fractions: Float, or Decimal when a double would change a value;
+    // strings: DateTime when every non-empty one is a date of one format, else
+    // text; true/false: Boolean; a mix of kinds: text as written. Text is
+    // String up to 255 characters, Memo beyond, and Memo for nested JSON.
+    TProposedColumnType Propose() const;
+
+    int ValueCount() const { return FValues; }
+
+private:
+    void AddNumber(QStringView text);
+    void AddString(QStringView text);
+    TProposedColumnType ProposeNumber() const;
+    TProposedColumnType ProposeText() const;
+
+    TDateFormatParser* FParser;
+    int FValues = 0;  // not null
+    int FBooleans = 0;
+    int FNumbers = 0;
+    int FStrings = 0;
+    int FNested = 0;
+    qsizetype FMaxLength = 0;  // of any value's cell text
+
+    // Numbers, digits counted without sign and leading zeros.
+    bool FOnlyIntegers = true;
+    bool FFits32 = true;
+    bool FFits64 = true;
+    bool FExponent = false;      // some value has one: no exact decimal digits to keep
+    int FMaxWholeDigits = 0;     // before the point
+    int FMaxFractionDigits = 0;  // after the point
+    int FMaxSignificant = 0;     // a double keeps 15
+
+    // Strings: still all dates, of this one detected format.
+    bool FAllDates = true;
+    int FDates = 0;
+    QString FDateFormat;
+    QHash<QString, QString> FFormatOfShape;  // digits as '9': the same shape, the same format
+};
+
+// The type names a user types in SQL for a proposed column type: Long,
+// BigInt, Double, Decimal(p,s), DateTime, YesNo, Text(n), Memo; "" for
+// anything else, which keeps the database's own text.
+QString UserTypeName(const QString& accessTypeText);

@@ -1,0 +1,61 @@
+#pragma once
+// The pass over every record of a JSON source that decides a new table's
+// columns and types: each member met in any record is a column (in order of
+// first meeting), and each column's type keeps every value it met. One scan
+// can read several files (every file of a folder) into one answer.
+
+#include "UColumnProfile.h"
+#include "UJsonReader.h"
+
+#include <QHash>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDateFormatParser;
+
+class TJsonSchemaScan : public TJsonValueObserver {
+public:
+    // Told the records read so far, every few thousand records; false stops the scan.
+    using TProgress = std::function<bool(qint64 records)>;
+
+    TJsonSchemaScan();
+    ~TJsonSchemaScan() override;
+
+    void SetProgress(TProgress progress) { FProgress = std::move(progress); }
+
+    // Reads every record of the file as the node and the levels say. False
+    // when the progress stopped it: what was read so far still counts.
+    bool ScanFile(const QString& fileName, const QString& dataItem, int sublevel);
+
+    void Observe(int column, TJsonValueKind kind, QStringView text) override;
+
+    const QStringList& Columns() const { return FColumns; }
+    // One type per column.
+    QList<TProposedColumnType> Types() const;
+    qint64 Records() const { return FRecords; }
+    bool Stopped() const { return FStopped; }
+
+private:
+    int ColumnOfSlot(int slot);
+
+    TProgress FProgress;
+    std::unique_ptr<TDateFormatParser> FParser;
+    QStringList FColumns;
+    QHash<QString, int> FColumnOfName;
+    std::vector<TColumnProfile> FProfiles;
+    const TJsonReader* FReader = nullptr;  // the one being read
+    std::vector<int> FColumnOfSlot;        // of FReader
+    qint64 FRecords = 0;
+    bool FStopped = false;
+};
+
+// Which pass a source's columns and types came from: the file (the first of
+// a folder), its node and its levels.
+struct TSchemaScanKey {
+    QString FileName;
+    QString DataItem;
+    int Sublevel = 0;
+    bool operator==(const TSchemaScanKey&) const = default;
+};

@@ -1,0 +1,71 @@
+#include "UColumnProfile.h"
+#include "UDateFormatParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = TColumnValueKind;
+
+struct TValue {
+    K Kind;
+    QString Text;
+};
+
+// Each row: the values a column met in every record, and the type that keeps
+// all of them as written.
+TEST(ColumnProfile, ProposesTheTypeThatKeepsEveryValue)
+{
+    const QString long300(300, QLatin1Char('x'));
+    struct TRow {
+        const char* name;
+        std::vector<TValue> values;
+        TProposedColumnType type;
+    };
+    const TRow rows[] = {
+        {"no values", {}, {ftString}},
+        {"nulls only", {{K::Null, "null"}}, {ftString}},
+        {"32-bit integers", {{K::Number, "1"}, {K::Null, "null"}, {K::Number, "-2147483648"}}, {ftInteger}},
+        {"a 64-bit id", {{K::Number, "7"}, {K::Number, "505874924095815681"}}, {ftLargeint}},
+        {"beyond 64 bits", {{K::Number, "12345678901234567890123"}}, {ftFMTBcd, 23, 0}},
+        {"a fraction after integers", {{K::Number, "1"}, {K::Number, "2"}, {K::Number, "2.02"}}, {ftFloat}},
+        {"an exponent", {{K::Number, "1"}, {K::Number, "1.5e10"}}, {ftFloat}},
+        {"more digits than a double keeps", {{K::Number, "1.5"}, {K::Number, "1234567890.1234567"}}, {ftFMTBcd, 17, 7}},
+        {"big integers beside a fraction", {{K::Number, "505874924095815681"}, {K::Number, "0.5"}}, {ftFMTBcd, 19, 1}},
+        {"leading zeros of a fraction do not count", {{K::Number, "0.000000000000012345"}}, {ftFloat}},
+        {"true and false", {{K::Boolean, "true"}, {K::Boolean, "false"}, {K::Null, "null"}}, {ftBoolean}},
+        {"codes with leading zeros", {{K::String, "004"}, {K::String, "+1"}}, {ftString}},
+        {"digit strings that could be dates", {{K::String, "20200101"}, {K::String, "20201231"}}, {ftString}},
+        {"dates of one format", {{K::String, "2024-01-31"}, {K::String, ""}, {K::String, "2024-02-01"}}, {ftDateTime}},
+        {"dates then a word", {{K::String, "2024-01-31"}, {K::String, "soon"}}, {ftString}},
+        {"dates of two formats", {{K::String, "2024-01-31"}, {K::String, "31/01/2024 10:00"}}, {ftString}},
+        {"a long text after short ones", {{K::String, "a"}, {K::String, long300}}, {ftMemo}},
+        {"255 characters", {{K::String, QString(255, QLatin1Char('y'))}}, {ftString}},
+        {"numbers and strings", {{K::Number, "1"}, {K::String, "two"}}, {ftString}},
+        {"booleans and numbers", {{K::Boolean, "true"}, {K::Number, "2.5"}}, {ftString}},
+        {"nested JSON", {{K::Nested, "[\"bug\"]"}, {K::Null, "null"}}, {ftMemo}},
+    };
+    TDateFormatParser parser;
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TColumnProfile profile(&parser);
+        for (const TValue& v : row.values)
+            profile.Add(v.Kind, v.Text);
+        EXPECT_EQ(profile.Propose().KindText(), row.type.KindText());
+    }
+}
+
+TEST(ColumnProfile, UserTypeNames)
+{
+    const struct {
+        const char* access;
+        const char* user;
+    } rows[] = {{"integer", "Long"},         {"bigint", "BigInt"},       {"number", "Double"},
+                {"decimal(20,2)", "Decimal(20,2)"}, {"datetime", "DateTime"}, {"yesno", "YesNo"},
+                {"text(255)", "Text(255)"},  {"Text(20)", "Text(20)"},   {"memo", "Memo"},
+                {"longbinary", ""}};
+    for (const auto& row : rows)
+        EXPECT_EQ(UserTypeName(QLatin1String(row.access)), QLatin1String(row.user)) << row.access;
+}
+
+}  // namespace
