@@ -1,5 +1,6 @@
 #include "UFieldMapMatcher.h"
 
+#include "UDateFormatDetector.h"
 #include "UDestOptions.h"
 #include "USourceOptions.h"
 
@@ -75,7 +76,11 @@ void TFieldMapMatcher::ApplyFormat(const QString& field, int row)
 
 QString TFieldMapMatcher::DetectFieldFormat(const QString& field, int row) const
 {
-    return FDest.DateFormatMatcher().MatchFormat(field, row, FSource.SampleRows());
+    const QString format = FDest.DateFormatMatcher().MatchFormat(field, row, FSource.SampleRows());
+    // One format would refuse the dates written in the others.
+    if (!format.isEmpty() && FSource.HasMixedDateForms(FSource.ColumnNames().value(row)))
+        return DateFormatNames::DetectPerRecord;
+    return format;
 }
 
 void TFieldMapMatcher::UpdateOptions()

@@ -116,10 +116,7 @@ void TColumnProfile::AddString(QStringView text)
     ++FStrings;
     if (!FAllDates || text.isEmpty())
         return;
-    // Digits alone (codes, ids, postcodes) stay as written, whatever date
-    // they could be read as.
-    const QStringView digits = text.front() == u'+' || text.front() == u'-' ? text.sliced(1) : text;
-    if (std::all_of(digits.begin(), digits.end(), IsDigit) || !FParser) {
+    if (!FParser) {
         FAllDates = false;
         return;
     }
@@ -129,19 +126,26 @@ void TColumnProfile::AddString(QStringView text)
     if (it != FFormatOfShape.cend()) {
         format = *it;
     } else {
-        format = FParser->DetectRawFormat(text.toString());
         if (FFormatOfShape.size() >= MaxShapes) {
             FAllDates = false;
             return;
         }
+        format = FParser->DetectRawFormat(text.toString());
         FFormatOfShape.insert(shape, format);
     }
-    if (!IsDateFormat(format) || (!FDateFormat.isEmpty() && format != FDateFormat)) {
+    if (!IsDateFormat(format)) {
         FAllDates = false;
         return;
     }
-    FDateFormat = format;
-    ++FDates;
+    if (FDateFormat.isEmpty())
+        FDateFormat = format;
+    else if (format != FDateFormat)
+        FMixedDateForms = true;
+    // Digits alone (codes, ids, postcodes) could be read as dates; a column
+    // of nothing else stays as written.
+    const QStringView digits = text.front() == u'+' || text.front() == u'-' ? text.sliced(1) : text;
+    if (!std::all_of(digits.begin(), digits.end(), IsDigit))
+        FWordyDate = true;
 }
 
 TProposedColumnType TColumnProfile::ProposeNumber() const
@@ -182,9 +186,9 @@ TProposedColumnType TColumnProfile::Propose() const
         t.Kind = ftBoolean;
         return t;
     }
-    if (FStrings == FValues && FAllDates && FDates > 0) {
+    if (FStrings == FValues && FAllDates && FWordyDate) {
         TProposedColumnType t;
-        t.Kind = FDateFormat.contains(QLatin1String("ff")) ? ftTimeStamp : ftDateTime;
+        t.Kind = !FMixedDateForms && FDateFormat.contains(QLatin1String("ff")) ? ftTimeStamp : ftDateTime;
         return t;
     }
     return ProposeText();

@@ -35,10 +35,14 @@ public:
 
     // Integers: Integer (32 bits) or Largeint (64 bits), more digits Decimal;
     // fractions: Float, or Decimal when a double would change a value;
-    // strings: DateTime when every non-empty one is a date of one format, else
-    // text; true/false: Boolean; a mix of kinds: text as written. Text is
-    // String up to 255 characters, Memo beyond, and Memo for nested JSON.
+    // strings: DateTime when every non-empty one is a recognised date and not
+    // all of them are digits alone (codes and ids), else text; true/false:
+    // Boolean; a mix of kinds: text as written. Text is String up to 255
+    // characters, Memo beyond, and Memo for nested JSON.
     TProposedColumnType Propose() const;
+    // The dates of a date column come in more than one form: each must be
+    // recognised on its own when the rows are stored.
+    bool MixedDateForms() const { return FMixedDateForms; }
 
     int ValueCount() const { return FValues; }
 
@@ -65,9 +69,11 @@ private:
     int FMaxFractionDigits = 0;  // after the point
     int FMaxSignificant = 0;     // a double keeps 15
 
-    // Strings: still all dates, of this one detected format.
+    // Strings: still all dates; the first one's format, whether others differ,
+    // whether any is more than digits.
     bool FAllDates = true;
-    int FDates = 0;
+    bool FWordyDate = false;
+    bool FMixedDateForms = false;
     QString FDateFormat;
     QHash<QString, QString> FFormatOfShape;  // digits as '9': the same shape, the same format
 };

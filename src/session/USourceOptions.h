@@ -59,6 +59,8 @@ public:
     virtual int IndexOfColumn(const QString& name) const;
     virtual void BuildStructure() { UpdateTableStruct(); }
     virtual QString GetDisplayName() const { return QString(); }
+    // Whether the column's dates were seen in more than one written form.
+    virtual bool HasMixedDateForms(const QString& column) const { return false; }
     virtual QString GetShortName() const { return QString(); }
     virtual void SetSourceName(const QString& name) { FSourceName = name; }
 

@@ -84,6 +84,15 @@ void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
     FProfiles[size_t(ColumnOfSlot(column))].Add(ValueKindOf(kind), text);
 }
 
+QStringList TJsonSchemaScan::MixedDateColumns() const
+{
+    QStringList columns;
+    for (size_t i = 0; i < FProfiles.size(); ++i)
+        if (FProfiles[i].MixedDateForms())
+            columns << FColumns[qsizetype(i)];
+    return columns;
+}
+
 QList<TProposedColumnType> TJsonSchemaScan::Types() const
 {
     QList<TProposedColumnType> types;

@@ -34,6 +34,8 @@ public:
     const QStringList& Columns() const { return FColumns; }
     // One type per column.
     QList<TProposedColumnType> Types() const;
+    // The columns whose dates come in more than one form.
+    QStringList MixedDateColumns() const;
     qint64 Records() const { return FRecords; }
     bool Stopped() const { return FStopped; }
 

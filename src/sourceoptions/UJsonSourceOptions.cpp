@@ -174,6 +174,11 @@ void TJsonSourceOptions::SetStructSampleRows(const QList<QStringList>& rows)
     FTableStruct->SetProposedTypes(types);
 }
 
+bool TJsonSourceOptions::HasMixedDateForms(const QString& column) const
+{
+    return HasScannedSchema() && FMixedDateColumns.contains(column);
+}
+
 void TJsonSourceOptions::BuildStructure()
 {
     if (!HasScannedSchema() && !SourceFile().isEmpty())
@@ -196,6 +201,7 @@ void TJsonSourceOptions::SetScannedSchema(const TJsonSchemaScan& scan, const TSc
     FSchemaKey = key;
     FScannedColumns = scan.Columns();
     FScannedTypes = scan.Types();
+    FMixedDateColumns = scan.MixedDateColumns();
     FScannedRecords = scan.Records();
     FScanStopped = scan.Stopped();
     Refresh();

@@ -58,6 +58,7 @@ public:
     qint64 ScannedRecords() const { return FScannedRecords; }
     bool ScanStopped() const { return FScanStopped; }
     const QStringList& ScannedColumns() const { return FScannedColumns; }
+    bool HasMixedDateForms(const QString& column) const override;
 
     const QString& DataItem() const { return FDataItem; }
     // Unless the path is "{}" or "[]" (or empty), the item name follows it.
@@ -89,6 +90,7 @@ private:
     TSchemaScanKey FSchemaKey;       // what the scanned columns and types are of
     QStringList FScannedColumns;
     QList<TProposedColumnType> FScannedTypes;
+    QStringList FMixedDateColumns;
     qint64 FScannedRecords = 0;
     bool FScanStopped = false;
 };

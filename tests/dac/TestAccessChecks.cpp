@@ -75,6 +75,7 @@ TEST(AccessChecks, NewChecksAcceptAndRefuseWhatTheOldOnesDid)
          {{TAccessCheck::Type, "typeof(\"x\") IN ('integer','null')"},
           {TAccessCheck::Range, "\"x\" BETWEEN -2147483648 AND 2147483647"}}},
         {"Counter", {{TAccessCheck::Type, "typeof(\"x\") IN ('integer','null')"}}},
+        {"BigInt", {{TAccessCheck::Type, "typeof(\"x\") IN ('integer','null')"}}},
         {"DateTime",
          {{TAccessCheck::Type,
            "\"x\" IS NULL OR (typeof(\"x\")='text' AND coalesce(strftime('%Y-%m-%d %H:%M:%S',julianday(\"x\")),'')=\"x\")"},

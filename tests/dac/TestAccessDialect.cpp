@@ -114,7 +114,7 @@ TEST(AccessDialect, DeclaredTypesReadBack)
         {"Numeric(8,3)", "DECIMAL BLOB(8,3)"}, {"decimal", "DECIMAL BLOB(18,0)"}, {"Float", "DOUBLE"}, {"Money", "CURRENCY"},
         {"TimeStamp", "DATETIME"}, {"Yes/No", nullptr}, {"YESNO", "BIT"}, {"OLE Object", "LONGBINARY"},
         {"AutoNumber", "COUNTER"}, {"Text(255)", "VARCHAR(255)"}, {"Text(256)", nullptr}, {"Decimal(29,0)", nullptr},
-        {"Long(5)", nullptr}, {"Blob", nullptr},
+        {"Long(5)", nullptr}, {"Blob", nullptr}, {"BigInt", "BIGINT"}, {"Large Number", "BIGINT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Ddl);
@@ -128,8 +128,10 @@ TEST(AccessDialect, DeclaredTypesReadBack)
             EXPECT_EQ(back.DeclaredType(), t.DeclaredType());
         }
     }
-    // Columns that other SQLite tools wrote are read by affinity.
-    EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("BIGINT")).TypeName(), QStringLiteral("INTEGER"));
+    // Columns that other SQLite tools wrote are read by affinity; a BIGINT
+    // is a BigInt, whose 64 bits SQLite keeps.
+    EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("BIGINT")).TypeName(), QStringLiteral("BIGINT"));
+    EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("int8")).TypeName(), QStringLiteral("INTEGER"));
     EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("nvarchar(max)")).TypeName(), QStringLiteral("LONGCHAR"));
     EXPECT_EQ(TAccessColumnType::FromDeclared(QStringLiteral("blob")).TypeName(), QStringLiteral("LONGBINARY"));
     // Files written before decimals kept their digits as text.

@@ -184,7 +184,7 @@ protected:
         AccessDbTest::SetUp();
         Exec(QStringLiteral("create table v ([t] Text(5), [m] Memo, [b] Byte, [s] Short, [l] Long, [sg] Single,"
                             " [d] Double, [cu] Currency, [de] Decimal(5,2), [dt] DateTime, [yn] YesNo, [lb] LongBinary,"
-                            " [dx] Decimal(28,10))"));
+                            " [dx] Decimal(28,10), [bi] BigInt)"));
     }
 };
 
@@ -198,6 +198,11 @@ const TValueCase KValueCases[] = {
     {"empty text into long", "l", QStringLiteral(""), nullptr, "Data type mismatch"},
     {"2^31 into long", "l", QVariant(qint64(2147483648LL)), nullptr, "Numeric value out of range"},
     {"2^31-1 into long", "l", QVariant(qint64(2147483647LL)), "2147483647", nullptr},
+    // A BigInt keeps all 64 bits; none of them may pass through a double.
+    {"64-bit id as text", "bi", QStringLiteral("505874924095815681"), "505874924095815681", nullptr},
+    {"64-bit id", "bi", QVariant(qint64(-9223372036854775807LL - 1)), "-9223372036854775808", nullptr},
+    {"2^63 as text", "bi", QStringLiteral("9223372036854775808"), nullptr, "Numeric value out of range"},
+    {"fraction into bigint", "bi", QStringLiteral("1.5"), nullptr, "Data type mismatch"},
     {"long digits as text", "l", QStringLiteral("12345678901"), nullptr, "Numeric value out of range"},
     {"fraction rounds to even", "l", 2.5, "2", nullptr},
     // A text is whole or not on its digits as written, not on its nearest double.

@@ -311,7 +311,7 @@ TEST(AccessFiles, OtherSqliteWritersAreHeldToTheChecksAndTheirTablesAreRead)
     for (; !md.Eof(); md.Next())
         types.append(md.FieldByName(QStringLiteral("DATA_TYPE")).AsString() + QLatin1Char(' ')
                      + md.FieldByName(QStringLiteral("DATA_LENGTH")).AsString());
-    EXPECT_EQ(types, (QStringList{"INTEGER 10", "VARCHAR 20", "LONGBINARY 1073741823", " 0"}));
+    EXPECT_EQ(types, (QStringList{"BIGINT 19", "VARCHAR 20", "LONGBINARY 1073741823", " 0"}));
 }
 
 // Errors of the file itself are storage errors, which end a run; errors of a

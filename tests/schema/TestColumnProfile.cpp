@@ -38,7 +38,8 @@ TEST(ColumnProfile, ProposesTheTypeThatKeepsEveryValue)
         {"digit strings that could be dates", {{K::String, "20200101"}, {K::String, "20201231"}}, {ftString}},
         {"dates of one format", {{K::String, "2024-01-31"}, {K::String, ""}, {K::String, "2024-02-01"}}, {ftDateTime}},
         {"dates then a word", {{K::String, "2024-01-31"}, {K::String, "soon"}}, {ftString}},
-        {"dates of two formats", {{K::String, "2024-01-31"}, {K::String, "31/01/2024 10:00"}}, {ftString}},
+        {"dates of two forms", {{K::String, "2024-01-31"}, {K::String, "31/01/2024 10:00"}}, {ftDateTime}},
+        {"digit dates beside other dates", {{K::String, "2024-01-31"}, {K::String, "20240502"}}, {ftDateTime}},
         {"a long text after short ones", {{K::String, "a"}, {K::String, long300}}, {ftMemo}},
         {"255 characters", {{K::String, QString(255, QLatin1Char('y'))}}, {ftString}},
         {"numbers and strings", {{K::Number, "1"}, {K::String, "two"}}, {ftString}},
@@ -53,6 +54,20 @@ TEST(ColumnProfile, ProposesTheTypeThatKeepsEveryValue)
             profile.Add(v.Kind, v.Text);
         EXPECT_EQ(profile.Propose().KindText(), row.type.KindText());
     }
+}
+
+// A column of dates written in several forms is read one date at a time.
+TEST(ColumnProfile, TellsWhenDatesComeInSeveralForms)
+{
+    TDateFormatParser parser;
+    TColumnProfile one(&parser), several(&parser);
+    for (const char* date : {"2024-01-31", "2024-02-01"})
+        one.Add(K::String, QString::fromLatin1(date));
+    for (const char* date : {"2024-01-31T09:30:00", "15/02/2024", "March 3, 2024"})
+        several.Add(K::String, QString::fromLatin1(date));
+    EXPECT_FALSE(one.MixedDateForms());
+    EXPECT_TRUE(several.MixedDateForms());
+    EXPECT_EQ(several.Propose().Kind, ftDateTime);
 }
 
 TEST(ColumnProfile, UserTypeNames)

@@ -293,8 +293,10 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
                     statements = Find<QPlainTextEdit>(form, "memSql")->toPlainText();
                     CloseModal(form);
                 }});
-    EXPECT_EQ(proposed, (QStringList{"id integer", "ordered datetime", "customer_name text(255)",
-                                     "customer_city text(255)", "amount number", "paid yesno"}));
+    // "ordered" holds "not a date" among its dates and "amount" "n/a" among
+    // its numbers: text keeps every value as written.
+    EXPECT_EQ(proposed, (QStringList{"id integer", "ordered text(255)", "customer_name text(255)",
+                                     "customer_city text(255)", "amount text(255)", "paid yesno"}));
     EXPECT_EQ(result, QStringLiteral("Table created."));
     EXPECT_TRUE(statements.startsWith(QStringLiteral("create table [orders] (\n[id] integer,\n"))) << statements.toStdString();
     EXPECT_EQ(Box("cbbDestTable")->currentText(), QStringLiteral("orders"));
@@ -305,8 +307,10 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
     Find<QLineEdit>(wizard.SummaryPage(), "edtErrorsToAllow")->setText(QStringLiteral("50"));
     wizard.SummaryPage()->NextButton()->click();
     const QStringList stored = Rows(QStringLiteral("select id, customer_name from orders order by id"));
-    ASSERT_FALSE(stored.isEmpty());
+    ASSERT_EQ(stored.size(), 11);
     EXPECT_EQ(stored.first(), QStringLiteral("1|Ada Byrne"));
+    EXPECT_EQ(Rows(QStringLiteral("select ordered, amount from orders where id = 6 or id = 3 order by id")),
+              (QStringList{"March 3, 2024|n/a", "not a date|42"}));
 
     int shown = -1;
     WithModals([&] { Find<QPushButton>(wizard.ConvertPage(), "btnView")->click(); },
