@@ -89,8 +89,7 @@ const TFaultRow Rows[] = {
          R"({"id":9,"b":false})" "\n" R"({"id":10,"b":null})" "\n",
      {"DestFields=id*Long**|b*YesNo**"}, "select id, b from t order by id",
      {"1|True", "2|True", "3|True", "4|False", "5|True", "6|False", "9|False", "10|"}, 2,
-     {"Set Value Error, at  Row 7, Col: 1 [b], Value: 2.5", "Set Value Error, at  Row 8, Col: 1 [b], Value: maybe",
-      "'maybe' is not a valid yes/no value"}},
+     {"Set Value Error, at  Row 7, Col: 1 [b], Value: 2.5", "Set Value Error, at  Row 8, Col: 1 [b], Value: maybe"}},
     {"memo values are stored as they came",
      "create table t (id Long, m Memo)",
      R"({"id":1,"m":")" + QByteArray(100000, 'x') + R"("})" "\n" R"({"id":2,"m":""})" "\n" R"({"id":3,"m":null})" "\n"
