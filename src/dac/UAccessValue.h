@@ -26,8 +26,8 @@ bool IsStoredAccessDate(QLatin1StringView text);
 bool FitsAccessText(const QString& text, const TAccessColumnType& type);
 
 // The texts a yes/no column reads, letter case ignored and blanks around
-// trimmed: true/false, yes/no, on/off, y/n, 1/0 and -1. Any other text is no
-// yes/no value (false is returned), never a silent No.
+// trimmed: true/false, yes/no, on/off, y/n, 1/0 and -1. False for any other
+// text, which the caller refuses rather than store as No.
 bool TryAccessYesNoText(QStringView text, bool& value);
 
 // column names the column in error texts.
