@@ -237,11 +237,10 @@ QVariant ToDate(const QVariant& value, const QString& column)
 QVariant ToBit(const QVariant& value, const QString& column)
 {
     if (value.typeId() == QMetaType::QString) {
-        const QString s = value.toString().trimmed().toLower();
-        if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("on"))
-            return QVariant(qint64(-1));
-        if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("off"))
-            return QVariant(qint64(0));
+        bool yes = false;
+        if (!TryAccessYesNoText(*static_cast<const QString*>(value.constData()), yes))
+            Refuse(AccessText::TypeMismatch, column, value);
+        return QVariant(qint64(yes ? -1 : 0));
     }
     bool isInteger = false;
     qint64 n = 0;
@@ -274,6 +273,22 @@ qsizetype CharCount(const QString& s)
 }
 
 }  // namespace
+
+bool TryAccessYesNoText(QStringView text, bool& value)
+{
+    static const struct {
+        const char* Word;
+        bool Value;
+    } words[] = {{"true", true}, {"false", false}, {"yes", true}, {"no", false}, {"on", true}, {"off", false},
+                 {"y", true},    {"n", false},     {"1", true},   {"0", false},  {"-1", true}};
+    const QStringView t = text.trimmed();
+    for (const auto& w : words)
+        if (t.compare(QLatin1String(w.Word), Qt::CaseInsensitive) == 0) {
+            value = w.Value;
+            return true;
+        }
+    return false;
+}
 
 bool FitsAccessText(const QString& text, const TAccessColumnType& type)
 {

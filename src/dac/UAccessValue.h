@@ -25,6 +25,11 @@ bool IsStoredAccessDate(QLatin1StringView text);
 // Whether a text fits a Text(n) column (characters counted as the engine counts them).
 bool FitsAccessText(const QString& text, const TAccessColumnType& type);
 
+// The texts a yes/no column reads, letter case ignored and blanks around
+// trimmed: true/false, yes/no, on/off, y/n, 1/0 and -1. False for any other
+// text, which the caller refuses rather than store as No.
+bool TryAccessYesNoText(QStringView text, bool& value);
+
 // column names the column in error texts.
 QVariant ConvertAccessValue(const QVariant& value, const TAccessColumnType& type, const QString& column);
 // A value for no known column: booleans become -1/0, dates the stored text.

@@ -129,8 +129,7 @@ void TOneByOneExecutor::Prepare()
     FQuery->SetAutoPrepare(false);
     FQuery->SetSQL(FSqlCreator->GetWriteSql());
     try {
-        if (!FSqlCreator->HasLobColumns())
-            FQuery->Prepare();
+        FQuery->Prepare();
         if (FDBHelper->UsesTransactions())
             connection->StartTransaction();
         const int count = FFieldNames->Count();
@@ -244,7 +243,7 @@ void TOneByOneExecutor::BindValue(TTarget& param, int column, const QString& val
             param.SetNull(type);
             return;
         }
-        param.SetAsBoolean(StrToBoolDef(value, false));
+        param.SetAsBoolean(TSqlCreator::YesNoOf(value));
     } else if (IsDateTimeType(type)) {
         const QString v = value.trimmed();
         if (FKeepDateText)
@@ -302,8 +301,7 @@ void TOneByOneExecutor::PostRow(int row)
 
 TRowWriterThread* TOneByOneExecutor::StartQueue()
 {
-    // Each statement without preparation is compiled anew; those stay on one thread.
-    if (FThread || FSqlCreator->HasLobColumns())
+    if (FThread)
         return FThread.get();
     // Room for the rows read while a commit or a checkpoint holds the thread
     // for some milliseconds, so that reading does not wait for it.
@@ -357,7 +355,6 @@ void TOneByOneExecutor::Finish()
     TUniConnection* connection = FQuery->Connection();
     if (FDBHelper->UsesTransactions() && connection->InTransaction())
         CommitBlock(false);
-    if (!FSqlCreator->HasLobColumns())
-        FQuery->UnPrepare();
+    FQuery->UnPrepare();
     FDateText.clear();
 }

@@ -1,5 +1,6 @@
 #include "USqlCreator.h"
 
+#include "UAccessValue.h"
 #include "UDBHelper.h"
 #include "UDateFormatParser.h"
 #include "UException.h"
@@ -337,6 +338,14 @@ bool TSqlCreator::IsNullDate(const QString& value)
     return value.isEmpty() || nullDates.contains(value) || value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
 }
 
+bool TSqlCreator::YesNoOf(const QString& value)
+{
+    bool yes = false;
+    if (!TryAccessYesNoText(value, yes))
+        throw Exception(QLatin1Char('\'') + value + QStringLiteral("' is not a valid yes/no value"));
+    return yes;
+}
+
 QString TSqlCreator::FormatDateAt(int column, const QString& value) const
 {
     return FTableStruct->DateParser()->Parse(value, FDateFormats[column]);
@@ -394,12 +403,7 @@ QString TSqlCreator::FillValue(const QString& sql, int column, const QString& va
             literal = QStringLiteral("null");
             break;
         }
-        const QString number = ParseNumber(column, value, QStringLiteral("SQL"));
-        bool ok = false;
-        const int n = number.trimmed().toInt(&ok);
-        if (!ok)
-            throw Exception(QLatin1Char('\'') + number + QStringLiteral("' is not a valid integer value"));
-        literal = FDBHelper->BooleanLiteral(n);
+        literal = FDBHelper->BooleanLiteral(YesNoOf(value) ? -1 : 0);
         break;
     }
     case TColumnClass::Number: {

@@ -44,13 +44,15 @@ public:
     virtual QString FillValue(const QString& sql, int column, const QString& value);
     QString ParseNumber(int column, const QString& value, const QString& mode);
     static bool IsNullDate(const QString& value);
+    // A yes/no column's value read from its text by the engine's own rule;
+    // any other text is refused, never taken for No.
+    static bool YesNoOf(const QString& value);
 
     // The column's NULLIF text and date format applied to a value; valid after
     // PrepareStatements.
     bool IsNullValueAt(int column, const QString& value) const;
     QString FormatDateAt(int column, const QString& value) const;
 
-    bool HasLobColumns() const { return !FLobColumns.IsEmpty(); }
     bool HasBinaryLob() const { return FHasBinaryLob; }
     QString GetParamName(int column) const { return FParamNames.value(column); }
     TFieldType GetFieldType(int column) const;

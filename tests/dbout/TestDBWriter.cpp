@@ -37,6 +37,32 @@ protected:
         return errors;
     }
 
+    // WriteRows through the writer's own thread, as a run queues rows.
+    static QStringList QueueRows(TDataWriter& writer, const QList<QStringList>& rows)
+    {
+        QStringList errors;
+        QList<int> queued;  // rows waiting for their outcome, oldest first
+        for (const QStringList& row : rows) {
+            errors.append(QString());
+            try {
+                writer.NewRecord();
+                for (int c = 0; c < row.size(); ++c)
+                    writer.SetValue(c, row[c]);
+            } catch (const Exception& e) {
+                errors.last() = e.Message();
+                continue;
+            }
+            writer.Queue();
+            queued.append(int(errors.size()) - 1);
+        }
+        QString failure;
+        for (const int row : queued) {
+            EXPECT_TRUE(writer.TakeOutcome(true, failure));
+            errors[row] = failure;
+        }
+        return errors;
+    }
+
     QStringList Run(TDBTableStruct& ts, const QList<QStringList>& rows)
     {
         auto writer = NewWriter(ts);
@@ -82,7 +108,7 @@ TEST_F(TDBWriterTest, BindsEveryFieldKind)
         {"currency", QStringLiteral("Currency"), {}, QStringLiteral("$3.5"), QStringLiteral("3.5")},
         {"yes/no true", QStringLiteral("YesNo"), {}, QStringLiteral("-1"), QStringLiteral("True")},
         {"yes/no True", QStringLiteral("YesNo"), {}, QStringLiteral("True"), QStringLiteral("True")},
-        {"yes/no word", QStringLiteral("YesNo"), {}, QStringLiteral("maybe"), QStringLiteral("False")},
+        {"yes/no word", QStringLiteral("YesNo"), {}, QStringLiteral("maybe"), QStringLiteral("!")},
         {"yes/no N/A", QStringLiteral("YesNo"), {}, QStringLiteral("N/A"), QStringLiteral("<null>")},
         {"date rewritten", QStringLiteral("DateTime"), QStringLiteral("yyyymmdd"), QStringLiteral("20200131"), QStringLiteral("2020-01-31 00:00:00")},
         {"date with time", QStringLiteral("DateTime"), QStringLiteral("dd.mm.yyyy hh24:mi:ss"), QStringLiteral("31.01.2020 10:15:00"), QStringLiteral("2020-01-31 10:15:00")},
@@ -107,6 +133,103 @@ TEST_F(TDBWriterTest, BindsEveryFieldKind)
         EXPECT_EQ(errors, QStringList{QString()});
         EXPECT_EQ(Rows(QStringLiteral("select [v] from [") + table + QStringLiteral("]")), QStringList{row.stored});
     }
+}
+
+// Each text a yes/no column reads, and texts it refuses rather than store No:
+// the same outcome whether the row is bound to the prepared insert or written
+// into the literal statements of an upsert.
+TEST_F(TDBWriterTest, YesNoColumnsReadOnlyYesNoWords)
+{
+    struct TRow {
+        QString value;
+        QString stored;  // "!" when the row is refused
+    };
+    const TRow rows[] = {
+        {QStringLiteral("true"), QStringLiteral("True")},   {QStringLiteral("FALSE"), QStringLiteral("False")},
+        {QStringLiteral("Yes"), QStringLiteral("True")},    {QStringLiteral("no"), QStringLiteral("False")},
+        {QStringLiteral("ON"), QStringLiteral("True")},     {QStringLiteral("off"), QStringLiteral("False")},
+        {QStringLiteral("y"), QStringLiteral("True")},      {QStringLiteral("N"), QStringLiteral("False")},
+        {QStringLiteral("1"), QStringLiteral("True")},      {QStringLiteral("0"), QStringLiteral("False")},
+        {QStringLiteral("-1"), QStringLiteral("True")},     {QStringLiteral("  yes\t"), QStringLiteral("True")},
+        {QString(), QStringLiteral("<null>")},              {QStringLiteral("maybe"), QStringLiteral("!")},
+        {QStringLiteral("2.5"), QStringLiteral("!")},       {QStringLiteral("2"), QStringLiteral("!")},
+        {QStringLiteral("1.0"), QStringLiteral("!")},       {QStringLiteral("+1"), QStringLiteral("!")},
+        {QStringLiteral("-0"), QStringLiteral("!")},        {QStringLiteral("yes please"), QStringLiteral("!")},
+        {QStringLiteral("t"), QStringLiteral("!")},         {QStringLiteral("\u662f"), QStringLiteral("!")},
+    };
+    Exec(QStringLiteral("create table [Y] ([id] Integer, [v] YesNo)"));
+    for (const QString& loadType : {QStringLiteral("Append"), QStringLiteral("Upsert")}) {
+        SCOPED_TRACE(loadType.toStdString());
+        Exec(QStringLiteral("delete from [Y]"));
+        TDBTableStruct ts;
+        Bind(ts, QStringLiteral("Y"), loadType, QStringLiteral("id"));
+        QList<QStringList> input;
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            input.append({QString::number(i), rows[i].value});
+        const QStringList errors = Run(ts, input);
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            SCOPED_TRACE(rows[i].value.toStdString());
+            const QStringList stored = Rows(QStringLiteral("select [v] from [Y] where [id]=%1").arg(i));
+            if (rows[i].stored == QLatin1String("!")) {
+                EXPECT_TRUE(errors[i].endsWith(QLatin1Char('\'') + rows[i].value + QStringLiteral("' is not a valid yes/no value")))
+                    << errors[i].toStdString();
+                EXPECT_EQ(stored, QStringList());
+            } else {
+                EXPECT_EQ(errors[i], QString());
+                EXPECT_EQ(stored, QStringList{rows[i].stored});
+            }
+        }
+    }
+}
+
+// A Memo column is text to the engine: its table keeps the prepared insert
+// and the writer's thread, stores every value as it came and still refuses
+// what a column cannot hold.
+TEST_F(TDBWriterTest, MemoTablesUseThePreparedInsertOnTheWriterThread)
+{
+    Exec(QStringLiteral("create table [M] ([id] Integer, [m] Memo, [code] Text(3))"));
+    QString longText;
+    for (int i = 0; longText.size() < 100000; ++i)
+        longText += QStringLiteral("line %1 \u00e9\u4e2d\U0001F600 'quoted' \"double\"\r\n").arg(i);
+    longText.truncate(100000);
+    const QString memos[] = {longText, QString(), QStringLiteral("\u00e9t\u00e9 \u4e2d\u6587 \U0001F600\U0001F680 \u05e9\u05dc\u05d5\u05dd"),
+                             QStringLiteral("  blanks kept  "), QStringLiteral("a\tb\nc")};
+    QList<QStringList> input;
+    for (int i = 0; i < int(std::size(memos)); ++i)
+        input.append({QString::number(i), memos[i], QStringLiteral("ok")});
+    input.append({QStringLiteral("10"), QStringLiteral("null"), QStringLiteral("ok")});
+    input.append({QStringLiteral("11"), QStringLiteral("refused by the converter"), QStringLiteral("ok")});
+    input[6][0] = QStringLiteral("eleven");
+    input.append({QStringLiteral("12"), QStringLiteral("refused by the statement"), QStringLiteral("long")});
+    input.append({QStringLiteral("13"), QStringLiteral("after the refusals"), QStringLiteral("ok")});
+
+    TDBTableStruct ts;
+    Bind(ts, QStringLiteral("M"));
+    auto writer = NewWriter(ts);
+    writer->BeforeWork();
+    EXPECT_TRUE(writer->Query()->Prepared());
+    ASSERT_TRUE(writer->StartQueue());
+    const QStringList errors = QueueRows(*writer, input);
+    writer->AfterWork();
+
+    EXPECT_EQ(errors.mid(0, 6), QStringList(6, QString()));
+    EXPECT_EQ(errors[6], QStringLiteral("TOneByOneExecutor.SetValue id") + CRLF + QStringLiteral("'eleven' is not a valid integer value"));
+    EXPECT_TRUE(errors[7].contains(QStringLiteral("Field \"code\""))) << errors[7].toStdString();
+    EXPECT_EQ(errors[8], QString());
+    TUniQuery q(&FConnection);
+    q.SetSQL(QStringLiteral("select [id], [m] from [M] order by [id]"));
+    q.Open();
+    QStringList ids;
+    for (; !q.Eof(); q.Next()) {
+        const int id = q.Fields(0).AsInteger();
+        ids << QString::number(id);
+        SCOPED_TRACE(id);
+        if (id < int(std::size(memos))) {
+            EXPECT_EQ(q.Fields(1).AsString(), memos[id]);
+        }
+        EXPECT_EQ(q.Fields(1).IsNull(), id == 10);
+    }
+    EXPECT_EQ(ids, (QStringList{"0", "1", "2", "3", "4", "10", "13"}));
 }
 
 TEST_F(TDBWriterTest, NullIfTextsAndSetValueErrorsNameTheColumn)

@@ -148,10 +148,11 @@ TEST_F(TSqlCreatorTest, FillsLiteralsForEveryColumnClass)
         {"date N/A", QStringLiteral("ftDate"), {}, QStringLiteral("yyyymmdd"), QStringLiteral("n/a"), QStringLiteral("null")},
         {"date NULLIF", QStringLiteral("ftDate"), QStringLiteral("never"), {}, QStringLiteral("never"), QStringLiteral("null")},
         {"boolean empty", QStringLiteral("ftBoolean"), {}, {}, QString(), QStringLiteral("null")},
-        {"boolean yes", QStringLiteral("ftBoolean"), {}, {}, QStringLiteral("Yes"), QStringLiteral("1")},
+        {"boolean yes", QStringLiteral("ftBoolean"), {}, {}, QStringLiteral("Yes"), QStringLiteral("-1")},
         {"boolean false", QStringLiteral("ftBoolean"), {}, {}, QStringLiteral("false"), QStringLiteral("0")},
         {"boolean ignores NULLIF", QStringLiteral("ftBoolean"), QStringLiteral("no"), {}, QStringLiteral("no"), QStringLiteral("0")},
-        {"boolean word", QStringLiteral("ftBoolean"), {}, {}, QStringLiteral("maybe"), QStringLiteral("!'maybe' is not a valid integer value")},
+        {"boolean word", QStringLiteral("ftBoolean"), {}, {}, QStringLiteral("maybe"), QStringLiteral("!'maybe' is not a valid yes/no value")},
+        {"boolean number", QStringLiteral("ftBoolean"), {}, {}, QStringLiteral("2.5"), QStringLiteral("!'2.5' is not a valid yes/no value")},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.label);

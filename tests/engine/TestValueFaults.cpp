@@ -82,6 +82,21 @@ const TFaultRow Rows[] = {
          R"({"id":3,"d":"2024-10-01T23:30:00-0500"})" "\n" R"({"id":4,"d":"2024-10-01T12:00:00.123456789+05:30"})" "\n",
      {"DestFields=id*Long**|d*DateTime**"}, "select id, d from t order by id",
      {"1|2024-10-01 12:00:00", "2|2024-10-01 12:00:00", "3|2024-10-01 23:30:00", "4|2024-10-01 12:00:00"}, 0, {}},
+    {"yes/no columns read yes/no words and refuse any other value",
+     "create table t (id Long, b YesNo)",
+     R"({"id":1,"b":true})" "\n" R"({"id":2,"b":"yes"})" "\n" R"({"id":3,"b":"on"})" "\n" R"({"id":4,"b":" N "})" "\n"
+         R"({"id":5,"b":-1})" "\n" R"({"id":6,"b":0})" "\n" R"({"id":7,"b":2.5})" "\n" R"({"id":8,"b":"maybe"})" "\n"
+         R"({"id":9,"b":false})" "\n" R"({"id":10,"b":null})" "\n",
+     {"DestFields=id*Long**|b*YesNo**"}, "select id, b from t order by id",
+     {"1|True", "2|True", "3|True", "4|False", "5|True", "6|False", "9|False", "10|"}, 2,
+     {"Set Value Error, at  Row 7, Col: 1 [b], Value: 2.5", "Set Value Error, at  Row 8, Col: 1 [b], Value: maybe"}},
+    {"memo values are stored as they came",
+     "create table t (id Long, m Memo)",
+     R"({"id":1,"m":")" + QByteArray(100000, 'x') + R"("})" "\n" R"({"id":2,"m":""})" "\n" R"({"id":3,"m":null})" "\n"
+         R"({"id":4,"m":"\u00e9t\u00e9 \u4e2d \ud83d\ude00 \"quoted\" line\nbreak"})" "\n",
+     {"DestFields=id*Long**|m*Memo**"}, "select id, m from t order by id",
+     {"1|" + QString(100000, QLatin1Char('x')), "2|", "3|",
+      "4|\u00e9t\u00e9 \u4e2d \U0001F600 \"quoted\" line\nbreak"}, 0, {}},
 };
 
 class TValueFaultTest : public TRealSessionTest, public ::testing::WithParamInterface<TFaultRow> {};
