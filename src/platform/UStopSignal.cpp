@@ -1,0 +1,38 @@
+#include "UStopSignal.h"
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t ReceivedSignal = 0;
+
+extern "C" void NoteSignal(int signal)
+{
+    ReceivedSignal = signal;
+}
+
+}  // namespace
+
+void TStopSignal::Install()
+{
+    struct sigaction action {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int TStopSignal::Received()
+{
+    return ReceivedSignal;
+}
+
+QString TStopSignal::Name(int signal)
+{
+    switch (signal) {
+    case SIGINT: return QStringLiteral("SIGINT");
+    case SIGTERM: return QStringLiteral("SIGTERM");
+    default: return QStringLiteral("signal %1").arg(signal);
+    }
+}
