@@ -385,13 +385,12 @@ QString WriteBigSession(const TTestDir& dir, int total, const QString& db)
     return WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
 }
 
-// A run killed in the middle leaves whole committed blocks and a sound file;
-// running it again in "Replace" mode gives exactly the source's rows.
+// An appending run killed in the middle leaves whole committed blocks and a
+// sound file; running it again in "Replace" mode gives exactly the source's rows.
 TEST_F(CmdLineRuns, KilledRunLeavesWholeCommitsAndARerunReplacesThem)
 {
     const int total = 200000;
     const QString session = WriteBigSession(dir, total, db);
-    TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("1"));
 
     QProcess run;
     run.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("session=") + session});
@@ -411,6 +410,7 @@ TEST_F(CmdLineRuns, KilledRunLeavesWholeCommitsAndARerunReplacesThem)
     EXPECT_EQ(left % 1000, 0) << left;
     EXPECT_EQ(RowCount(db, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
 
+    TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("1"));
     const TRun again = RunProgram({QStringLiteral("session=") + session});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(RowCount(db), QString::number(total));
@@ -612,6 +612,13 @@ TEST_F(CmdLineRuns, AFullDiskEndsTheRunWithItsCommittedRows)
     EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: %1").arg(stored))) << ReadFileText(log).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
                                    .arg(stored)));
+    // The reason and the closing line reach the terminal too.
+    const QStringList err = run.stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(err.contains(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
+                                 .arg(stored)))
+        << run.stdErr.toStdString();
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("disk I/O error")) || run.stdErr.contains(QStringLiteral("full")))
+        << run.stdErr.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("big_bad.txt"))));
     EXPECT_EQ(RowCount(db, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
 }
