@@ -1250,6 +1250,19 @@ TEST_F(CmdLineRuns, FailuresAfterTheStartReachStandardError)
     }
 }
 
+// A load type that is none of the four would run as Append without a word.
+TEST_F(CmdLineRuns, AnUnknownLoadTypeStopsTheSession)
+{
+    const QString session = WriteOrdersSession(dir, QStringLiteral("lt"), OrderLines(3), db, true);
+    TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("99"));
+    const TRun run = RunProgram({QStringLiteral("session=") + session});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.stdErr.contains(session + QStringLiteral(": LoadType=99 is none of 0 (Append), 1 (Replace), "
+                                                             "2 (Update), 3 (Upsert).")))
+        << run.stdErr.toStdString();
+    EXPECT_EQ(RowCount(db), QStringLiteral("0"));
+}
+
 // SIGINT and SIGTERM end the run after the current row: the open block is
 // rolled back, the closing lines go to the log and standard error, and the
 // exit code is 128 + the signal.
