@@ -101,7 +101,7 @@ QStringList TCmdLineProcessor::KnownParams() const
     return {QStringLiteral("logfile"), QStringLiteral("quiet")};
 }
 
-QString TCmdLineProcessor::UnknownParamProblem(const QStringList& arguments) const
+QString TCmdLineProcessor::ArgumentProblem(const QStringList& arguments) const
 {
     const QStringList known = KnownParams();
     for (const QString& argument : arguments) {
@@ -200,7 +200,7 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         }
     }
     // A misspelt name would otherwise be ignored, and the run do something else than asked.
-    if (const QString problem = UnknownParamProblem(arguments); !problem.isEmpty()) {
+    if (const QString problem = ArgumentProblem(arguments); !problem.isEmpty()) {
         TConsole::Error(problem);
         ReportOutcome(TCmdLineOutcome::Failed);
         return false;

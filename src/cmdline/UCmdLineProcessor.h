@@ -57,9 +57,10 @@ protected:
 private:
     // Why the log file cannot take the log; empty when it can (then it exists).
     QString LogFileProblem() const;
-    // The first argument that is no parameter of this road, with the nearest
-    // known name; empty when there is none.
-    QString UnknownParamProblem(const QStringList& arguments) const;
+    // Why an argument cannot be taken: a name=value of no parameter of this
+    // road (with the nearest known name), or a session file that is not
+    // there; empty when every argument can.
+    QString ArgumentProblem(const QStringList& arguments) const;
 
     TStringList FParams;
     QString FLogFileName;

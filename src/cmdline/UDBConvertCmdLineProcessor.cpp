@@ -10,6 +10,7 @@
 #include "UMyIniFile.h"
 #include "USessionObjectFactory.h"
 #include "USqlExecutor.h"
+#include "UStopSignal.h"
 #include "UTextCodec.h"
 
 #include <QFile>
@@ -197,6 +198,9 @@ void TDBConvertCmdLineProcessor::RunWorkspace()
     TStringList lines;
     lines.SetText(ReadTextFile(FWorkspaceFileName));
     for (const QString& line : lines) {
+        // A signal that stopped a session ends the workspace too.
+        if (TStopSignal::Received())
+            break;
         FSessionFileName = line;
         RunSession();
     }

@@ -199,6 +199,8 @@ void TConvertSessionExecutor::Convert()
     QStringList succeededItems;
     int attempted = 0;
     Report(QStringLiteral("Start Convert"));
+    // A signal from here on ends the run after its current row, with its closing lines.
+    const TStopSignal::TDeferral deferral;
     FConverter.StartSession();
 
     // After a failed item: ends the writer where the item's rows cannot

@@ -121,7 +121,6 @@ bool TIterativeConverter::StopTest()
 {
     // A signal ends the run as a failure does: the rows not committed are not kept.
     if (const int signal = TStopSignal::Received()) {
-        FEndedEarly = true;
         FStatus.StopReason = QStringLiteral("Stopped by signal ") + TStopSignal::Name(signal) + QLatin1Char('.');
         throw Exception(FStatus.StopReason);
     }

@@ -5,9 +5,15 @@
 namespace {
 
 volatile std::sig_atomic_t ReceivedSignal = 0;
+volatile std::sig_atomic_t Deferrals = 0;
 
 extern "C" void NoteSignal(int signal)
 {
+    if (Deferrals == 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     ReceivedSignal = signal;
 }
 
@@ -35,4 +41,14 @@ QString TStopSignal::Name(int signal)
     case SIGTERM: return QStringLiteral("SIGTERM");
     default: return QStringLiteral("signal %1").arg(signal);
     }
+}
+
+TStopSignal::TDeferral::TDeferral()
+{
+    Deferrals = Deferrals + 1;
+}
+
+TStopSignal::TDeferral::~TDeferral()
+{
+    Deferrals = Deferrals - 1;
 }
