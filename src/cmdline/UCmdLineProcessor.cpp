@@ -6,14 +6,18 @@
 #include "UException.h"
 #include "UFileLogAppender.h"
 #include "ULog.h"
+#include "UStopSignal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,32 @@ bool IsTrue(const QString& value)
 {
     const QString v = value.toLower();
     return !v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("false") && v != QLatin1String("no");
+}
+
+// The edits (insert, delete, replace, swap of neighbours) from a to b.
+int EditDistance(const QString& a, const QString& b)
+{
+    const int n = int(a.size()), m = int(b.size());
+    std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+    for (int i = 0; i <= n; ++i)
+        d[size_t(i)][0] = i;
+    for (int j = 0; j <= m; ++j)
+        d[0][size_t(j)] = j;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= m; ++j) {
+            int& x = d[size_t(i)][size_t(j)];
+            x = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                          d[size_t(i - 1)][size_t(j - 1)] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                x = std::min(x, d[size_t(i - 2)][size_t(j - 2)] + 1);
+        }
+    return d[size_t(n)][size_t(m)];
+}
+
+bool IsSessionFileName(const QString& argument)
+{
+    const QString suffix = QFileInfo(argument).suffix().toLower();
+    return suffix == QLatin1String("jif") || suffix == QLatin1String("jin");
 }
 
 }  // namespace
@@ -66,6 +96,39 @@ QStringList TCmdLineProcessor::FilesOfTheRun() const
     return files;
 }
 
+QStringList TCmdLineProcessor::KnownParams() const
+{
+    return {QStringLiteral("logfile"), QStringLiteral("quiet")};
+}
+
+QString TCmdLineProcessor::ArgumentProblem(const QStringList& arguments) const
+{
+    const QStringList known = KnownParams();
+    for (const QString& argument : arguments) {
+        const QString a = argument.trimmed();
+        const int eq = int(a.indexOf(QLatin1Char('=')));
+        if (eq < 0) {
+            // A session file that is not there would otherwise show as a failed logon.
+            if (IsSessionFileName(a) && !QFileInfo::exists(a))
+                return a + QStringLiteral(": no such session file");
+            continue;
+        }
+        const QString name = a.left(eq).trimmed().toLower();
+        if (known.contains(name))
+            continue;
+        QString nearest;
+        int best = INT_MAX;
+        for (const QString& k : known)
+            if (const int d = EditDistance(name, k); d < best) {
+                best = d;
+                nearest = k;
+            }
+        return QStringLiteral("unknown parameter %1= (the nearest known one is %2=; \"ambertide help\" lists them)")
+            .arg(a.left(eq).trimmed(), nearest);
+    }
+    return QString();
+}
+
 QString TCmdLineProcessor::LogFileProblem() const
 {
     for (const QString& file : FilesOfTheRun())
@@ -78,6 +141,13 @@ QString TCmdLineProcessor::LogFileProblem() const
         return QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, qt_error_string(errno));
     ::close(fd);
     return QString();
+}
+
+int TCmdLineProcessor::ExitCode() const
+{
+    if (const int signal = TStopSignal::Received())
+        return 128 + signal;
+    return static_cast<int>(FOutcome);
 }
 
 void TCmdLineProcessor::ReportOutcome(TCmdLineOutcome outcome)
@@ -113,6 +183,7 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
             continue;
         FParams.Add(name + QLatin1Char('=') + argument.mid(eq + 1).trimmed());
     }
+    TStopSignal::Install();
     const bool quiet = IsTrue(Param(QStringLiteral("quiet")));
     TConsole::Open(quiet);
     // First in the list: a log file that cannot be written must not keep the line off the terminal.
@@ -127,6 +198,12 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
             ReportOutcome(TCmdLineOutcome::Failed);
             return false;
         }
+    }
+    // A misspelt name would otherwise be ignored, and the run do something else than asked.
+    if (const QString problem = ArgumentProblem(arguments); !problem.isEmpty()) {
+        TConsole::Error(problem);
+        ReportOutcome(TCmdLineOutcome::Failed);
+        return false;
     }
     FLogFileName = Param(QStringLiteral("logfile"));
     // Checked before anything is done: a run must not go on unrecorded.
@@ -206,7 +283,9 @@ QString TCmdLineProcessor::UsageText()
         "  0  everything ran and every item succeeded\n"
         "  2  the run finished, but rows were rejected or an item was only partly converted\n"
         "  1  something could not run: no logon, a missing or invalid session or workspace,\n"
-        "     a load error, a failed item, an SQL error, an unknown option\n"
+        "     a load error, a failed item, an SQL error, an unknown option or parameter\n"
+        "  130, 143  stopped by SIGINT or SIGTERM after the current row; the rows not\n"
+        "     committed are rolled back (with loadtype=Replace: all of them)\n"
         "\n"
         "Examples:\n"
         "  ambertide import=issues.json access_database=shop.accdb dataitem='{}|data|items' sublevel=2\n"

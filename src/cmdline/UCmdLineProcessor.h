@@ -36,6 +36,8 @@ public:
     const TStringList& Params() const { return FParams; }
     const QString& LogFileName() const { return FLogFileName; }
     TCmdLineOutcome Outcome() const { return FOutcome; }
+    // The process's exit code: the outcome's, or 128 + the signal that stopped the run.
+    int ExitCode() const;
 
     // "help", "-h", "--help": the usage text, printed to standard output.
     static QString UsageText();
@@ -46,6 +48,8 @@ protected:
     virtual bool Execute() { return false; }
     // The files the run reads or changes: the log file must be none of them.
     virtual QStringList FilesOfTheRun() const;
+    // The parameter names this road takes (lower case); any other is an error.
+    virtual QStringList KnownParams() const;
     // A worse outcome replaces a better one.
     void ReportOutcome(TCmdLineOutcome outcome);
     TSessionObjectFactory* SessionObjectFactory() const { return FSessionObjectFactory; }
@@ -53,6 +57,10 @@ protected:
 private:
     // Why the log file cannot take the log; empty when it can (then it exists).
     QString LogFileProblem() const;
+    // Why an argument cannot be taken: a name=value of no parameter of this
+    // road (with the nearest known name), or a session file that is not
+    // there; empty when every argument can.
+    QString ArgumentProblem(const QStringList& arguments) const;
 
     TStringList FParams;
     QString FLogFileName;

@@ -10,6 +10,7 @@
 #include "UMyIniFile.h"
 #include "USessionObjectFactory.h"
 #include "USqlExecutor.h"
+#include "UStopSignal.h"
 #include "UTextCodec.h"
 
 #include <QFile>
@@ -33,8 +34,31 @@ QString ReadTextFile(const QString& fileName)
 
 }  // namespace
 
+QStringList TDBConvertCmdLineProcessor::KnownParams() const
+{
+    QStringList names = TCmdLineProcessor::KnownParams();
+    // The road's own, the logon's and the import road's.
+    for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
+                             "access_password", "password", "access_database", "database", "access_unicode", "import",
+                             "columns", "table", "dataitem", "sublevel", "loadtype", "updatekey", "errors", "skip",
+                             "rows", "save_session", "filter", "recursive"})
+        names.append(QString::fromLatin1(name));
+    return names;
+}
+
 bool TDBConvertCmdLineProcessor::Execute()
 {
+    for (const char* road : {"import", "columns"}) {
+        const QString name = QString::fromLatin1(road);
+        if (Params().IndexOfName(name) >= 0 && Param(name).isEmpty()) {
+            CmdLog().Error(name + QStringLiteral("= needs a JSON file, a URL, a folder or - (standard input)."));
+            return false;
+        }
+    }
+    if (!Param(QStringLiteral("import")).isEmpty() && !LogonFromParams()) {
+        CmdLog().Error(QStringLiteral("import= needs access_database=FILE."));
+        return false;
+    }
     if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
         return RunImport();
     FSessionFileName = Param(QStringLiteral("session"));
@@ -174,6 +198,9 @@ void TDBConvertCmdLineProcessor::RunWorkspace()
     TStringList lines;
     lines.SetText(ReadTextFile(FWorkspaceFileName));
     for (const QString& line : lines) {
+        // A signal that stopped a session ends the workspace too.
+        if (TStopSignal::Received())
+            break;
         FSessionFileName = line;
         RunSession();
     }
@@ -227,12 +254,9 @@ bool TDBConvertCmdLineProcessor::RunImport()
             return true;
         }
         const TSessionExecutor::TRunResult result = handler.Import(logon, LogFileName());
-        // The run's own report goes to the log file; the shell gets the gist.
+        // The reasons of a failure are on standard error already, as in the log.
         if (result == TSessionExecutor::TRunResult::Partly)
-            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source; "
-                                         "logfile=FILE tells more."));
-        else if (result == TSessionExecutor::TRunResult::Failed)
-            CmdLog().Error(QStringLiteral("The import failed; logfile=FILE tells why."));
+            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source."));
         ReportRunResult(result);
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));

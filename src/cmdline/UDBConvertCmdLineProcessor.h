@@ -21,6 +21,7 @@ protected:
     bool Execute() override;
     // The parameters' files, and what the sessions to run name.
     QStringList FilesOfTheRun() const override;
+    QStringList KnownParams() const override;
 
 private:
     // Logs the error and answers false when the file is missing or cannot be opened.

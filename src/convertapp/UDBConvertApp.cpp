@@ -98,7 +98,7 @@ bool TDBConvertApp::RunCommandLine()
     processor.SetSourceDBConvertObjectFactory(FSourceConvertFactory.get());
     processor.SetTargetDBConvertObjectFactory(FTargetConvertFactory.get());
     const bool result = processor.Run(CommandLine());
-    SetExitCode(static_cast<int>(processor.Outcome()));
+    SetExitCode(processor.ExitCode());
     return result;
 }
 

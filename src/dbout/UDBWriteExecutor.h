@@ -35,6 +35,9 @@ public:
     int CurrentRow() const { return FCurrentRow; }
     // Rows made durable by this executor's commits since Prepare.
     int CommittedRows() const { return FCommittedRows; }
+    // The rows join the transaction the writer has opened (after emptying
+    // the table) and are committed with it at Finish, never in blocks.
+    void SetOneTransaction(bool one) { FOneTransaction = one; }
     // A fault of the database file ended the run: the open block is dropped.
     void Abort();
 
@@ -55,6 +58,7 @@ protected:
     int FCurrentRow = 0;
     int FPendingRows = 0;    // stored in the open block, not yet committed
     int FCommittedRows = 0;
+    bool FOneTransaction = false;
 };
 
 class TWriteExecutorRegistry {

@@ -43,6 +43,9 @@ public:
     virtual void AbortWork() {}
     // Rows made durable since BeforeWork; -1 when the writer cannot tell.
     virtual int CommittedRows() { return -1; }
+    // Whether the rows become visible only when the run ends well (Replace):
+    // a run that ends early is then aborted rather than finished.
+    virtual bool AllOrNothing() { return false; }
     virtual bool NeedInitBySourceTableStruct() { return true; }
     virtual void InitBySourceTableStruct(TTableStruct* sourceStruct) {}
     virtual bool NeedReadSourceSample() { return false; }

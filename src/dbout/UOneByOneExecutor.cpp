@@ -119,9 +119,11 @@ void TOneByOneExecutor::Prepare()
     FDateText.clear();
     FInterval = FDBHelper->CommitInterval();
     FUseUnicode = connection->UseUnicode();
+    FUpdateOnly = FSqlCreator->TableStruct()->LoadType == TLoadType::Update;
 
     // A run that ended in an error may have left its transaction open.
-    if (FDBHelper->UsesTransactions() && connection->TransactionCount() == 1 && connection->InTransaction())
+    if (!FOneTransaction && FDBHelper->UsesTransactions() && connection->TransactionCount() == 1
+        && connection->InTransaction())
         connection->Rollback();
     if (FQuery->Prepared())
         FQuery->UnPrepare();
@@ -130,7 +132,7 @@ void TOneByOneExecutor::Prepare()
     FQuery->SetSQL(FSqlCreator->GetWriteSql());
     try {
         FQuery->Prepare();
-        if (FDBHelper->UsesTransactions())
+        if (FDBHelper->UsesTransactions() && !connection->InTransaction())
             connection->StartTransaction();
         const int count = FFieldNames->Count();
         FParams.assign(count, nullptr);
@@ -267,6 +269,11 @@ void TOneByOneExecutor::StoreRow(int row, const TBoundRow* values, const QString
             FQuery->Execute(*values);
         else
             FQuery->Execute();
+        if (FUpdateOnly && FQuery->RowsAffected() == 0) {
+            failure = QStringLiteral("no row of ") + FSqlCreator->GetQualifiedTableName()
+                + QStringLiteral(" has this value of the update key ") + FSqlCreator->TableStruct()->UpdateKey;
+            return;
+        }
         RowStored();
     } catch (const EStorageError&) {
         throw;
@@ -281,7 +288,7 @@ void TOneByOneExecutor::CommitAfterRow(int row)
 {
     // A rejected row still counts towards the interval, so the commits fall on
     // the same source rows whatever fails in between.
-    if (FDBHelper->UsesTransactions() && (row + 1) % FInterval == 0)
+    if (FDBHelper->UsesTransactions() && !FOneTransaction && (row + 1) % FInterval == 0)
         CommitBlock(true);
 }
 

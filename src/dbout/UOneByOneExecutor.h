@@ -60,6 +60,7 @@ private:
     QString FDateText;      // the date values of the current row, for error logs
     bool FKeepDateText = true;
     bool FUseUnicode = false;
+    bool FUpdateOnly = false;  // Update: a row that changes no row is refused
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;

@@ -50,6 +50,11 @@ void TUniDBWriter::BeforeWork()
     // Stop before anything is written: an update by a key that is not written
     // would carry no where clause.
     FSqlCreator->CheckUpdateKey();
+    // A record without a key value would update nothing, or be inserted again on every run.
+    const TLoadType loadType = LoadType();
+    FKeyColumn = loadType == TLoadType::Update || loadType == TLoadType::Upsert
+        ? GetFieldNames().IndexOf(FTableStruct->UpdateKey)
+        : -1;
 
     // What an earlier run that ended in an error left behind: its executor,
     // and a transaction that the table emptying below must not join.
@@ -65,12 +70,27 @@ void TUniDBWriter::BeforeWork()
     BeforeEmptyTable();
     if (FSkip)
         return;
-    if (LoadType() == TLoadType::Replace)
-        EmptyTable();
+    // Replace empties the table in the transaction that takes every new row:
+    // a run that fails leaves the old rows as they were.
+    const bool replace = LoadType() == TLoadType::Replace;
+    if (replace) {
+        connection->StartTransaction();
+        try {
+            EmptyTable();
+        } catch (...) {
+            try {
+                connection->Rollback();
+            } catch (const Exception&) {
+                // The emptying's own error is the one to tell.
+            }
+            throw;
+        }
+    }
     AfterEmptyTable();
 
     ChooseExecutorKind();
     FExecutor = TWriteExecutorRegistry::Create(FExecutorKind);
+    FExecutor->SetOneTransaction(replace);
     FExecutor->SetSqlCreator(FSqlCreator.get());
     FExecutor->SetFieldNames(&GetFieldNames());
     FExecutor->SetDataSet(FQuery.get());
@@ -98,6 +118,11 @@ void TUniDBWriter::AbortWork()
     FExecutor.reset();
 }
 
+bool TUniDBWriter::AllOrNothing()
+{
+    return LoadType() == TLoadType::Replace;
+}
+
 int TUniDBWriter::CommittedRows()
 {
     return FCommittedRows + (FExecutor ? FExecutor->CommittedRows() : 0);
@@ -117,6 +142,12 @@ void TUniDBWriter::SetValue(int column, const QString& value)
         throw Exception(QStringLiteral("TUniDBWriter.SetValue, column index ") + QString::number(column)
                         + QStringLiteral(" is outside the ") + QString::number(GetFieldNames().Count())
                         + QStringLiteral(" columns of ") + FSqlCreator->GetQualifiedTableName());
+    if (column == FKeyColumn) {
+        const QString v = value.trimmed();
+        if (v.isEmpty() || v == QLatin1String("null") || v == QLatin1String("(null)")
+            || FSqlCreator->IsNullValueAt(column, value))
+            throw Exception(QStringLiteral("no value for the update key ") + GetFieldNames()[column]);
+    }
     FExecutor->SetValue(FRowCounter, column, value);
 }
 

@@ -33,6 +33,7 @@ public:
     QString GetDescription() override;
     void AbortWork() override;
     int CommittedRows() override;
+    bool AllOrNothing() override;
 
     // What the writer of a database kind changes: the write executor, and
     // steps around emptying the table and after the last row.
@@ -55,6 +56,7 @@ protected:
     TRowWriterThread* FQueue = nullptr;  // the executor's, while it queues
     std::unique_ptr<TUniQuery> FQuery;
     int FRowCounter = 0;
+    int FKeyColumn = -1;  // the update key's column of Update and Upsert
     int FCommittedRows = 0;  // by the executors freed since BeforeWork
     bool FSkip = false;
     QString FExecutorKind;

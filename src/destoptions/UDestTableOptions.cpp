@@ -1,5 +1,6 @@
 #include "UDestTableOptions.h"
 
+#include "UException.h"
 #include "ULoadType.h"
 
 namespace {
@@ -24,7 +25,14 @@ void TDestTableOptions::SaveToIni(TMyIniFile& ini, const QString& section)
 void TDestTableOptions::LoadFromIni(const TMyIniFile& ini, const QString& section)
 {
     TableName = ReadSessionStringOrLegacy(ini, section, KeyDestTable, KeyTable);
-    LoadType = LoadTypeFromKey(ReadSessionInteger(ini, section, KeyLoadType, 0), LoadType);
+    // A mode that is none of the four would run as another one: it is refused.
+    const QString loadType = ReadSessionString(ini, section, KeyLoadType).trimmed();
+    bool known = loadType.isEmpty();
+    const int value = known ? 0 : loadType.toInt(&known);
+    if (!known || LoadTypeFromInt(value).isEmpty())
+        throw Exception(ini.FileName() + QStringLiteral(": LoadType=") + loadType
+                        + QStringLiteral(" is none of 0 (Append), 1 (Replace), 2 (Update), 3 (Upsert)."));
+    LoadType = LoadTypeFromKey(value, LoadType);
     UpdateKey = ReadSessionString(ini, section, KeyUpdateKey);
     SqlFile = ReadSessionString(ini, section, KeySqlFile);
     SqlEncoding = ReadSessionString(ini, section, KeySqlEncoding);

@@ -12,7 +12,7 @@ public:
     // "UpdateKey" (for "Update" and "Upsert" only), "SaveToSqlFile", "SqlToSqlEncoding".
     void SaveToIni(TMyIniFile& ini, const QString& section) override;
     // A missing "DestTable" comes from the legacy "Table"; a missing
-    // "LoadType" reads as "Append"; a value outside 0 to 3 keeps the mode.
+    // "LoadType" reads as "Append"; a value outside 0 to 3 is an error.
     void LoadFromIni(const TMyIniFile& ini, const QString& section) override;
     // All six texts.
     bool IsEqual(const TDataConvertModel& other) const override;

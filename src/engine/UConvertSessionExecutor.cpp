@@ -3,6 +3,7 @@
 #include "UAppFolders.h"
 #include "UBadFileCreator.h"
 #include "UBatchOutputer.h"
+#include "UConsole.h"
 #include "UConvertOutputer.h"
 #include "UConvertSession.h"
 #include "UConvertSessionObjectFactory.h"
@@ -12,6 +13,7 @@
 #include "UExceptionStat.h"
 #include "ULog.h"
 #include "UMemoryLogAppender.h"
+#include "UStopSignal.h"
 #include "UTextCodec.h"
 
 #include <QDir>
@@ -78,6 +80,7 @@ bool TConvertSessionExecutor::Execute()
         const QString message = ExceptionMessage(e);
         if (Outputer())
             Outputer()->WriteLog(message);
+        TConsole::Error(message);
         TLog::Global().Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
     }
     if (TExceptionStat::HasErrors()) {
@@ -140,18 +143,35 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
         Outputer()->WriteLog(QStringLiteral("ConvertSessionExecutor.Convert ") + place + QStringLiteral(" Exception"));
         Outputer()->WriteLog(message);
     }
+    // The reason reaches the terminal of an unattended run whether or not it has a log file.
+    TConsole::Error(message);
     ReportItemResult(TRunResult::Failed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
 }
 
-void TConvertSessionExecutor::StopAtStorageError()
+void TConvertSessionExecutor::StopAtFailure()
 {
-    // What the table holds now is the truth: the total is what was committed.
+    // What the table holds now is the truth: the total is what was
+    // committed, by the session's shared writer or by this item's own.
+    const TDataConvertItem* item = FConverter.ConvertItem();
+    const bool shared = item && item->SharedWriter();
+    const bool allOrNothing = FConverter.WriterAllOrNothing();
     const int committed = FConverter.AbortWriter();
     if (committed >= 0)
-        FTotalRecords = committed;
-    Report(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
-               .arg(FTotalRecords));
+        FTotalRecords = shared ? committed : FTotalRecords + committed;
+    if (allOrNothing)
+        ReportClosing(QStringLiteral("The run stopped: %1 rows are committed; the table keeps the rows it had before "
+                                     "the run.")
+                          .arg(FTotalRecords));
+    else
+        ReportClosing(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
+                          .arg(FTotalRecords));
+}
+
+void TConvertSessionExecutor::ReportClosing(const QString& text)
+{
+    Report(text);
+    TConsole::Error(text);
 }
 
 void TConvertSessionExecutor::ReportItemResult(TRunResult result)
@@ -179,15 +199,45 @@ void TConvertSessionExecutor::Convert()
     QStringList succeededItems;
     int attempted = 0;
     Report(QStringLiteral("Start Convert"));
+    // A signal from here on ends the run after its current row, with its closing lines.
+    const TStopSignal::TDeferral deferral;
     FConverter.StartSession();
 
-    for (int i = 0; i < FItemCount && !FStopRequested; ++i) {
+    // After a failed item: ends the writer where the item's rows cannot
+    // stay, and tells whether the next item may start. A writer of its own
+    // ends with the item, keeping only its committed blocks; so does a shared
+    // one that keeps all or nothing (the earlier items' rows go too), and any
+    // writer at a signal or a storage fault. A shared one that appends takes
+    // the next item's rows after the rows this item stored.
+    auto goOnAfterFailure = [&](bool converted, bool storageFault) {
+        const TDataConvertItem* item = FConverter.ConvertItem();
+        const bool shared = item && item->SharedWriter();
+        const bool signalled = TStopSignal::Received() != 0;
+        const bool allOrNothing = FConverter.WriterAllOrNothing();
+        if (shared && !allOrNothing && !storageFault && !signalled) {
+            if (converted)
+                FTotalRecords += FConverter.Status().ConvertedRows;
+            return true;
+        }
+        if (!converted && !shared)
+            return true;  // nothing of this item was written
+        StopAtFailure();
+        if (shared && allOrNothing) {
+            failedItems = succeededItems + failedItems;
+            succeededItems.clear();
+        }
+        return !shared && !storageFault && !signalled;
+    };
+
+    for (int i = 0; i < FItemCount && !FStopRequested && !TStopSignal::Received(); ++i) {
         ++attempted;
         try {
             FConvertSession->ConfigOne(i);
         } catch (const std::exception& e) {
             ReportFailure(ExceptionMessage(e), QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
             failedItems.append(ItemName(i));
+            if (!goOnAfterFailure(false, false))
+                break;
             continue;
         }
         const QString name = ItemName(i);
@@ -195,18 +245,18 @@ void TConvertSessionExecutor::Convert()
         if (FConvertSession->ShouldConvertItem()) {
             try {
                 FConverter.Execute();
-            } catch (const EStorageError& e) {
-                ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.Execute"));
-                failedItems.append(name);
-                StopAtStorageError();
-                break;
             } catch (const std::exception& e) {
+                const bool storageFault = dynamic_cast<const EStorageError*>(&e) != nullptr;
                 const QString message = ExceptionMessage(e);
-                const QString reason = FConverter.CurrentStep().isEmpty() ? message : FConverter.CurrentStep();
-                TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ", qUtf8Printable(reason),
-                                                       FConverter.DataIndex()));
+                if (!storageFault) {
+                    const QString reason = FConverter.CurrentStep().isEmpty() ? message : FConverter.CurrentStep();
+                    TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
+                                                           qUtf8Printable(reason), FConverter.DataIndex()));
+                }
                 ReportFailure(message, QStringLiteral("GridDataConverter.Execute"));
                 failedItems.append(name);
+                if (!goOnAfterFailure(true, storageFault))
+                    break;
                 continue;
             }
         }
@@ -234,7 +284,7 @@ void TConvertSessionExecutor::Convert()
         FConverter.FinishSession();
     } catch (const EStorageError& e) {
         ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.FinishSession"));
-        StopAtStorageError();
+        StopAtFailure();
     }
 
     Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));

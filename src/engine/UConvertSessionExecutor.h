@@ -38,9 +38,11 @@ private:
     void Report(const QString& text);
     void ReportFailure(const QString& message, const QString& place);
     void ReportItemResult(TRunResult result);
-    // After an EStorageError: the writer's open block is rolled back, and the
-    // total becomes the rows committed. No further item starts.
-    void StopAtStorageError();
+    // After a failed item: the writer's open block is rolled back, and the
+    // total becomes the rows committed; the closing line says so.
+    void StopAtFailure();
+    // A line for the log and standard error.
+    void ReportClosing(const QString& text);
     QString ItemName(int index) const;
 
     bool FStopRequested = false;

@@ -58,8 +58,10 @@ void TGridDataConverter::FinishSession()
 
 int TGridDataConverter::AbortWriter()
 {
-    TDataWriter* writer = FOpenSharedWriter ? FOpenSharedWriter : FDataWriter;
+    // A writer this item did not start holds nothing of this run.
+    TDataWriter* writer = FOpenSharedWriter ? FOpenSharedWriter : FWriterStarted ? FDataWriter : nullptr;
     FOpenSharedWriter = nullptr;
+    FWriterStarted = false;
     if (!writer)
         return -1;
     try {
@@ -70,6 +72,12 @@ int TGridDataConverter::AbortWriter()
     return writer->CommittedRows();
 }
 
+bool TGridDataConverter::WriterAllOrNothing() const
+{
+    TDataWriter* writer = FOpenSharedWriter ? FOpenSharedWriter : FDataWriter;
+    return writer && writer->AllOrNothing();
+}
+
 void TGridDataConverter::Init()
 {
     TLogger& log = TLog::Global();
@@ -77,6 +85,7 @@ void TGridDataConverter::Init()
     // Nothing of the previous item is touched again if this one fails early.
     FDataReader = nullptr;
     FDataWriter = nullptr;
+    FWriterStarted = false;
     FBadFileCreator = nullptr;
     if (!item)
         throw Exception(QStringLiteral("TGridDataConverter.Init, no convert item."));
@@ -131,6 +140,7 @@ void TGridDataConverter::StartConvert()
     try {
         if (StartsWriter()) {
             log.Debug(QStringLiteral("TGridDataConverter.StartConvert DataWriter.BeforeWork"));
+            FWriterStarted = true;
             FDataWriter->BeforeWork();
             if (ConvertItem()->SharedWriter())
                 FOpenSharedWriter = FDataWriter;
@@ -162,12 +172,18 @@ void TGridDataConverter::EndConvert()
         Status().FireError();
     }
     LogStageTimes();
+    // Rows that are all or nothing are not kept when the source was not read to its end.
+    if (EndedEarly() && FDataWriter->AllOrNothing()) {
+        const QString reason = Status().StopReason.trimmed();
+        throw Exception(reason.isEmpty() ? QStringLiteral("The run was stopped before the end of the source.") : reason);
+    }
     try {
         if (FinishesWriter()) {
             log.Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
             if (FOpenSharedWriter == FDataWriter)
                 FOpenSharedWriter = nullptr;
             FDataWriter->AfterWork();
+            FWriterStarted = false;
         }
         log.Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
         if (FBadFileCreator->HasBadRecords())

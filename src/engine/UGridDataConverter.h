@@ -24,6 +24,8 @@ public:
     // After an EStorageError: rolls back what the writer has not committed;
     // returns the rows it committed in this session run (-1: unknown).
     int AbortWriter();
+    // Whether the writer keeps its rows only when the run ends well (Replace).
+    bool WriterAllOrNothing() const;
 
     bool NeedDebugOnRecordLevel() const { return FNeedDebugOnRecordLevel; }
 
@@ -79,6 +81,7 @@ private:
     TBadFileCreator* FBadFileCreator = nullptr;
     // The writer of a shared-writer session between its BeforeWork and AfterWork.
     TDataWriter* FOpenSharedWriter = nullptr;
+    bool FWriterStarted = false;  // this item called the writer's BeforeWork
     bool FQueued = false;  // rows go to the writer's thread
     // The queued records, oldest at FQueuedHead; a ring whose records keep
     // their lists, so that a row costs no allocation of its own.

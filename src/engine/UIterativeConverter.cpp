@@ -3,6 +3,7 @@
 #include "UException.h"
 #include "ULog.h"
 #include "USteadyClock.h"
+#include "UStopSignal.h"
 
 #include <QCoreApplication>
 
@@ -57,6 +58,7 @@ bool TIterativeConverter::Execute()
 void TIterativeConverter::StartConvert()
 {
     FStopped = false;
+    FEndedEarly = false;
     FLoggedErrors = 0;
     CalcTotalRows();
     FStatus.Reset();
@@ -95,7 +97,9 @@ void TIterativeConverter::RecordLoop()
         FinishRecords(false);
         throw;
     } catch (...) {
+        // The rows before the failure are counted as they are stored.
         FinishRecords(true);
+        UpdateConverted();
         throw;
     }
     // Rows a writer thread refused after they were counted as converted.
@@ -115,9 +119,17 @@ void TIterativeConverter::UpdateConverted()
 
 bool TIterativeConverter::StopTest()
 {
-    if (FStopped)
+    // A signal ends the run as a failure does: the rows not committed are not kept.
+    if (const int signal = TStopSignal::Received()) {
+        FStatus.StopReason = QStringLiteral("Stopped by signal ") + TStopSignal::Name(signal) + QLatin1Char('.');
+        throw Exception(FStatus.StopReason);
+    }
+    if (FStopped) {
+        FEndedEarly = true;
         return true;
+    }
     if (FErrorsToAllow > 0 && FStatus.ErrorCount > FErrorsToAllow) {
+        FEndedEarly = true;
         FStatus.StopReason = QStringLiteral("Maxinum error count (") + QString::number(FErrorsToAllow)
             + QStringLiteral(") exceeded. ");
         TLog::Global().Info(FStatus.StopReason);

@@ -20,6 +20,8 @@ public:
     // Ends the loop before the next record.
     void Stop() { FStopped = true; }
     bool Stopped() const { return FStopped; }
+    // The loop ended before the source did: on request or at the error limit.
+    bool EndedEarly() const { return FEndedEarly; }
 
     TConvertStatus& Status() { return FStatus; }
     const QString& CurrentStep() const { return FCurrentStep; }
@@ -66,6 +68,7 @@ private:
     void UpdateConverted();
 
     bool FStopped = false;
+    bool FEndedEarly = false;
     int FErrorsToAllow = 0;
     TConvertStatus FStatus;
     int FLoggedErrors = 0;

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -287,6 +289,46 @@ void TMultipleLineJsonObjectReader::Rewind()
 
 // ---------------------------------------------------------------- whole document
 
+namespace {
+
+// Where a text of one record per line stops being one: ", at line N, col C: "
+// and the parser's reason, for the first line that is no JSON value alone;
+// "" when every line is one, or when the first record spans lines.
+QString FirstLineThatIsNoRecord(const QString& text)
+{
+    static const QRegularExpression column(QStringLiteral(", at line 1, col (\\d+)$"));
+    const QStringList lines = text.split(u'\n');
+    bool first = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        if (std::exchange(first, false)) {
+            try {
+                TJsonValue::ParseString(lines[i]);
+            } catch (const std::exception&) {
+                return QString();
+            }
+        }
+        QString reason;
+        try {
+            TJsonRest rest;
+            TJsonValue::ParseString(lines[i], TJsonDuplicates::DropDuplicates, &rest);
+            if (rest.Text.isEmpty())
+                continue;
+            reason = QStringLiteral("unexpected text \"%1\", at %2").arg(rest.Text, rest.Position);
+        } catch (const std::exception& e) {
+            reason = ExceptionMessage(e);
+        }
+        const QRegularExpressionMatch at = column.match(reason);
+        reason.remove(column);
+        return QStringLiteral(", at line %1, col %2: %3")
+            .arg(QString::number(i + 1), at.hasMatch() ? at.captured(1) : QStringLiteral("1"), reason);
+    }
+    return QString();
+}
+
+}  // namespace
+
 TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonObjectReader(fileName)
 {
     // A document that is one array of records is read an element at a time:
@@ -312,7 +354,8 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonO
         // likely two records, the second one cut. Arrays are not affected.
         const QString text = TrimBlanks(LoadTextFile(fileName));
         if (text.startsWith(u'{') && !text.endsWith(u'}'))
-            throw EJsonException(QStringLiteral("File \"%1\" maybe not a valid JSON file.").arg(fileName));
+            throw EJsonException(QStringLiteral("File \"%1\" maybe not a valid JSON file%2.")
+                                     .arg(fileName, FirstLineThatIsNoRecord(LoadTextFile(fileName))));
     }
     // More records after a plain document would be lost without a word.
     if (!rest.Text.isEmpty())

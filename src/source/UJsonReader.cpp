@@ -498,7 +498,8 @@ void TJsonReader::Next()
             ParseCurrentObject();
         } catch (const std::exception& e) {
             const QString message = ExceptionMessage(e) + QStringLiteral("\r\nCan not parse JSON on line ")
-                                    + QString::number(FObjectReader->CurrentLineNumber());
+                                    + QString::number(FObjectReader->CurrentLineNumber()) + QStringLiteral(" of file \"")
+                                    + FObjectReader->FileName() + QLatin1Char('"');
             TLog::Global().Debug(QStringLiteral("TJsonReader.Next, ") + message);
             TLog::Global().Debug(QStringLiteral("Text: ") + FObjectReader->ObjectText());
             FDataValue = nullptr;

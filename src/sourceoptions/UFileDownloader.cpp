@@ -43,6 +43,21 @@ bool LooksLikeHtml(const QNetworkReply& reply, const QByteArray& firstBytes)
     return head.startsWith("<!doctype html") || head.startsWith("<html");
 }
 
+// A body the JSON reader takes: an object or an array (also one object per
+// line), or an array wrapped as "data(...)". Told by its first and last
+// characters, so that a text error page or a cut answer does not replace a
+// data file; the body itself is read later, with positions for its faults.
+bool LooksLikeJson(const QByteArray& head, const QByteArray& tail)
+{
+    const QByteArray first = head.mid(BomOf(EncodingFromBom(head)).size()).trimmed();
+    const QByteArray last = tail.trimmed();
+    if (first.isEmpty() || last.isEmpty())
+        return false;
+    if (first.startsWith("data("))
+        return last.endsWith(')') || last.endsWith(");");
+    return (first.startsWith('{') || first.startsWith('[')) && (last.endsWith('}') || last.endsWith(']'));
+}
+
 }  // namespace
 
 // The state of one running download.
@@ -148,6 +163,7 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
         int total = FakeTotal;
         bool fake = true;
         qint64 received = 0;
+        QByteArray head, tail;  // the body's first and last bytes
         auto receive = [&] {
             idle.start();
             const QByteArray data = reply->readAll();
@@ -174,6 +190,9 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
                 return;
             }
             received += data.size();
+            if (head.size() < 512)
+                head += data.left(512 - head.size());
+            tail = (tail + data).right(64);
             if (fake) {
                 FFakeProgress = NextFakeProgress(FFakeProgress);
                 monitor.Progress(FFakeProgress);
@@ -211,6 +230,10 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
         // An empty answer is no data file either; the old copy stays.
         if (!begun)
             throw Exception(QStringLiteral("The address answered without any data, not a data file: ") + url);
+        if (!LooksLikeJson(head, tail))
+            throw Exception(QStringLiteral("The address answered with text that is not JSON, not a data file (it begins "
+                                           "\"%1\"): %2; the previous copy is kept.")
+                                .arg(QString::fromUtf8(head.left(40).simplified()), url));
         if (!file.commit())
             throw Exception(QStringLiteral("Cannot write file \"%1\": %2").arg(targetPath, file.errorString()));
         monitor.Finish(total);

@@ -3,7 +3,8 @@
 //
 // The body is streamed into a temporary file beside the target, which replaces
 // the target only once the whole body has arrived: a failed, stopped or
-// timed-out download leaves an existing target exactly as it was.
+// timed-out download, or an answer that is not JSON, leaves an existing
+// target exactly as it was.
 
 #include <QList>
 #include <QSslCertificate>

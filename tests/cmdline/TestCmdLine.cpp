@@ -385,13 +385,12 @@ QString WriteBigSession(const TTestDir& dir, int total, const QString& db)
     return WriteOrdersSession(dir, QStringLiteral("big"), json, db, true);
 }
 
-// A run killed in the middle leaves whole committed blocks and a sound file;
-// running it again in "Replace" mode gives exactly the source's rows.
+// An appending run killed in the middle leaves whole committed blocks and a
+// sound file; running it again in "Replace" mode gives exactly the source's rows.
 TEST_F(CmdLineRuns, KilledRunLeavesWholeCommitsAndARerunReplacesThem)
 {
     const int total = 200000;
     const QString session = WriteBigSession(dir, total, db);
-    TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("1"));
 
     QProcess run;
     run.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("session=") + session});
@@ -411,6 +410,7 @@ TEST_F(CmdLineRuns, KilledRunLeavesWholeCommitsAndARerunReplacesThem)
     EXPECT_EQ(left % 1000, 0) << left;
     EXPECT_EQ(RowCount(db, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
 
+    TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("1"));
     const TRun again = RunProgram({QStringLiteral("session=") + session});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(RowCount(db), QString::number(total));
@@ -612,6 +612,13 @@ TEST_F(CmdLineRuns, AFullDiskEndsTheRunWithItsCommittedRows)
     EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: %1").arg(stored))) << ReadFileText(log).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
                                    .arg(stored)));
+    // The reason and the closing line reach the terminal too.
+    const QStringList err = run.stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(err.contains(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
+                                 .arg(stored)))
+        << run.stdErr.toStdString();
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("disk I/O error")) || run.stdErr.contains(QStringLiteral("full")))
+        << run.stdErr.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("big_bad.txt"))));
     EXPECT_EQ(RowCount(db, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
 }
@@ -1178,8 +1185,10 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
          QStringLiteral("Json File: \"") + Path(QStringLiteral("none.json")) + QStringLiteral("\" not exists."), false},
         {"bad data item", Args(issues, {QStringLiteral("dataitem={}|data|nothing")}),
          QStringLiteral("Data item \"{}|data|nothing\""), false},
-        {"no logon", {QStringLiteral("import=") + issues},
-         QStringLiteral("Can not logon Target DB, no cmd params, no ini values."), false},
+        {"no database", {QStringLiteral("import=") + issues}, QStringLiteral("[error] import= needs access_database=FILE."),
+         false},
+        {"an empty import=", {QStringLiteral("import="), QStringLiteral("access_database=") + db},
+         QStringLiteral("[error] import= needs a JSON file, a URL, a folder or - (standard input)."), false},
         {"update key missing", Args(other, {QStringLiteral("loadtype=Update")}), QStringLiteral("select update key"), false},
         {"update key not a field of the new table", Args(fresh, {QStringLiteral("loadtype=Upsert"), QStringLiteral("updatekey=z")}),
          QStringLiteral("Please check Update Key: z"), true},
@@ -1202,6 +1211,224 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
             EXPECT_FALSE(QFile::exists(db));
         }
     }
+}
+
+
+// --- runs that fail ---------------------------------------------------------
+
+// JSON lines of Orders: ids first..first+count-1.
+QString OrderLines(int count, int first = 1)
+{
+    QString json;
+    for (int i = first; i < first + count; ++i)
+        json += QStringLiteral("{\"id\": %1, \"amount\": %2.5}\n").arg(i).arg(i % 1000);
+    return json;
+}
+
+// A source that breaks past the sample: the table keeps its old rows with
+// Replace and its committed blocks with Append, on both roads; the reason
+// with its place and the rows the table received reach standard error.
+TEST_F(CmdLineRuns, AFailedRunKeepsTheOldRowsOrItsBlocksAndSaysWhy)
+{
+    const QString broken = OrderLines(4999) + QStringLiteral("{\"id\": 5000, \"amount\": }\n") + OrderLines(100, 5001);
+    const QString keeps = QStringLiteral("The run stopped: 0 rows are committed; the table keeps the rows it had before the run.");
+    const struct {
+        const char* name;
+        bool session;        // else import=
+        const char* loadType;
+        int received;        // rows of the run the table keeps
+        QString closing;
+    } rows[] = {
+        {"session, Replace", true, "1", 0, keeps},
+        {"import=, Replace", false, "Replace", 0, keeps},
+        {"session, Append", true, "0", 4000,
+         QStringLiteral("The run stopped: 4000 rows are committed; the rows after them were rolled back.")},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        RowCount(db, QStringLiteral("delete from Orders"));
+        RowCount(db, QStringLiteral("insert into Orders values (-1, 1), (-2, 2)"));
+        const QString name = QStringLiteral("broken%1").arg(n++);
+        const QString session = WriteOrdersSession(dir, name, broken, db, true);
+        const QString source = Path(name + QStringLiteral(".json"));
+        const QString log = Path(name + QStringLiteral(".log"));
+        TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QString::fromLatin1(r.loadType));
+        const QStringList args = r.session
+            ? QStringList{QStringLiteral("session=") + session, QStringLiteral("logfile=") + log}
+            : QStringList{QStringLiteral("import=") + source, QStringLiteral("access_database=") + db,
+                          QStringLiteral("table=Orders"), QStringLiteral("loadtype=") + QString::fromLatin1(r.loadType),
+                          QStringLiteral("logfile=") + log};
+        const TRun run = RunProgram(args);
+        EXPECT_EQ(run.exitCode, 1) << run.stdErr.toStdString();
+        EXPECT_EQ(RowCount(db, QStringLiteral("select count(*) from Orders where id < 0")), QStringLiteral("2"));
+        EXPECT_EQ(RowCount(db, QStringLiteral("select count(*) from Orders where id > 0")), QString::number(r.received));
+        // The reason names the file and the line, in the log and on standard error alike.
+        const QStringList err = run.stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const auto reason = std::find_if(err.begin(), err.end(), [&](const QString& line) {
+            return line.contains(source) && line.contains(QStringLiteral("line 5000"));
+        });
+        ASSERT_NE(reason, err.end()) << run.stdErr.toStdString();
+        EXPECT_TRUE(LogLines(log).contains(*reason)) << ReadFileText(log).toStdString();
+        EXPECT_TRUE(err.contains(r.closing)) << run.stdErr.toStdString();
+        EXPECT_TRUE(LogLines(log).contains(QStringLiteral("Total Convert Records: %1").arg(r.received)));
+        EXPECT_FALSE(run.stdErr.contains(QStringLiteral("logfile=FILE"))) << run.stdErr.toStdString();
+    }
+}
+
+// Standard input that ends in the middle of a record: the blocks before it
+// are stored and counted, so that the user knows what a re-run would repeat.
+TEST_F(CmdLineRuns, StandardInputCutMidRecordReportsTheCommittedRows)
+{
+    const QByteArray input = (OrderLines(2500) + QStringLiteral("{\"id\": 2501, \"amo")).toUtf8();
+    const TSplitRun run = RunSplit({QStringLiteral("import=-"), QStringLiteral("access_database=") + db,
+                                    QStringLiteral("table=Orders")},
+                                   input);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(RowCount(db), QStringLiteral("2000"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The run stopped: 2000 rows are committed; the rows after them were rolled back.")))
+        << run.err.toStdString();
+}
+
+// A session whose failure comes after the run started says why on standard
+// error, with or without a log file.
+TEST_F(CmdLineRuns, FailuresAfterTheStartReachStandardError)
+{
+    const struct {
+        const char* name;
+        QStringList keys;  // session keys changed, key=value
+        QString message;
+    } rows[] = {
+        {"an update key that is not written", {QStringLiteral("LoadType=2"), QStringLiteral("UpdateKey=nope")},
+         QStringLiteral("Update key \"nope\" is not one of the fields written to")},
+        {"fewer fields than source columns", {QStringLiteral("DestFields=id***")},
+         QStringLiteral("ReadColumnCount: 2 > WriteColumnCount: 1")},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString session = WriteOrdersSession(dir, QStringLiteral("f%1").arg(n++), OrderLines(3), db, true);
+        for (const QString& key : r.keys)
+            TMyIniFile(session).WriteString(QStringLiteral("Load"), key.section(QLatin1Char('='), 0, 0),
+                                            key.section(QLatin1Char('='), 1));
+        const TRun run = RunProgram({QStringLiteral("session=") + session});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.stdErr.contains(r.message)) << run.stdErr.toStdString();
+        EXPECT_EQ(RowCount(db), QStringLiteral("0"));
+    }
+}
+
+// A load type that is none of the four would run as Append without a word.
+TEST_F(CmdLineRuns, AnUnknownLoadTypeStopsTheSession)
+{
+    const QString session = WriteOrdersSession(dir, QStringLiteral("lt"), OrderLines(3), db, true);
+    TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("99"));
+    const TRun run = RunProgram({QStringLiteral("session=") + session});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.stdErr.contains(session + QStringLiteral(": LoadType=99 is none of 0 (Append), 1 (Replace), "
+                                                             "2 (Update), 3 (Upsert).")))
+        << run.stdErr.toStdString();
+    EXPECT_EQ(RowCount(db), QStringLiteral("0"));
+}
+
+// SIGINT and SIGTERM end the run after the current row: the open block is
+// rolled back, the closing lines go to the log and standard error, and the
+// exit code is 128 + the signal.
+TEST_F(CmdLineRuns, ASignalEndsTheRunWithItsCommittedRows)
+{
+    const int total = 300000;
+    const QString session = WriteBigSession(dir, total, db);
+    const struct {
+        const char* name;
+        int signal;
+        const char* loadType;
+    } rows[] = {
+        {"SIGTERM, Append", SIGTERM, "0"},
+        {"SIGINT, Replace", SIGINT, "1"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        RowCount(db, QStringLiteral("delete from Orders"));
+        RowCount(db, QStringLiteral("insert into Orders values (-1, 1)"));
+        TMyIniFile(session).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QString::fromLatin1(r.loadType));
+        const QString log = Path(QStringLiteral("signal%1.log").arg(r.signal));
+        QProcess p;
+        p.setProcessEnvironment(ProgramEnvironment());
+        p.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("session=") + session, QStringLiteral("logfile=") + log});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        // Under way: blocks committed (Append), or rows written for a while (Replace).
+        for (int i = 0; i < 600 && p.state() == QProcess::Running; ++i) {
+            QThread::msleep(100);
+            if (r.loadType[0] == '0' ? RowCount(db).toInt() > 2000
+                                     : ReadFileText(log).contains(QStringLiteral("Start Convert")) && i > 30)
+                break;
+        }
+        ASSERT_EQ(p.state(), QProcess::Running) << "the run ended before the signal";
+        ::kill(static_cast<pid_t>(p.processId()), r.signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + r.signal);
+        const int stored = RowCount(db, QStringLiteral("select count(*) from Orders where id > 0")).toInt();
+        EXPECT_EQ(RowCount(db, QStringLiteral("select count(*) from Orders where id < 0")), QStringLiteral("1"));
+        EXPECT_EQ(stored % 1000, 0) << stored;
+        EXPECT_LT(stored, total);
+        const QString stop = QStringLiteral("Stopped by signal ") + QString::fromLatin1(r.signal == SIGINT ? "SIGINT." : "SIGTERM.");
+        const QString closing = r.loadType[0] == '0'
+            ? QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.").arg(stored)
+            : QStringLiteral("The run stopped: 0 rows are committed; the table keeps the rows it had before the run.");
+        if (r.loadType[0] == '0')
+            EXPECT_GT(stored, 0);
+        else
+            EXPECT_EQ(stored, 0);
+        const QStringList err = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = LogLines(log);
+        for (const QString& line : {stop, closing}) {
+            EXPECT_TRUE(err.contains(line)) << err.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lines.contains(line)) << ReadFileText(log).toStdString();
+        }
+        EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: %1").arg(stored)));
+        EXPECT_EQ(RowCount(db, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    }
+}
+
+// A misspelt parameter would do something else than asked without a word:
+// it is refused with the nearest known name. Every parameter the usage names
+// is known.
+TEST_F(CmdLine, UnknownParametersAndMisnamedCauses)
+{
+    const QString db = Path(QStringLiteral("t.accdb"));
+    const QString none = Path(QStringLiteral("none.jif"));
+    const struct {
+        const char* name;
+        QStringList args;
+        QString stdErr;
+    } rows[] = {
+        {"improt=", {QStringLiteral("improt=x.json"), QStringLiteral("access_database=") + db},
+         QStringLiteral("unknown parameter improt= (the nearest known one is import=; \"ambertide help\" lists them)")},
+        {"tabel=", {QStringLiteral("import=x.json"), QStringLiteral("access_database=") + db, QStringLiteral("tabel=mons")},
+         QStringLiteral("unknown parameter tabel= (the nearest known one is table=; \"ambertide help\" lists them)")},
+        {"a missing session file alone", {none}, none + QStringLiteral(": no such session file")},
+        {"import= without a database", {QStringLiteral("import=x.json")},
+         QStringLiteral("[error] import= needs access_database=FILE.")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TRun run = RunProgram(r.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.stdErr.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{r.stdErr});
+        EXPECT_FALSE(QFile::exists(db));
+    }
+    // Every name=value the usage shows passes the check (the run then fails for want of values).
+    const TRun help = RunProgram({QStringLiteral("help")});
+    QStringList all;
+    const QRegularExpression param(QStringLiteral("\\b([a-z_]+)="));
+    for (auto it = param.globalMatch(help.stdOut); it.hasNext();)
+        all.append(it.next().captured(1) + QStringLiteral("="));
+    all.removeDuplicates();
+    all.removeAll(QStringLiteral("name="));  // of "name=value"
+    EXPECT_GE(all.size(), 25) << all.join(QLatin1Char(' ')).toStdString();
+    const TRun every = RunProgram(all);
+    EXPECT_FALSE(every.stdErr.contains(QStringLiteral("unknown parameter"))) << every.stdErr.toStdString();
 }
 
 }  // namespace

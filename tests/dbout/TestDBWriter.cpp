@@ -314,7 +314,8 @@ TEST_F(TDBWriterTest, WritesInTheFourModes)
         const char* label;
         QString loadType;
         QList<QStringList> rows;
-        QStringList table;  // after the run, ordered by id
+        QStringList table;     // after the run, ordered by id
+        QStringList refusals;  // per row; empty: every row stored
     };
     const TRow rows[] = {
         {"append keeps what is there", QStringLiteral("Append"),
@@ -325,7 +326,9 @@ TEST_F(TDBWriterTest, WritesInTheFourModes)
          {QStringLiteral("3|c"), QStringLiteral("4|d")}},
         {"update changes matching rows only", QStringLiteral("Update"),
          {{QStringLiteral("2"), QStringLiteral("B")}, {QStringLiteral("9"), QStringLiteral("X")}},
-         {QStringLiteral("1|a"), QStringLiteral("2|B")}},
+         {QStringLiteral("1|a"), QStringLiteral("2|B")},
+         // A key that matches no row changes nothing: the row is refused, not counted as written.
+         {QString(), QStringLiteral("no row of [M3] has this value of the update key ID")}},
         {"upsert updates or inserts", QStringLiteral("Upsert"),
          {{QStringLiteral("1"), QStringLiteral("A")}, {QStringLiteral("5"), QStringLiteral("e")}},
          {QStringLiteral("1|A"), QStringLiteral("2|b"), QStringLiteral("5|e")}},
@@ -341,7 +344,7 @@ TEST_F(TDBWriterTest, WritesInTheFourModes)
         Exec(QStringLiteral("insert into [") + table + QStringLiteral("] ([id],[name]) values (2,'b')"));
         TDBTableStruct ts;
         Bind(ts, table, row.loadType, QStringLiteral("ID"));
-        EXPECT_EQ(Run(ts, row.rows), QStringList(row.rows.size(), QString()));
+        EXPECT_EQ(Run(ts, row.rows), row.refusals.isEmpty() ? QStringList(row.rows.size(), QString()) : row.refusals);
         EXPECT_EQ(Rows(QStringLiteral("select * from [") + table + QStringLiteral("] order by [id]")), row.table);
     }
 }

@@ -117,8 +117,6 @@ TEST_F(TableDestTest, LoadTypeDefaultsAndTheUpdateKey)
         {{"DestTable=Orders"}, "Append", "LoadType=0", false},
         {{"DestTable=Orders", "LoadType=1"}, "Replace", "LoadType=1", false},
         {{"DestTable=Orders", "LoadType=2", "UpdateKey=id"}, "Update", "LoadType=2", true},
-        {{"DestTable=Orders", "LoadType=7", "UpdateKey=id"}, "", "LoadType=1", false},
-        {{"DestTable=Orders", "LoadType=x"}, "Append", "LoadType=0", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Lines.join(QLatin1Char(' ')).toStdString());
@@ -131,6 +129,19 @@ TEST_F(TableDestTest, LoadTypeDefaultsAndTheUpdateKey)
         const QStringList lines = SessionLines(out);
         EXPECT_TRUE(lines.contains(row.SavedLoadType)) << lines.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(lines.contains(QStringLiteral("UpdateKey=id")), row.WritesKey);
+    }
+    // A mode that is none of the four would run as another one.
+    for (const QString value : {QStringLiteral("7"), QStringLiteral("x")}) {
+        SCOPED_TRACE(value.toStdString());
+        const QString file = WriteSession({QStringLiteral("DestTable=Orders"), QStringLiteral("LoadType=") + value});
+        TTableDestOptions options;
+        try {
+            options.LoadFromFile(file, Section);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), file + QStringLiteral(": LoadType=") + value
+                                       + QStringLiteral(" is none of 0 (Append), 1 (Replace), 2 (Update), 3 (Upsert)."));
+        }
     }
     // Saving an empty mode sets it to the one written.
     TTableDestOptions fresh;

@@ -251,56 +251,79 @@ public:
     QStringList Calls;
 };
 
+// A folder into one table through one writer: a broken file fails its own
+// item and an Append run goes on with the next; a Replace run stops there and
+// leaves the table as it was, with no file moved.
 TEST_F(TConvertRunTest, AFolderOfThreeFilesIntoOneTable)
 {
-    CreateTable();
-    Exec(QStringLiteral("insert into [people] ([id],[name]) values (99, 'old')"));
-    const QString folder = FDir.File(QStringLiteral("in"));
-    QDir().mkpath(folder);
-    WriteFileBytes(folder + QStringLiteral("/a.json"), JsonLines(3, {}, 1));
-    WriteFileBytes(folder + QStringLiteral("/b.json"), "{\"id\":4,\"name\":");
-    WriteFileBytes(folder + QStringLiteral("/c.json"), JsonLines(2, {}, 7));
-    auto session = FolderSession(folder);
-    Dest(*session).LoadType = QStringLiteral("Replace");
-    auto& choice = dynamic_cast<TEngineFolderChoiceOptions&>(
-        dynamic_cast<TNItemSourceSetOptions&>(session->SourceSetOptions()).ChoiceOptions());
-    choice.MoveToFolder = FDir.File(QStringLiteral("done"));
-    TRecordingOutputer out;
-    TRecordingBatchOutputer batch;
-    ASSERT_TRUE(Run(*session, out, &batch));
+    const QStringList a = {QStringLiteral("source a.json"), QStringLiteral("status Success"), QStringLiteral("rows 3"),
+                           QStringLiteral("target people")};
+    const QStringList b = {QStringLiteral("source b.json"), QStringLiteral("status Failed"), QStringLiteral("target people")};
+    const QStringList c = {QStringLiteral("source c.json"), QStringLiteral("status Success"), QStringLiteral("rows 2"),
+                           QStringLiteral("target people")};
+    const struct {
+        const char* loadType;
+        QStringList ids;
+        int total;
+        int afterWork;
+        QStringList summary;   // after "End Convert"; the failed files' names follow
+        QStringList failed;
+        QStringList batch;
+        QStringList moved;
+    } cases[] = {
+        {"Append", {"1", "2", "3", "7", "8", "99"}, 5, 1,
+         {"Total 3 files", "Converted 3 files", "Succeeded 2 files", "Failed (partly) 1 files", "Failed (partly) files:"},
+         {"b.json"}, a + b + c, {"a.json", "c.json"}},
+        {"Replace", {"99"}, 0, 0,
+         {"Total 3 files", "Converted 2 files", "Succeeded 0 files", "Failed (partly) 2 files", "Failed (partly) files:"},
+         {"a.json", "b.json"}, a + b, {}},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.loadType);
+        TCountingAccessWriter::BeforeWorkCount = TCountingAccessWriter::AfterWorkCount = 0;
+        const QString table = QStringLiteral("people%1").arg(n);
+        CreateTable(table);
+        Exec(QStringLiteral("insert into [%1] ([id],[name]) values (99, 'old')").arg(table));
+        const QString folder = FDir.File(QStringLiteral("in%1").arg(n));
+        const QString done = FDir.File(QStringLiteral("done%1").arg(n++));
+        QDir().mkpath(folder);
+        WriteFileBytes(folder + QStringLiteral("/a.json"), JsonLines(3, {}, 1));
+        WriteFileBytes(folder + QStringLiteral("/b.json"), "{\"id\":4,\"name\":");
+        WriteFileBytes(folder + QStringLiteral("/c.json"), JsonLines(2, {}, 7));
+        auto session = FolderSession(folder, table);
+        Dest(*session).LoadType = QString::fromLatin1(k.loadType);
+        auto& choice = dynamic_cast<TEngineFolderChoiceOptions&>(
+            dynamic_cast<TNItemSourceSetOptions&>(session->SourceSetOptions()).ChoiceOptions());
+        choice.MoveToFolder = done;
+        TRecordingOutputer out;
+        TRecordingBatchOutputer batch;
+        ASSERT_TRUE(Run(*session, out, &batch));
 
-    EXPECT_EQ(Ids(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("7"),
-                                       QStringLiteral("8")}));
-    EXPECT_EQ(Dest(*session).PrepareCount, 1);
-    EXPECT_EQ(TCountingAccessWriter::BeforeWorkCount, 1);
-    EXPECT_EQ(TCountingAccessWriter::AfterWorkCount, 1);
+        EXPECT_EQ(Rows(QStringLiteral("select [id] from [%1] order by [id]").arg(table)), k.ids);
+        EXPECT_EQ(Dest(*session).PrepareCount, 1);
+        EXPECT_EQ(TCountingAccessWriter::BeforeWorkCount, 1);
+        EXPECT_EQ(TCountingAccessWriter::AfterWorkCount, k.afterWork);
 
-    const QString b = folder + QStringLiteral("/b.json");
-    const int total = out.Lines.indexOf(QStringLiteral("Total Convert Records: 5"));
-    ASSERT_GE(total, 0) << out.Lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(out.Lines.mid(total), (QStringList{
-                                         QStringLiteral("Total Convert Records: 5"),
-                                         QStringLiteral("End Convert"),
-                                         QStringLiteral("Total 3 files"),
-                                         QStringLiteral("Converted 3 files"),
-                                         QStringLiteral("Succeeded 2 files"),
-                                         QStringLiteral("Failed (partly) 1 files"),
-                                         QStringLiteral("Failed (partly) files:"),
-                                         b,
-                                     }));
-    const int failed = out.Lines.indexOf(QStringLiteral("Convert Failed"));
-    ASSERT_GE(failed, 0);
-    EXPECT_EQ(out.Lines.value(failed + 1), QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) Exception"));
-    EXPECT_EQ(batch.Calls, (QStringList{
-                               QStringLiteral("clear"), QStringLiteral("items 3"),
-                               QStringLiteral("source a.json"), QStringLiteral("status Success"), QStringLiteral("rows 3"), QStringLiteral("target people"),
-                               QStringLiteral("source b.json"), QStringLiteral("status Failed"), QStringLiteral("target people"),
-                               QStringLiteral("source c.json"), QStringLiteral("status Success"), QStringLiteral("rows 2"), QStringLiteral("target people"),
-                               QStringLiteral("total 5"),
-                           }));
-    EXPECT_TRUE(QFileInfo::exists(FDir.File(QStringLiteral("done/a.json"))));
-    EXPECT_TRUE(QFileInfo::exists(FDir.File(QStringLiteral("done/c.json"))));
-    EXPECT_TRUE(QFileInfo::exists(b));
+        const QString totalLine = QStringLiteral("Total Convert Records: %1").arg(k.total);
+        const int total = out.Lines.indexOf(totalLine);
+        ASSERT_GE(total, 0) << out.Lines.join(QLatin1Char('\n')).toStdString();
+        QStringList summary = QStringList{totalLine, QStringLiteral("End Convert")} + k.summary;
+        for (const QString& file : k.failed)
+            summary.append(folder + QLatin1Char('/') + file);
+        EXPECT_EQ(out.Lines.mid(total), summary);
+        const int failed = out.Lines.indexOf(QStringLiteral("Convert Failed"));
+        ASSERT_GE(failed, 0);
+        EXPECT_EQ(out.Lines.value(failed + 1),
+                  QStringLiteral("ConvertSessionExecutor.Convert ConvertSession.ConfigOne(1) Exception"));
+        QStringList calls = QStringList{QStringLiteral("clear"), QStringLiteral("items 3")} + k.batch
+            + QStringList{QStringLiteral("total %1").arg(k.total)};
+        calls.replaceInStrings(QStringLiteral("target people"), QStringLiteral("target ") + table);
+        EXPECT_EQ(batch.Calls, calls);
+        for (const QString& file : {QStringLiteral("a.json"), QStringLiteral("c.json")})
+            EXPECT_EQ(QFileInfo::exists(done + QLatin1Char('/') + file), k.moved.contains(file)) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/b.json")));
+    }
 }
 
 TEST_F(TConvertRunTest, StopDuringTheSecondOfThreeFilesEndsItPartlyAndKeepsWhatWasWritten)
@@ -344,6 +367,65 @@ TEST_F(TConvertRunTest, StopInAOneFileSessionGivesPartly)
     EXPECT_EQ(Ids(), Range(1, 2));
     EXPECT_TRUE(batch.Calls.contains(QStringLiteral("status Partly")));
     EXPECT_EQ(FExecutor->Converter().Status().TotalRows, 10);   // not settled when stopped
+}
+
+// A run that ends before its source does: Replace leaves the table as it
+// was; Append keeps its committed blocks; both report what the table received.
+TEST_F(TConvertRunTest, ARunThatFailsReportsWhatTheTableReceivedAndReplaceKeepsTheOldRows)
+{
+    // 2,500 good lines, then one the reader cannot parse, then more.
+    const QByteArray broken = JsonLines(2500) + "{\"id\": 2501, \"name\": }\n" + JsonLines(10, {}, 2502);
+    const struct {
+        const char* label;
+        const char* loadType;
+        QByteArray json;
+        int errorsToAllow;
+        int stopAt;           // Stop after this many rows; 0: no stop
+        int committed;        // rows of this run the table keeps
+        QString closing;
+        TSessionExecutor::TRunResult result;
+    } cases[] = {
+        {"Replace, source broken at line 2501", "Replace", broken, 0, 0, 0,
+         QStringLiteral("The run stopped: 0 rows are committed; the table keeps the rows it had before the run."),
+         TSessionExecutor::TRunResult::Failed},
+        {"Replace, error limit", "Replace", JsonLines(3000, {1500, 1600, 1700}), 2, 0, 0,
+         QStringLiteral("The run stopped: 0 rows are committed; the table keeps the rows it had before the run."),
+         TSessionExecutor::TRunResult::Failed},
+        {"Replace, stopped", "Replace", JsonLines(3000), 0, 2200, 0,
+         QStringLiteral("The run stopped: 0 rows are committed; the table keeps the rows it had before the run."),
+         TSessionExecutor::TRunResult::Failed},
+        {"Append, source broken at line 2501", "Append", broken, 0, 0, 2000,
+         QStringLiteral("The run stopped: 2000 rows are committed; the rows after them were rolled back."),
+         TSessionExecutor::TRunResult::Failed},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString table = QStringLiteral("r%1").arg(n);
+        CreateTable(table);
+        for (int id : {901, 902, 903})
+            Exec(QStringLiteral("insert into [%1] values (%2, 'old')").arg(table).arg(id));
+        auto session = FileSession(WriteJson(QStringLiteral("r%1.json").arg(n++), c.json), table);
+        Dest(*session).LoadType = QString::fromLatin1(c.loadType);
+        session->MiscOptions().SetErrorsToAllow(c.errorsToAllow);
+        TRecordingOutputer out;
+        if (c.stopAt > 0)
+            out.OnProgress = [this, &c](TConvertStatus& status) {
+                if (status.ConvertedRows == c.stopAt)
+                    FExecutor->Stop();
+            };
+        ASSERT_TRUE(Run(*session, out));
+        const QString lines = out.Lines.join(QLatin1Char('\n'));
+        // Neither road touches the old rows when the run fails.
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from [%1] where [name] = 'old'").arg(table)).value(0),
+                  QStringLiteral("3"));
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from [%1] where [name] <> 'old'").arg(table)).value(0),
+                  QString::number(c.committed));
+        EXPECT_TRUE(out.Lines.contains(c.closing)) << lines.toStdString();
+        EXPECT_TRUE(out.Lines.contains(QStringLiteral("Total Convert Records: %1").arg(c.committed))) << lines.toStdString();
+        EXPECT_EQ(FExecutor->RunResult(), c.result);
+        EXPECT_EQ(FExecutor->TotalRecords(), c.committed);
+    }
 }
 
 TEST_F(TConvertRunTest, SaveToSqlFileWritesStatementsAndLeavesTheTableAlone)

@@ -4,6 +4,8 @@
 
 #include "RealSessionFixture.h"
 
+#include "UException.h"
+
 namespace {
 
 TEST_F(TRealSessionTest, OneFileSessionWithARejectedRow)
@@ -26,7 +28,7 @@ TEST_F(TRealSessionTest, OneFileSessionWithARejectedRow)
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"Total Convert Records: 2", "End Convert"}));
 }
 
-TEST_F(TRealSessionTest, FolderSessionReplacesOnceAndMovesTheConvertedFiles)
+TEST_F(TRealSessionTest, FolderSessionAppendsAndMovesTheConvertedFiles)
 {
     DBFactory->Connection().ExecSQL(QStringLiteral("insert into Orders (id, name) values (99, 'old')"));
     Json(QStringLiteral("in/a.json"), {"1", "2"});
@@ -36,10 +38,10 @@ TEST_F(TRealSessionTest, FolderSessionReplacesOnceAndMovesTheConvertedFiles)
     const QString session = Write(QStringLiteral("set.jin"),
                                   {"ConvertType=JsonSetToTable", "DataFolder=" + Dir.File("in"), "Filter=*.json",
                                    "MoveFiles=1", "MoveToFolder=" + Dir.File("done"), "DataItem={}|data",
-                                   "DestTable=Orders", "LoadType=1", "LogFile=" + log});
+                                   "DestTable=Orders", "LoadType=0", "LogFile=" + log});
     QDir().mkpath(Dir.File(QStringLiteral("done")));
     ASSERT_TRUE(Run(session, log));
-    EXPECT_EQ(Ids(), (QStringList{"1", "2", "5"}));
+    EXPECT_EQ(Ids(), (QStringList{"1", "2", "5", "99"}));
     const QStringList lines = LogLines(log);
     const int total = lines.indexOf(QStringLiteral("Total 3 files"));
     ASSERT_GE(total, 0) << lines.join(QLatin1Char('\n')).toStdString();
@@ -48,6 +50,76 @@ TEST_F(TRealSessionTest, FolderSessionReplacesOnceAndMovesTheConvertedFiles)
     EXPECT_TRUE(QFileInfo::exists(Dir.File(QStringLiteral("done/a.json"))));
     EXPECT_TRUE(QFileInfo::exists(Dir.File(QStringLiteral("done/c.json"))));
     EXPECT_TRUE(QFileInfo::exists(Dir.File(QStringLiteral("in/b.json"))));
+}
+
+// Update and Upsert by a key: a record without a value for it, or (Update)
+// whose key matches no row, changes nothing; it is rejected with the key
+// named, so that Upsert does not insert it again on every run.
+TEST_F(TRealSessionTest, UpdateAndUpsertRejectRecordsWithoutAUsableKey)
+{
+    const QString json = Dir.File(QStringLiteral("keys.json"));
+    WriteFileText(json, QStringLiteral("{\"data\":[{\"id\":1,\"name\":\"new\"},{\"name\":\"nokey\"},"
+                                       "{\"id\":null,\"name\":\"nullkey\"},{\"id\":7,\"name\":\"seven\"}]}"));
+    const QString noKey = QStringLiteral("no value for the update key id");
+    const struct {
+        const char* loadType;
+        QStringList rows;      // id:name after two runs
+        QStringList reasons;   // of the rejected records, in order
+    } cases[] = {
+        {"2", {"1:new", "2:old"}, {noKey, noKey, QStringLiteral("no row of [Orders] has this value of the update key id")}},
+        {"3", {"1:new", "2:old", "7:seven"}, {noKey, noKey}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loadType);
+        DBFactory->Connection().ExecSQL(QStringLiteral("delete from Orders"));
+        DBFactory->Connection().ExecSQL(QStringLiteral("insert into Orders (id, name) values (1, 'old')"));
+        DBFactory->Connection().ExecSQL(QStringLiteral("insert into Orders (id, name) values (2, 'old')"));
+        const QString log = Dir.File(QStringLiteral("keys%1.log").arg(c.loadType));
+        const QString session = Write(QStringLiteral("keys.jif"),
+                                      {"ConvertType=JsonToTable", "SourceStoreType=File", "SourceFile=" + json,
+                                       "DataItem={}|data", "Sublevel=1", "DestTable=Orders",
+                                       QStringLiteral("LoadType=") + c.loadType, "UpdateKey=id", "ErrorsToAllow=50"});
+        // A second run changes nothing more: no record is inserted twice.
+        for (int run = 0; run < 2; ++run)
+            ASSERT_TRUE(Run(session, log));
+        TUniQuery query(&DBFactory->Connection());
+        query.SetSQL(QStringLiteral("select id, name from Orders order by id"));
+        query.Open();
+        QStringList rows;
+        for (; !query.Eof(); query.Next())
+            rows.append(query.Fields(0).AsString() + QLatin1Char(':') + query.Fields(1).AsString());
+        EXPECT_EQ(rows, c.rows);
+        const QString text = ReadFileText(log);
+        for (const QString& reason : c.reasons)
+            EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        EXPECT_TRUE(LogLines(log).contains(QStringLiteral("%1 records    Elapsed: 00:00:00.  %2 rows can not convert.")
+                                               .arg(4 - c.reasons.size())
+                                               .arg(c.reasons.size())))
+            << text.toStdString();
+        const QString bad = QString::fromUtf8(ReadFileBytes(Dir.File(QStringLiteral("keys_bad.txt"))));
+        EXPECT_EQ(bad.count(QLatin1Char('\n')), 1 + c.reasons.size()) << bad.toStdString();
+        EXPECT_TRUE(bad.contains(QStringLiteral("nokey"))) << bad.toStdString();
+    }
+}
+
+// A load type that is none of the four is refused with the file and the value.
+TEST_F(TRealSessionTest, AnUnknownLoadTypeIsAnError)
+{
+    const QString json = Json(QStringLiteral("orders.json"), {"1"});
+    for (const char* value : {"99", "-1", "Replace"}) {
+        SCOPED_TRACE(value);
+        const QString session = Write(QStringLiteral("lt.jif"), {"ConvertType=JsonToTable", "SourceStoreType=File",
+                                                                 "SourceFile=" + json, "DataItem={}|data",
+                                                                 "DestTable=Orders", QStringLiteral("LoadType=") + value});
+        try {
+            Factory->CreateSessionFromFile(session);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(ExceptionMessage(e), session + QStringLiteral(": LoadType=") + value
+                                               + QStringLiteral(" is none of 0 (Append), 1 (Replace), 2 (Update), 3 (Upsert)."));
+        }
+    }
+    EXPECT_TRUE(Ids().isEmpty());
 }
 
 TEST_F(TRealSessionTest, SaveToSqlFileWritesTheStatementsInsteadOfTheRows)

@@ -119,6 +119,32 @@ TEST_F(TStorageFaultTest, AFullDatabaseEndsTheRunWithItsCommittedRows)
     }
 }
 
+// Replace empties the table in the transaction of its rows: a database that
+// fills up in the middle leaves the table as it was before the run.
+TEST_F(TStorageFaultTest, AFullDatabaseInAReplaceRunKeepsTheOldRows)
+{
+    CreateTable();
+    Exec(QStringLiteral("insert into [people] values (901, 'old')"));
+    Exec(QStringLiteral("insert into [people] values (902, 'old')"));
+    auto session = FileSession(WriteJson(QStringLiteral("replace.json"), WideLines(4000)));
+    Dest(*session).LoadType = QStringLiteral("Replace");
+    const int pageSize = NativeInt("PRAGMA page_size");
+    FConnection.Engine()->ExecNative(
+        QStringLiteral("PRAGMA max_page_count=%1").arg(NativeInt("PRAGMA page_count") + 160 * 1024 / pageSize));
+    TRecordingOutputer out;
+    ASSERT_TRUE(Run(*session, out));
+    FConnection.Engine()->ExecNative(QStringLiteral("PRAGMA max_page_count=1073741823"));
+
+    EXPECT_EQ(Rows(QStringLiteral("select [id] from [people] order by [id]")), (QStringList{"901", "902"}));
+    const QString lines = out.Lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Disk or database full."))) << lines.toStdString();
+    EXPECT_TRUE(out.Lines.contains(
+        QStringLiteral("The run stopped: 0 rows are committed; the table keeps the rows it had before the run.")))
+        << lines.toStdString();
+    EXPECT_TRUE(out.Lines.contains(QStringLiteral("Total Convert Records: 0"))) << lines.toStdString();
+    EXPECT_EQ(FExecutor->RunResult(), TSessionExecutor::TRunResult::Failed);
+}
+
 // One row into a database whose disk takes no more: the row goes into the
 // open block, and its commit (the first write of the file) fails.
 TEST_F(TStorageFaultTest, OneRowOnAFullDiskIsNotReportedAsStored)

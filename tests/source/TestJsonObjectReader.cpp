@@ -126,6 +126,10 @@ TEST(JsonObjectReader, FirstObjectParseErrorsComeFromCreate)
         {"JSON lines", "{\"a\":1,}\n{\"a\":2}\n", "Invalid object pair name start character \"}\", at line 1, col 8"},
         {"whole document cleaned and still bad", "x = [1,", "Invalid object termination character \"0\", at line 1, col 2"},
         {"two-line object with more after it", "{\"a\":1,\n\"b\":2} {\"c\":", "File \"%1\" maybe not a valid JSON file."},
+        {"JSON lines with a line of junk", "{\"a\":1}\n{\"a\":2}\n{\"a\":3}\njunk\n",
+         "File \"%1\" maybe not a valid JSON file, at line 4, col 1: Invalid value start character \"j\"."},
+        {"JSON lines with junk after a record", "{\"a\":1}\n\n{\"a\":2}\n{\"a\":3} x\n",
+         "File \"%1\" maybe not a valid JSON file, at line 4, col 9: unexpected text \"x\"."},
         // Read as one document, the second object would be lost without a word.
         {"indented objects are no series", "  {\n    \"a\": 1\n  }\n  {\n    \"a\": 2\n  }\n",
          "Unexpected text \"{\" after the JSON value of file \"%1\", at line 4, col 3 (offset 22)"},

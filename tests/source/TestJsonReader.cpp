@@ -259,7 +259,8 @@ TEST_F(JsonReaderTest, AMissingDataItemFailsWithItsPathAndFile)
 TEST_F(JsonReaderTest, LaterParseErrorNamesTheLine)
 {
     TJsonReader reader;
-    reader.OpenFile(Write(QStringLiteral("l.json"), "{\"a\":1}\n\n{\"a\":1x}\n"));
+    const QString file = Write(QStringLiteral("l.json"), "{\"a\":1}\n\n{\"a\":1x}\n");
+    reader.OpenFile(file);
     reader.Open();
     reader.GotoIndex(1);
     EXPECT_EQ(reader.ColumnValue(0), QStringLiteral("1"));
@@ -268,7 +269,8 @@ TEST_F(JsonReaderTest, LaterParseErrorNamesTheLine)
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Invalid object termination character \"x\", at line 1, col 7\r\n"
-                                              "Can not parse JSON on line 3"));
+                                              "Can not parse JSON on line 3 of file \"")
+                                  + file + QLatin1Char('"'));
     }
 }
 
