@@ -179,6 +179,8 @@ void TConvertSessionExecutor::Convert()
     QStringList succeededItems;
     int attempted = 0;
     Report(QStringLiteral("Start Convert"));
+    // A stop asked for before this point ends the loop below through FStopRequested.
+    FConverter.ClearStop();
     FConverter.StartSession();
 
     for (int i = 0; i < FItemCount && !FStopRequested; ++i) {

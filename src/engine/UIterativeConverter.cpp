@@ -5,6 +5,7 @@
 #include "USteadyClock.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 
@@ -22,14 +23,18 @@ void ProcessMessages()
         handler();
         return;
     }
+    QCoreApplication* app = QCoreApplication::instance();
+    // A run on a worker thread leaves the window's thread free; nothing to pump.
+    if (!app || QThread::currentThread() != app->thread())
+        return;
     // A pump is a system call; a window needs a few dozen a second, not one per record.
     constexpr uint64_t PumpIntervalMs = 20;
     static uint64_t lastPump = 0;
     const uint64_t now = GetTickCount64();
-    if (now - lastPump < PumpIntervalMs || !QCoreApplication::instance())
+    if (now - lastPump < PumpIntervalMs)
         return;
     lastPump = now;
-    QCoreApplication::processEvents();
+    app->processEvents();
 }
 
 }  // namespace
@@ -56,7 +61,6 @@ bool TIterativeConverter::Execute()
 
 void TIterativeConverter::StartConvert()
 {
-    FStopped = false;
     FLoggedErrors = 0;
     CalcTotalRows();
     FStatus.Reset();

@@ -6,6 +6,7 @@
 #include "UConvertStatus.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class TDataConvertItem;
@@ -18,7 +19,10 @@ public:
     // Errors reach the caller.
     bool Execute();
     // Ends the loop before the next record.
+    // A stop asked for before the loop starts still ends it: only ClearStop
+    // takes it back, when the next run begins.
     void Stop() { FStopped = true; }
+    void ClearStop() { FStopped = false; }
     bool Stopped() const { return FStopped; }
 
     TConvertStatus& Status() { return FStatus; }
@@ -65,7 +69,8 @@ private:
     bool StopTest();
     void UpdateConverted();
 
-    bool FStopped = false;
+    // Set by Stop from the window's thread while the record loop runs on another.
+    std::atomic<bool> FStopped = false;
     int FErrorsToAllow = 0;
     TConvertStatus FStatus;
     int FLoggedErrors = 0;

@@ -2,6 +2,7 @@
 
 #include "UAmbertide.h"
 #include "UConvertSession.h"
+#include "UConvertSessionExecuteController.h"
 #include "UConvertSessionViewConfiguration.h"
 #include "UConvertWizard.h"
 #include "UDestSetOptions.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -253,6 +255,8 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
     ASSERT_TRUE(wizard.SummaryPage()->isVisible());
     Find<QLineEdit>(wizard.SummaryPage(), "edtErrorsToAllow")->setText(QStringLiteral("50"));
     wizard.SummaryPage()->NextButton()->click();
+    // The run goes on a worker thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Configuration().ExecuteController().Running(); }, 120000));
     const QStringList stored = Rows(QStringLiteral("select id, customer_name from orders order by id"));
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_EQ(stored.first(), QStringLiteral("1|Ada Byrne"));
