@@ -113,8 +113,3 @@ void TConvertSessionExecuteController::Stop()
         FExecutor->Stop();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("AmbertideConvert Stop"));
 }
-
-bool TConvertSessionExecuteController::WaitForWorker(unsigned long ms)
-{
-    return !FWorker || FWorker->wait(QDeadlineTimer(ms));
-}

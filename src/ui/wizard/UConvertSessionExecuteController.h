@@ -71,9 +71,6 @@ public:
     void Stop();
     // From Run until onEnd has returned.
     bool Running() const { return FRunning; }
-    // Blocks until the worker has finished (not waiting for onEnd); true when
-    // it has. For closing and for tests.
-    bool WaitForWorker(unsigned long ms);
 
     TConvertSessionExecutor& Executor() const { return *FExecutor; }
     TProgressConvertOutputer& Outputer() const { return *FOutputer; }
