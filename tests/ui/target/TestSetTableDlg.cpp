@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -270,6 +271,93 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
                    form->close();
                }});
     EXPECT_EQ(shown, stored.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Keys as the user types them: to the control that has the focus.
+void Type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Alt+N: a mnemonic presses its button after a short animation.
+void PressNext()
+{
+    QWidget* before = QApplication::activeWindow();
+    Press(Qt::Key_N, Qt::AltModifier);
+    QTest::qWaitFor([before] { return QApplication::activeWindow() && QApplication::activeWindow() != before; }, 2000);
+}
+
+// The page in front with the focus in it.
+QWidget* ActivePage()
+{
+    QTest::qWait(10);
+    QWidget* window = QApplication::activeWindow();
+    EXPECT_NE(window, nullptr);
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    return window;
+}
+
+class KeyboardWizardTest : public TTargetTest {};
+
+// Both wizards from the first page to the end of the run with the keyboard
+// alone: each page puts the focus in its first input, Alt+N is Next, Tab
+// leaves a box, typing picks a table, Escape leaves the wizard.
+TEST_F(KeyboardWizardTest, EachWizardCanBeCompletedWithTheKeyboardAlone)
+{
+    Exec(QStringLiteral("create table people ([id] Long, [name] Text(50))"));
+    const QString one = WriteJson(QStringLiteral("in/a.json"), "{\"id\":1,\"name\":\"Ann\"}\n{\"id\":2,\"name\":\"Bo\"}\n");
+    WriteJson(QStringLiteral("in/b.json"), "{\"id\":3,\"name\":\"Cy\"}\n");
+    const struct {
+        const char* name;
+        QString type;
+        QString firstInput;  // the first page's focused control
+        QString path;        // typed into it
+        int pagesBeforeTarget;
+        int rows;
+    } wizards[] = {
+        {"1 file", ConvertTypes::JsonToTable, QStringLiteral("edtDataFile"), one, 1, 2},
+        {"N files", ConvertTypes::JsonSetToTable, QStringLiteral("edtDataFolder"), QFileInfo(one).path(), 2, 3},
+    };
+    for (const auto& w : wizards) {
+        SCOPED_TRACE(w.name);
+        Exec(QStringLiteral("delete from people"));
+        auto wizard = TConvertWizard::Create(*TConvertTypeOptions::CreateFromConvertType(w.type),
+                                             *App->SessionObjectFactory(), *App->SessionManager());
+        wizard->Show();
+        QWidget* page = ActivePage();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), w.firstInput);
+        Type(w.path);
+        Press(Qt::Key_Tab);
+        for (int i = 0; i < w.pagesBeforeTarget; ++i)
+            PressNext();
+        page = ActivePage();
+        ASSERT_EQ(page, wizard->TargetPage()) << (page ? page->objectName().toStdString() : "none") << " focus "
+                                              << QApplication::focusWidget()->objectName().toStdString();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cbbDestTable"));
+        Type(QStringLiteral("people"));
+        EXPECT_EQ(Find<QComboBox>(page, "cbbDestTable")->currentText(), QStringLiteral("people"));
+        PressNext();
+        ASSERT_EQ(ActivePage(), wizard->SummaryPage());
+        PressNext();
+        ASSERT_EQ(ActivePage(), wizard->ConvertPage());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->Configuration().ExecuteController().Running(); }, 60000));
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from people")), QStringList{QString::number(w.rows)});
+        // Escape on the convert page leaves the wizard; the unsaved session is not kept.
+        WithModals([&] { Press(Qt::Key_Escape); }, {[](QWidget* box) {
+                        QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
+                    }});
+        QTest::qWaitFor([&] { return wizard->Closed(); }, 2000);
+        EXPECT_TRUE(wizard->Closed());
+    }
 }
 
 }  // namespace
