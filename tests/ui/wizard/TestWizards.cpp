@@ -15,6 +15,7 @@
 #include "UMyIniFile.h"
 #include "USessionSaveDlg.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -353,6 +354,24 @@ TEST_F(TWizardTest, TheUrlWizardStartsAtItsUrlPageWithoutBack)
     EXPECT_TRUE(first->BackButton()->isHidden());
     EXPECT_FALSE(wizard.SourcePage()->BackButton()->isHidden());
     EXPECT_EQ(Find<QListWidget>(first, QStringLiteral("lvSteps"))->count(), 5);
+}
+
+TEST_F(TWizardTest, PagesAreWindowsToAssistiveTechnologyWithTheCurrentStepSelected)
+{
+    auto wizard = Open(OneFileSession(3));
+    TWizardDlg* summary = wizard->SummaryPage();
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(summary);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->role(), QAccessible::Window);
+    EXPECT_EQ(page->text(QAccessible::Name), QStringLiteral("Summary"));
+    const QList<QListWidgetItem*> selected = Find<QListWidget>(summary, QStringLiteral("lvSteps"))->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_TRUE(selected.first()->text().startsWith(QStringLiteral("> Summary")));
+    // Escape leaves the wizard as Cancel does.
+    summary->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(summary));
+    QTest::keyClick(summary, Qt::Key_Escape);
+    EXPECT_TRUE(wizard->Closed());
 }
 
 TEST_F(TWizardTest, BackFromTheTargetPageKeepsTheSourceValues)
