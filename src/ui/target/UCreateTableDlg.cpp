@@ -119,6 +119,9 @@ void TCreateTableDlg::BuildLayout()
     head->addWidget(modeLabel, 1, 2);
     head->addWidget(FMode, 1, 3);
     head->setColumnStretch(1, 1);
+    // A caption keeps clear of the box before it.
+    head->setColumnMinimumWidth(2, modeLabel->sizeHint().width() + 12);
+    head->setHorizontalSpacing(8);
     layout->addLayout(head);
 
     FPanels = new QStackedWidget(this);
