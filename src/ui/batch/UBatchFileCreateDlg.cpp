@@ -107,7 +107,11 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(TBatchOptions& options, QWidget* parent
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TBatchFileCreateDlg::~TBatchFileCreateDlg() = default;
+TBatchFileCreateDlg::~TBatchFileCreateDlg()
+{
+    // The box loses the focus while the dialog goes away: nothing to propose then.
+    disconnect(FSessionFile, nullptr, this, nullptr);
+}
 
 void TBatchFileCreateDlg::BrowseSessionFile()
 {
