@@ -1,6 +1,7 @@
 #include "UMainForm.h"
 
 #include "UConvertApp.h"
+#include "UConvertSessionExecuteController.h"
 #include "UBatchFileCreator.h"
 #include "UConvertTypeOptions.h"
 #include "UConvertWizard.h"
@@ -337,8 +338,19 @@ void TMainForm::LogonFromStartupSession()
     }
 }
 
+bool TMainForm::ImportRunning()
+{
+    // The run writes through this connection on its own thread.
+    if (!TConvertSessionExecuteController::AnyRunning())
+        return false;
+    QMessageBox::information(this, KCaption, QStringLiteral("An import is running. Stop it or let it end first."));
+    return true;
+}
+
 void TMainForm::Logon()
 {
+    if (ImportRunning())
+        return;
     if (FFacade->Logon()) {
         setWindowTitle(KCaption);
         SetLoggedOn(true);
@@ -352,7 +364,7 @@ void TMainForm::Logon()
 
 void TMainForm::Logoff()
 {
-    if (!FFacade->Logoff())
+    if (ImportRunning() || !FFacade->Logoff())
         return;
     SetLoggedOn(false);
     setWindowTitle(KNotLoggedOnCaption);

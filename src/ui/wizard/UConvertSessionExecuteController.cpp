@@ -50,6 +50,8 @@ TConvertSessionExecuteController::~TConvertSessionExecuteController()
         FWorker->wait();
         delete FWorker;
     }
+    if (FRunning)
+        --RunningCount;
 }
 
 void TConvertSessionExecuteController::CreateView()
@@ -79,6 +81,7 @@ bool TConvertSessionExecuteController::Run(std::function<void()> onEnd)
     FOutputer->Clear();
     FOutputer->WriteLog(QStringLiteral("Converting..."));
     FRunning = true;
+    ++RunningCount;
     FWorkerDone = false;
     FError = nullptr;
     delete FWorker;
@@ -95,6 +98,7 @@ bool TConvertSessionExecuteController::Run(std::function<void()> onEnd)
         FWorker->wait();
         const std::exception_ptr error = std::exchange(FError, nullptr);
         FRunning = false;
+        --RunningCount;
         RunGuarded([&] {
             if (onEnd)
                 onEnd();

@@ -71,6 +71,8 @@ public:
     void Stop();
     // From Run until onEnd has returned.
     bool Running() const { return FRunning; }
+    // Whether any import runs now: the database must stay connected meanwhile.
+    static bool AnyRunning() { return RunningCount > 0; }
 
     TConvertSessionExecutor& Executor() const { return *FExecutor; }
     TProgressConvertOutputer& Outputer() const { return *FOutputer; }
@@ -86,4 +88,6 @@ private:
     std::atomic<bool> FWorkerDone = true;
     std::exception_ptr FError;
     bool FRunning = false;
+    // Runs of all controllers, counted on the window's thread.
+    static inline int RunningCount = 0;
 };

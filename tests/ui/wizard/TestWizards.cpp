@@ -208,11 +208,13 @@ TEST_F(TWizardTest, StopEndsARunningImport)
     Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
     // The run goes on a worker thread: the page answers at once.
     ASSERT_TRUE(wizard->Configuration().ExecuteController().Running());
+    EXPECT_TRUE(TConvertSessionExecuteController::AnyRunning());
     EXPECT_FALSE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
     QTest::qWait(50);
     QTest::mouseClick(Find<QPushButton>(convert, QStringLiteral("btnStop")), Qt::LeftButton);
     EXPECT_TRUE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
     AwaitRun(*wizard);
+    EXPECT_FALSE(TConvertSessionExecuteController::AnyRunning());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("AmbertideConvert Stop"));
     const QStringList lines = MemoLines(convert, QStringLiteral("memOutput"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Stopped")));
