@@ -34,6 +34,14 @@ void TConvertExecuteUIPackage::BindControls(QWidget* form)
     FMemo = std::make_unique<TQtMemoControl>(memOutput);
 }
 
+void TConvertExecuteUIPackage::ShowPending()
+{
+    for (TQtWidgetControl* control : std::initializer_list<TQtWidgetControl*>{FBar.get(), FStatus.get(), FNotice.get(),
+                                                                              FPercent.get(), FMemo.get()})
+        if (control)
+            control->ShowPending();
+}
+
 TConvertSessionExecuteController::TConvertSessionExecuteController()
     : FExecutor(std::make_unique<TConvertSessionExecutor>()),
       FOutputer(std::make_unique<TProgressConvertOutputer>()),
@@ -99,6 +107,9 @@ bool TConvertSessionExecuteController::Run(std::function<void()> onEnd)
         const std::exception_ptr error = std::exchange(FError, nullptr);
         FRunning = false;
         --RunningCount;
+        // The page shows the run's last state before its end handler looks at it.
+        if (auto* controls = dynamic_cast<TConvertExecuteUIPackage*>(Package()))
+            controls->ShowPending();
         RunGuarded([&] {
             if (onEnd)
                 onEnd();

@@ -29,6 +29,8 @@ public:
     TConvertExecuteUIPackage();
     ~TConvertExecuteUIPackage() override;
     void BindControls(QWidget* form) override;
+    // Shows what the run changed and its controls hold back for their next turn.
+    virtual void ShowPending();
 
     QProgressBar* pbConvert = nullptr;
     QLabel* lblMessage = nullptr;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QThread>
+#include <QTimer>
 
 TQtWidgetControl::TQtWidgetControl(QWidget* widget) : FWidget(widget), FContext(std::make_unique<QObject>())
 {
@@ -21,19 +22,33 @@ bool TQtWidgetControl::OnWidgetThread() const
 void TQtWidgetControl::Changed()
 {
     if (OnWidgetThread()) {
+        FQueued = false;
         Show();
+        FShown.restart();
         return;
     }
     if (FQueued.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        FContext.get(),
-        [this] {
-            // Cleared before reading: a change recorded after the read queues a new call.
-            FQueued = false;
-            Show();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(FContext.get(), [this] { ShowWhenDue(); }, Qt::QueuedConnection);
+}
+
+void TQtWidgetControl::ShowWhenDue()
+{
+    const qint64 wait = FShown.isValid() ? MinShowIntervalMs - FShown.elapsed() : 0;
+    if (wait > 0) {
+        QTimer::singleShot(static_cast<int>(wait), FContext.get(), [this] { ShowWhenDue(); });
+        return;
+    }
+    ShowPending();
+}
+
+void TQtWidgetControl::ShowPending()
+{
+    // Cleared before reading: a change recorded after the read queues a new call.
+    if (!FQueued.exchange(false))
+        return;
+    Show();
+    FShown.restart();
 }
 
 TQtProgressBarControl::TQtProgressBarControl(QProgressBar* bar)

@@ -4,12 +4,13 @@
 //
 // A run goes on a worker thread. A call from the widget's own thread changes
 // the widget at once; a call from another thread only records the change, and
-// one queued call per turn of the window's event loop shows everything
-// recorded since. So the worker never touches a widget, and a fast run does
-// not flood the window's queue.
+// one queued call shows everything recorded since, at most every
+// MinShowIntervalMs. So the worker never touches a widget, and a fast run
+// neither floods the window's queue nor spends the machine on repainting.
 
 #include "UProgressControls.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QStringList>
 #include <atomic>
@@ -25,7 +26,11 @@ class QWidget;
 
 class TQtWidgetControl {
 public:
+    static constexpr int MinShowIntervalMs = 50;
+
     virtual ~TQtWidgetControl();
+    // On the widget's thread: shows a change still waiting for its turn (at the end of a run).
+    void ShowPending();
 
 protected:
     explicit TQtWidgetControl(QWidget* widget);
@@ -39,13 +44,17 @@ protected:
     mutable std::mutex FLock;
 
 private:
+    void ShowWhenDue();
+
     QWidget* FWidget;
     // Lives on the widget's thread; deleting it drops a call still queued.
     std::unique_ptr<QObject> FContext;
+    // Set while a change waits to be shown; the worker queues no second call meanwhile.
     std::atomic<bool> FQueued = false;
+    QElapsedTimer FShown;  // the widget's thread only
 };
 
-class TQtProgressBarControl : public TProgressBarControl, private TQtWidgetControl {
+class TQtProgressBarControl : public TProgressBarControl, public TQtWidgetControl {
 public:
     explicit TQtProgressBarControl(QProgressBar* bar);
     int Maximum() const override;
@@ -62,7 +71,7 @@ private:
     int FPosition;
 };
 
-class TQtLabelControl : public TLabelControl, private TQtWidgetControl {
+class TQtLabelControl : public TLabelControl, public TQtWidgetControl {
 public:
     explicit TQtLabelControl(QLabel* label);
     QString Text() const override;
@@ -83,7 +92,7 @@ private:
     bool FColorChanged = false;
 };
 
-class TQtMemoControl : public TMemoControl, private TQtWidgetControl {
+class TQtMemoControl : public TMemoControl, public TQtWidgetControl {
 public:
     explicit TQtMemoControl(QPlainTextEdit* memo);
     void Clear() override;
