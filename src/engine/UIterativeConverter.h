@@ -18,9 +18,8 @@ public:
     // Init, StartConvert, the loop and EndConvert; Cleanup in every case.
     // Errors reach the caller.
     bool Execute();
-    // Ends the loop before the next record.
-    // A stop asked for before the loop starts still ends it: only ClearStop
-    // takes it back, when the next run begins.
+    // Ends the loop before the next record. A stop asked for before the loop
+    // starts still ends it: only ClearStop takes it back, when a run begins.
     void Stop() { FStopped = true; }
     void ClearStop() { FStopped = false; }
     bool Stopped() const { return FStopped; }
