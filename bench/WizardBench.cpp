@@ -4,9 +4,11 @@
 //   wizard_bench access_database=DB session=JOB [stop_after_ms=N]
 //
 // Opens the wizard on JOB (which starts at its summary page), presses Next and
-// prints the run's wall time and row count. With stop_after_ms, presses Stop
-// that long after the run started and prints how long the record loop took to
-// end after the click.
+// prints the run's wall time and row count. While idle and during the run, a
+// probe thread posts an event to the window's thread every 10 ms and records
+// how long it waited to be handled (median, 99th percentile, maximum). With
+// stop_after_ms, presses Stop that long after the run started and prints how
+// long the record loop took to end after the click.
 
 #include "UAmbertide.h"
 #include "UConvertSessionExecuteController.h"
@@ -24,9 +26,88 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Posts a stamped call to the window's thread every 10 ms; each call records
+// how long it waited in the queue.
+class TLatencyProbe {
+public:
+    explicit TLatencyProbe(QObject* receiver) : FReceiver(receiver)
+    {
+        FClock.start();
+        FThread = QThread::create([this] {
+            while (!FQuit) {
+                const qint64 posted = FClock.nsecsElapsed();
+                QMetaObject::invokeMethod(
+                    FReceiver,
+                    [this, posted] {
+                        std::lock_guard<std::mutex> guard(FLock);
+                        FWaits.push_back((FClock.nsecsElapsed() - posted) / 1e6);
+                    },
+                    Qt::QueuedConnection);
+                QThread::msleep(10);
+            }
+        });
+        FThread->start();
+    }
+    ~TLatencyProbe()
+    {
+        FQuit = true;
+        FThread->wait();
+        delete FThread;
+    }
+    // The waits recorded since the last call, as "median p99 max (n)".
+    QString Take()
+    {
+        std::vector<double> waits;
+        {
+            std::lock_guard<std::mutex> guard(FLock);
+            waits.swap(FWaits);
+        }
+        if (waits.empty())
+            return QStringLiteral("no events");
+        std::sort(waits.begin(), waits.end());
+        const auto at = [&](double q) { return waits[std::min(waits.size() - 1, size_t(q * waits.size()))]; };
+        return QString::asprintf("median %.3f ms, p99 %.3f ms, max %.3f ms (%zu events)", at(0.5), at(0.99),
+                                 waits.back(), waits.size());
+    }
+
+private:
+    QObject* FReceiver;
+    QElapsedTimer FClock;
+    QThread* FThread = nullptr;
+    std::atomic<bool> FQuit = false;
+    std::mutex FLock;
+    std::vector<double> FWaits;
+};
+
+// Runs the event loop for ms milliseconds, or until done returns true (checked every millisecond).
+void Spin(int ms, const std::function<bool()>& done = {})
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done && done())
+            loop.quit();
+    });
+    check.start(1);
+    if (ms > 0)
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
 
 int main(int argc, char** argv)
 {
@@ -59,16 +140,20 @@ int main(int argc, char** argv)
         }
         auto wizard = TConvertWizard::OpenSessionFile(session, *app->SessionObjectFactory(), *app->SessionManager());
         TConvertSessionExecuteController& execute = wizard->Configuration().ExecuteController();
+        QObject receiver;
+        TLatencyProbe probe(&receiver);
+        Spin(1000);
+        const QString idle = probe.Take();
         QElapsedTimer clock;
         qint64 clicked = -1;
-        qint64 loopEnded = -1;
+        std::atomic<qint64> loopEnded = -1;
         int rowsAtClick = 0;
         if (stopAfter > 0) {
             QTimer::singleShot(stopAfter, [&] {
                 TConvertStatus& status = execute.Executor().Converter().Status();
                 rowsAtClick = status.ConvertedRows;
                 // The record loop has ended when the run's end handler fires
-                // (the executor attached the outputer's handlers at the start).
+                // (on the worker; the executor attached the outputer's handlers at the start).
                 status.OnEnd = [&](TConvertStatus& s) {
                     loopEnded = clock.nsecsElapsed();
                     execute.Outputer().HandleEnd(s);
@@ -79,10 +164,14 @@ int main(int argc, char** argv)
         }
         clock.start();
         wizard->SummaryPage()->NextButton()->click();
+        Spin(0, [&] { return !execute.Running(); });
         const qint64 returned = clock.nsecsElapsed();
+        const QString during = probe.Take();
         std::printf("wizard: %d rows in %.3f s\n", execute.Executor().TotalRecords(), returned / 1e9);
+        std::printf("window's thread, idle: %s\n", qPrintable(idle));
+        std::printf("window's thread, during the run: %s\n", qPrintable(during));
         if (clicked >= 0)
-            std::printf("stop: clicked at %d rows; the record loop ended %.1f ms later; the run returned %.1f ms later\n",
+            std::printf("stop: clicked at %d rows; the record loop ended %.1f ms later; the page showed the end %.1f ms later\n",
                         rowsAtClick, (loopEnded - clicked) / 1e6, (returned - clicked) / 1e6);
         wizard.reset();
     });

@@ -30,7 +30,9 @@ r=1
 while [ "$r" -le "$rounds" ]; do
     t0=$(now); "$build/ambertide" access_database="$db" session="$work/job.jif" logfile="$work/cmd.log"; t1=$(now)
     "$build/bench/wizard_bench" access_database="$db" session="$work/job.jif" >"$work/wizard.out"; t2=$(now)
-    echo "round $r: command line $(echo "$t1 - $t0" | bc) s, wizard $(echo "$t2 - $t1" | bc) s ($(cat "$work/wizard.out"))"
+    # The wizard's process also spends 1 s idle measuring the window's answer times.
+    echo "round $r: command line $(echo "$t1 - $t0" | bc) s, wizard process $(echo "$t2 - $t1" | bc) s"
+    sed 's/^/    /' "$work/wizard.out"
     r=$((r + 1))
 done
 # Stop in the middle of the record loop (the file is counted first, which takes a while).

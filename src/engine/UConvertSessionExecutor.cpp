@@ -201,6 +201,8 @@ void TConvertSessionExecutor::Convert()
     Report(QStringLiteral("Start Convert"));
     // A signal from here on ends the run after its current row, with its closing lines.
     const TStopSignal::TDeferral deferral;
+    // A stop asked for before this point ends the loop below through FStopRequested.
+    FConverter.ClearStop();
     FConverter.StartSession();
 
     // After a failed item: ends the writer where the item's rows cannot

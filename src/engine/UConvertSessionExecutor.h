@@ -7,6 +7,7 @@
 #include "USessionExecutor.h"
 
 #include <QStringList>
+#include <atomic>
 
 class TBatchOutputer;
 class TConvertOutputer;
@@ -45,7 +46,8 @@ private:
     void ReportClosing(const QString& text);
     QString ItemName(int index) const;
 
-    bool FStopRequested = false;
+    // Stop comes from the window's thread while a run goes on on a worker.
+    std::atomic<bool> FStopRequested = false;
     TRunResult FRunResult = TRunResult::Success;
     int FItemCount = 0;
     int FTotalRecords = 0;

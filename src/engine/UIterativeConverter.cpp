@@ -6,6 +6,7 @@
 #include "UStopSignal.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 
@@ -23,14 +24,18 @@ void ProcessMessages()
         handler();
         return;
     }
+    QCoreApplication* app = QCoreApplication::instance();
+    // A run on a worker thread leaves the window's thread free; nothing to pump.
+    if (!app || QThread::currentThread() != app->thread())
+        return;
     // A pump is a system call; a window needs a few dozen a second, not one per record.
     constexpr uint64_t PumpIntervalMs = 20;
     static uint64_t lastPump = 0;
     const uint64_t now = GetTickCount64();
-    if (now - lastPump < PumpIntervalMs || !QCoreApplication::instance())
+    if (now - lastPump < PumpIntervalMs)
         return;
     lastPump = now;
-    QCoreApplication::processEvents();
+    app->processEvents();
 }
 
 }  // namespace
@@ -57,7 +62,6 @@ bool TIterativeConverter::Execute()
 
 void TIterativeConverter::StartConvert()
 {
-    FStopped = false;
     FEndedEarly = false;
     FLoggedErrors = 0;
     CalcTotalRows();

@@ -6,6 +6,7 @@
 #include "UConvertStatus.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class TDataConvertItem;
@@ -17,8 +18,10 @@ public:
     // Init, StartConvert, the loop and EndConvert; Cleanup in every case.
     // Errors reach the caller.
     bool Execute();
-    // Ends the loop before the next record.
+    // Ends the loop before the next record. A stop asked for before the loop
+    // starts still ends it: only ClearStop takes it back, when a run begins.
     void Stop() { FStopped = true; }
+    void ClearStop() { FStopped = false; }
     bool Stopped() const { return FStopped; }
     // The loop ended before the source did: on request or at the error limit.
     bool EndedEarly() const { return FEndedEarly; }
@@ -67,7 +70,8 @@ private:
     bool StopTest();
     void UpdateConverted();
 
-    bool FStopped = false;
+    // Set by Stop from the window's thread while the record loop runs on another.
+    std::atomic<bool> FStopped = false;
     bool FEndedEarly = false;
     int FErrorsToAllow = 0;
     TConvertStatus FStatus;

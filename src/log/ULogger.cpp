@@ -4,17 +4,26 @@
 
 void TLogger::AddAppender(TLogAppender* appender)
 {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
     FAppenders.push_back(appender);
 }
 
 void TLogger::RemoveAppender(TLogAppender* appender)
 {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
     FAppenders.erase(std::remove(FAppenders.begin(), FAppenders.end(), appender), FAppenders.end());
 }
 
 bool TLogger::HasAppender(const TLogAppender* appender) const
 {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
     return std::find(FAppenders.begin(), FAppenders.end(), appender) != FAppenders.end();
+}
+
+int TLogger::AppenderCount() const
+{
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    return static_cast<int>(FAppenders.size());
 }
 
 QString TLogger::LevelPrefix(TLogLevel level)
@@ -36,6 +45,7 @@ QString TLogger::FormatLine(TLogLevel level, const QString& message)
 
 void TLogger::Log(TLogLevel level, const QString& message)
 {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
     if (FAppenders.empty())
         return;
     const QString line = FormatLine(level, message);

@@ -1,9 +1,11 @@
 #pragma once
-// A named logger: an ordered list of appenders it does not own.
+// A named logger: an ordered list of appenders it does not own. A run on a
+// worker thread logs while the window's thread may log too.
 
 #include "ULogAppender.h"
 
 #include <QString>
+#include <mutex>
 #include <vector>
 
 class TLogger {
@@ -14,7 +16,7 @@ public:
     void AddAppender(TLogAppender* appender);
     void RemoveAppender(TLogAppender* appender);
     bool HasAppender(const TLogAppender* appender) const;
-    int AppenderCount() const { return static_cast<int>(FAppenders.size()); }
+    int AppenderCount() const;
 
     void Log(TLogLevel level, const QString& message);
     void Debug(const QString& message) { Log(TLogLevel::Debug, message); }
@@ -29,5 +31,7 @@ public:
 
 private:
     QString FName;
+    // Recursive: an appender may log or detach itself while a line goes out.
+    mutable std::recursive_mutex FLock;
     std::vector<TLogAppender*> FAppenders;
 };

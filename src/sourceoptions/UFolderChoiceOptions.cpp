@@ -90,6 +90,14 @@ QString TFolderChoiceOptions::FullPath(const QString& itemName) const
     return prefix + WithoutLeadingSeparators(itemName);
 }
 
+QString TFolderChoiceOptions::GetDescription() const
+{
+    QString folder = FDataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + FFilter + (FRecursive ? QStringLiteral(" (with subfolders)") : QString());
+}
+
 void TFolderChoiceOptions::ConfigureItem(TSourceOptions& options, int index)
 {
     if (auto* file = dynamic_cast<TFileSourceOptions*>(&options)) {

@@ -21,6 +21,8 @@ public:
     bool IsEqual(const TDataConvertModel& other) const override;
     // Rescans the folder and rebuilds the item names.
     void Refresh() override;
+    // The folder with the filter, e.g. "/data/in/*.json", and " (with subfolders)" when recursive.
+    QString GetDescription() const override;
 
     // The path after the data folder, leading separators removed; a path
     // outside the folder stays whole.

@@ -1,8 +1,11 @@
 // make screenshots: renders every registered window to build/screenshots/NAME.png.
-// Usage: ambertide_screenshots OUTPUT_FOLDER [NAME ...]
+// Usage: ambertide_screenshots [--audit] OUTPUT_FOLDER [NAME ...]
+// With --audit, each window is also checked as a screen reader finds it; the
+// faults are printed and the exit code is 1 when there are any.
 
 #include "UScreenshots.h"
 
+#include "UAccessibilityAudit.h"
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
 #include "USourcePages.h"
@@ -26,6 +29,16 @@ std::map<QString, TShotBuilder>& Shots()
     return shots;
 }
 
+bool Auditing = false;
+QString CurrentShot;
+QStringList AuditFaults;
+
+void Audit(QWidget* window)
+{
+    if (Auditing)
+        AuditFaults.append(AuditAccessibility(CurrentShot, window));
+}
+
 }  // namespace
 
 void RegisterShot(const QString& name, TShotBuilder builder)
@@ -37,6 +50,8 @@ std::unique_ptr<QWidget> PictureOf(QWidget* page)
 {
     page->resize(820, 560);
     QApplication::processEvents();
+    // The picture holds no controls: the page is audited while it lives.
+    Audit(page);
     auto picture = std::make_unique<QLabel>();
     picture->setPixmap(page->grab());
     picture->resize(page->size());
@@ -50,9 +65,12 @@ int main(int argc, char** argv)
     TInteractiveApplication qt(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvella"));
     QCoreApplication::setApplicationName(QStringLiteral("Ambertide"));
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    Auditing = !args.isEmpty() && args.first() == QLatin1String("--audit");
+    if (Auditing)
+        args.removeFirst();
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: ambertide_screenshots OUTPUT_FOLDER [NAME ...]\n");
+        std::fprintf(stderr, "usage: ambertide_screenshots [--audit] OUTPUT_FOLDER [NAME ...]\n");
         return 1;
     }
     const QString out = args.first();
@@ -75,8 +93,10 @@ int main(int argc, char** argv)
         if (!only.isEmpty() && !only.contains(name))
             continue;
         try {
+            CurrentShot = name;
             std::unique_ptr<QWidget> w = build(home.path());
             QApplication::processEvents();
+            Audit(w.get());
             const QString file = out + QLatin1Char('/') + name + QStringLiteral(".png");
             if (!w->grab().save(file)) {
                 std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(name), qPrintable(file));
@@ -91,5 +111,7 @@ int main(int argc, char** argv)
     }
     TAmbertide::FreeInstance();
     RunUnitShutdown();
-    return failed ? 1 : 0;
+    for (const QString& fault : AuditFaults)
+        std::printf("%s\n", qPrintable(fault));
+    return failed || !AuditFaults.isEmpty() ? 1 : 0;
 }

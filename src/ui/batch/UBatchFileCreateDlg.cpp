@@ -78,6 +78,12 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(TBatchOptions& options, QWidget* parent
     FSessionFile->setText(options.SessionFile);
     FLogFile->setText(options.LogFile);
     FBatchFile->setText(options.BatchFile);
+    // A typed session brings its names as a browsed one does, on Return or when the box loses the focus.
+    connect(FSessionFile, &QLineEdit::editingFinished, this, [this] {
+        const QString typed = FSessionFile->text().trimmed();
+        if (!typed.isEmpty() && typed != FOptions.SessionFile)
+            PresetSessionFile(typed);
+    });
 
     FPanels = new QVBoxLayout;
     layout->addLayout(FPanels);
@@ -101,17 +107,25 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(TBatchOptions& options, QWidget* parent
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TBatchFileCreateDlg::~TBatchFileCreateDlg() = default;
+TBatchFileCreateDlg::~TBatchFileCreateDlg()
+{
+    // The box loses the focus while the dialog goes away: nothing to propose then.
+    disconnect(FSessionFile, nullptr, this, nullptr);
+}
 
 void TBatchFileCreateDlg::BrowseSessionFile()
 {
     const QString chosen = QFileDialog::getOpenFileName(this, QString(), FSessionFile->text(),
                                                         QStringLiteral("Sessions (*.jif *.jin);;All files (*)"), nullptr,
                                                         QFileDialog::DontUseNativeDialog);
-    if (chosen.isEmpty())
-        return;
+    if (!chosen.isEmpty())
+        PresetSessionFile(chosen);
+}
+
+void TBatchFileCreateDlg::PresetSessionFile(const QString& fileName)
+{
     // A newly chosen session brings its own log and batch file names.
-    FOptions.PresetSessionFile(chosen);
+    FOptions.PresetSessionFile(fileName);
     FSessionFile->setText(FOptions.SessionFile);
     FLogFile->setText(FOptions.LogFile);
     FBatchFile->setText(FOptions.BatchFile);

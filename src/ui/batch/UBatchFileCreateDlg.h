@@ -32,6 +32,7 @@ private:
     void Ok();
     void CreateAndSchedule();
     void BrowseSessionFile();
+    void PresetSessionFile(const QString& fileName);
 
     TBatchOptions& FOptions;
     QLineEdit* FSessionFile;

@@ -30,6 +30,8 @@ TTaskSchedulerForm::TTaskSchedulerForm(QWidget* parent) : QDialog(parent)
     resize(760, 360);
     FGrid = new QTableWidget(0, 3, this);
     FGrid->setObjectName(QStringLiteral("grdTasks"));
+    // Tab leaves the grid in one step; the arrow keys move inside it.
+    FGrid->setTabKeyNavigation(false);
     FGrid->setAccessibleName(QStringLiteral("Scheduled tasks"));
     FGrid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Schedule"), QStringLiteral("Batch File")});
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -68,6 +68,10 @@ TDBObjectView::TDBObjectView(QWidget* parent) : QWidget(parent)
     FPopup->setObjectName(QStringLiteral("pmTree"));
     BuildPopup();
     FCreateTableDlg = new TCreateTableDlg(this);
+    connect(&TTableCreatedNotice::Instance(), &TTableCreatedNotice::Created, this, [this] {
+        if (IsBound())
+            Refresh();
+    });
 
     auto* schemaRow = new QHBoxLayout;
     schemaRow->addWidget(FSchemaLabel);
@@ -270,9 +274,9 @@ void TDBObjectView::CreateTable()
         return;
     TNewTableCreator creator(FLogon->DBType(), *FDictionary, *FExecutor);
     FCreateTableDlg->SetDisplayMode(false);
+    // The dialog's notice of the new table refreshes the tree.
     creator.SetView(FCreateTableDlg);
-    if (creator.CreateTable())
-        Refresh();
+    creator.CreateTable();
 }
 
 void TDBObjectView::DropTable()

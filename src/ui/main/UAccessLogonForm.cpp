@@ -48,6 +48,8 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     auto* fileRow = new QHBoxLayout;
     FFile = new QLineEdit(this);
     FFile->setObjectName(QStringLiteral("edtAccessFile"));
+    // Room for an ordinary path beside the browse and "New" buttons.
+    FFile->setMinimumWidth(320);
     auto* browse = new QToolButton(this);
     browse->setObjectName(QStringLiteral("edtAccessFileBrowse"));
     browse->setText(QStringLiteral("..."));
@@ -114,6 +116,11 @@ void TAccessLogonForm::InitControls()
     FillRecentDatabases();
     const TDBObjectFactory* target = TDBGlobalStore::TargetDBObjectFactory();
     FNew->setVisible(target && &target->Connection() == Connection());
+    // The first input: the file box when there is no database to pick from.
+    if (FRecent->count() == 0)
+        FFile->setFocus();
+    else
+        FRecent->setFocus();
 }
 
 void TAccessLogonForm::FillRecentDatabases()

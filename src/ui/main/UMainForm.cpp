@@ -1,6 +1,7 @@
 #include "UMainForm.h"
 
 #include "UConvertApp.h"
+#include "UConvertSessionExecuteController.h"
 #include "UBatchFileCreator.h"
 #include "UConvertTypeOptions.h"
 #include "UConvertWizard.h"
@@ -117,6 +118,7 @@ void TMainForm::BuildLayout()
     rightLayout->setSpacing(0);
     FTabs = new QTabBar(right);
     FTabs->setObjectName(QStringLiteral("pgcChild"));
+    FTabs->setAccessibleName(QStringLiteral("Open windows"));
     FTabs->setExpanding(false);
     FTabs->setDocumentMode(true);
     FArea = new QMdiArea(right);
@@ -196,7 +198,14 @@ void TMainForm::BuildMenus()
     addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
             {"act1To1", "actNTo1", "", "actOpen1To1Session", "actOpenNTo1Session", "", "actQuery", "actOpenSql", "",
              "actOpenWorkspace", "actSaveWorkspace", "", "actExit"});
-    addMenu(QStringLiteral("mnuDatabase"), QStringLiteral("&Database"), {"actLogon", "actLogoff", "", "actDBInfo"});
+    QMenu* database =
+        addMenu(QStringLiteral("mnuDatabase"), QStringLiteral("&Database"), {"actLogon", "actLogoff", "", "actDBInfo"});
+    // The object tree's entries are reachable from the menu bar too, not only from its popup.
+    database->addSeparator();
+    for (const char* entry : {"mniRefresh", "mniCreateTable", "mniDropTable", "mniViewTableStruct"})
+        if (QAction* a = FObjectView->findChild<QAction*>(QLatin1String(entry)))
+            database->addAction(a);
+    database->addAction(action("actViewTableData"));
     addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"), {"actCreateBatchFile", "actScheduledTasks"});
     addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Options"), {"actSettings"});
 
@@ -210,6 +219,10 @@ void TMainForm::BuildMenus()
         {"actWindowArrange", "Arrange", [this] { FArea->tileSubWindows(); }},
         {"actWindowCascade", "Cascade", [this] { FArea->cascadeSubWindows(); }},
         {"actWindowClose", "Close", [this] { FPager->Close(FPager->ActiveIndex()); }},
+        {"actWindowRename", "Rename", [this] {
+             if (FPager->ActiveIndex() >= 0)
+                 FPager->AskRename(FPager->ActiveIndex());
+         }},
         {"actWindowMinimizeAll", "Minimize All",
          [this] {
              for (QMdiSubWindow* w : FArea->subWindowList())
@@ -232,6 +245,9 @@ void TMainForm::BuildToolBar()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Main"));
     bar->setObjectName(QStringLiteral("tbMain"));
+    // The button that shows the buttons a narrow window has no room for.
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More tools"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->setMovable(false);
     const auto action = [this](const char* name) { return findChild<QAction*>(QLatin1String(name)); };
@@ -322,8 +338,19 @@ void TMainForm::LogonFromStartupSession()
     }
 }
 
+bool TMainForm::ImportRunning()
+{
+    // The run writes through this connection on its own thread.
+    if (!TConvertSessionExecuteController::AnyRunning())
+        return false;
+    QMessageBox::information(this, KCaption, QStringLiteral("An import is running. Stop it or let it end first."));
+    return true;
+}
+
 void TMainForm::Logon()
 {
+    if (ImportRunning())
+        return;
     if (FFacade->Logon()) {
         setWindowTitle(KCaption);
         SetLoggedOn(true);
@@ -337,7 +364,7 @@ void TMainForm::Logon()
 
 void TMainForm::Logoff()
 {
-    if (!FFacade->Logoff())
+    if (ImportRunning() || !FFacade->Logoff())
         return;
     SetLoggedOn(false);
     setWindowTitle(KNotLoggedOnCaption);

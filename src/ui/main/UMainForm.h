@@ -52,6 +52,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Says so when an import runs: the connection must not change meanwhile.
+    bool ImportRunning();
     void BuildActions();
     void BuildMenus();
     void BuildToolBar();

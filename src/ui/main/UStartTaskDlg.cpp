@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,12 +40,16 @@ TStartTaskDlg::TStartTaskDlg(const TLaunchRoads& roads, QWidget* parent) : QDial
 
 void TStartTaskDlg::AddLink(const QString& name, const QString& caption, QAction* action, int row)
 {
-    auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()), this);
+    // A button drawn as a link: one Tab stop, Return or Space presses it, and
+    // assistive technology sees a button with its press action.
+    auto* link = new QPushButton(caption, this);
     link->setObjectName(name);
-    link->setAccessibleName(caption);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    link->setFocusPolicy(Qt::StrongFocus);
-    connect(link, &QLabel::linkActivated, this, [this, action] { Choose([action] { action->trigger(); }); });
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); text-decoration: underline; text-align: left;"
+                                       " border: none; padding: 2px; }"
+                                       " QPushButton:focus { outline: 1px dotted palette(text); }"));
+    connect(link, &QPushButton::clicked, this, [this, action] { Choose([action] { action->trigger(); }); });
     FGrid->addWidget(link, row, 0);
 }
 

@@ -11,6 +11,8 @@ TJsonNodeBrowser::~TJsonNodeBrowser() = default;
 void TJsonNodeBrowser::OpenReader(const QString& fileName, const QString& dataItem, int sublevel)
 {
     FReader->Close();
+    FReader->SetFileNameAsColumn(FFileNameAsColumn);
+    FReader->SetFileNameWithoutExt(FFileNameWithoutExt);
     FReader->OpenFile(fileName);
     FReader->SetDataItem(dataItem);
     FReader->SetSublevel(sublevel);
@@ -37,6 +39,12 @@ TJsonPreview TJsonNodeBrowser::Preview(const QString& fileName, const QString& d
     preview.Rows = ReadFirstRows(*FReader, maxRows);
     FReader->Close();
     return preview;
+}
+
+void TJsonNodeBrowser::SetFileNameColumn(bool asColumn, bool withoutExt)
+{
+    FFileNameAsColumn = asColumn;
+    FFileNameWithoutExt = withoutExt;
 }
 
 QString TJsonNodeBrowser::RootNodeText(const QString& fileName)

@@ -30,6 +30,8 @@ public:
     // elements of an array of objects.
     QStringList ChildNames(const QString& fileName, const QString& nodePath);
     TJsonPreview Preview(const QString& fileName, const QString& dataItem, int sublevel, int maxRows = PreviewRows);
+    // The folder's "FileName As Column" choice: the preview ends with that column, as the run does.
+    void SetFileNameColumn(bool asColumn, bool withoutExt);
 
     // The text of the root node: "[]" for a top-level array or a file of many objects, else "{}".
     static QString RootNodeText(const QString& fileName);
@@ -40,4 +42,6 @@ private:
     void OpenReader(const QString& fileName, const QString& dataItem, int sublevel);
 
     std::unique_ptr<TJsonReader> FReader;
+    bool FFileNameAsColumn = false;
+    bool FFileNameWithoutExt = false;
 };

@@ -25,6 +25,7 @@ void TJsonSourceController::UpdateView()
     const TJsonSourceOptions& options = JsonOptions();
     TJsonSourceView& view = JsonView();
     TEventsDetached detached(view);
+    view.SetFileNameColumn(options.FileNameAsColumn(), options.FileNameWithoutExt());
     view.LoadJsonFile(options.GetFileName());
     view.SetDataItem(options.DataItem());
     // A new session holds depth 0, which reads like 1.
@@ -44,5 +45,7 @@ void TJsonSourceController::UpdateOptions()
 
 void TJsonSourceController::SetSourceFile(const QString& fileName)
 {
+    const TJsonSourceOptions& options = JsonOptions();
+    JsonView().SetFileNameColumn(options.FileNameAsColumn(), options.FileNameWithoutExt());
     JsonView().LoadJsonFile(fileName);
 }

@@ -16,7 +16,7 @@ public:
     void UpdateView() override;
     // The file (only where the page chooses it), the data item, the depth.
     void UpdateOptions() override;
-    // Slot 7: the URL page hands over the file it downloaded.
+    // The URL page hands over the file it downloaded.
     void SetSourceFile(const QString& fileName) override;
 
     TJsonSourceView& JsonView() const;

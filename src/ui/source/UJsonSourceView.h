@@ -18,6 +18,7 @@ public:
     // Sets the file box and loads the file; a missing file is said so. An
     // empty name clears the page.
     void LoadJsonFile(const QString& fileName);
+    void SetFileNameColumn(bool asColumn, bool withoutExt) { FBrowser.SetFileNameColumn(asColumn, withoutExt); }
     // Stores the path, then SelectPath.
     void SetDataItem(const QString& path);
     const QString& DataItem() const { return FSelectedPath; }

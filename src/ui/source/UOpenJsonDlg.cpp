@@ -70,9 +70,10 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent)
     sublevel->setObjectName(QStringLiteral("cbbSublevel"));
     for (int level = 1; level <= 5; ++level)
         sublevel->addItem(QString::number(level));
-    facts->addWidget(new QLabel(QStringLiteral("Value Node:"), right), 0, 0);
+    // The captions label their values for screen readers.
+    facts->addWidget(Caption(QStringLiteral("Value Node:"), valueNode, right), 0, 0);
     facts->addWidget(valueNode, 0, 1);
-    facts->addWidget(new QLabel(QStringLiteral("Records:"), right), 0, 2);
+    facts->addWidget(Caption(QStringLiteral("Records:"), rows, right), 0, 2);
     facts->addWidget(rows, 0, 3);
     facts->addWidget(Caption(QStringLiteral("To &Sublevel"), sublevel, right), 0, 4);
     facts->addWidget(sublevel, 0, 5);
@@ -81,6 +82,8 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent)
     rightLayout->addLayout(facts);
     auto* sheet = new QTableWidget(right);
     sheet->setObjectName(QStringLiteral("grdSheet"));
+    // Tab leaves the grid in one step; the arrow keys move inside it.
+    sheet->setTabKeyNavigation(false);
     sheet->setAccessibleName(QStringLiteral("Preview"));
     sheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sheet->verticalHeader()->hide();

@@ -4,10 +4,11 @@
 #include "UQueryTableModel.h"
 #include "UTextViewerForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 void TDBGridSelectOptions::SetMode(TGridSelectMode mode, int column, int row)
 {
@@ -98,6 +99,8 @@ void TRecNoHeader::paintSection(QPainter* painter, const QRect& rect, int logica
 TPanDBGrid::TPanDBGrid(QWidget* parent) : QTableView(parent)
 {
     setObjectName(QStringLiteral("SqlGrid"));
+    // Tab leaves the grid in one step; the arrow keys move inside it.
+    setTabKeyNavigation(false);
     FIndicator = new TRecNoHeader(this);
     setVerticalHeader(FIndicator);
     horizontalHeader()->setSectionsClickable(true);
@@ -109,8 +112,6 @@ TPanDBGrid::TPanDBGrid(QWidget* parent) : QTableView(parent)
     connect(this, &QTableView::clicked, this, &TPanDBGrid::CellClicked);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TPanDBGrid::ColumnTitleClicked);
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, &TPanDBGrid::IndicatorClicked);
-    if (auto* corner = findChild<QAbstractButton*>())
-        connect(corner, &QAbstractButton::clicked, this, &TPanDBGrid::CornerClicked);
 }
 
 void TPanDBGrid::changeEvent(QEvent* event)
@@ -198,6 +199,7 @@ void TPanDBGrid::ColumnTitleClicked(int column)
 {
     if (!FModel)
         return;
+    const QScopedValueRollback selecting(FSelectingForMode, true);
     clearSelection();
     FSelectOptions.SetMode(TGridSelectMode::Column, column);
     selectColumn(column);
@@ -207,15 +209,34 @@ void TPanDBGrid::IndicatorClicked(int row)
 {
     if (!FModel)
         return;
+    const QScopedValueRollback selecting(FSelectingForMode, true);
     clearSelection();
     FSelectOptions.SetMode(TGridSelectMode::Row, -1, row + 1);
     selectRow(row);
 }
 
-void TPanDBGrid::CornerClicked()
+void TPanDBGrid::selectAll()
 {
-    if (!FModel || FSelectOptions.Mode() == TGridSelectMode::All)
+    if (!FModel)
         return;
+    const QScopedValueRollback selecting(FSelectingForMode, true);
     FSelectOptions.SetMode(TGridSelectMode::All);
-    selectAll();
+    QTableView::selectAll();
+}
+
+void TPanDBGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TPanDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (FModel && current.isValid() && !FSelectingForMode)
+        FSelectOptions.SetMode(TGridSelectMode::Cell, current.column(), current.row());
 }

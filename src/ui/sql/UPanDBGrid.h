@@ -66,6 +66,8 @@ public:
     void PostEdit();
     void CancelEdit();
     void RefreshLayout();
+    // Ctrl+A and the corner button: everything, with the titles.
+    void selectAll() override;
 
 signals:
     // A memo or binary cell was clicked: its text for the viewer.
@@ -73,15 +75,20 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Ctrl+C copies what the mode selects.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A cell reached with the keyboard is the one a copy takes, as a clicked one is.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     QWidget* OpenEditor() const;
     void CellClicked(const QModelIndex& index);
     void ColumnTitleClicked(int column);
     void IndicatorClicked(int row);
-    void CornerClicked();
 
     TQueryTableModel* FModel = nullptr;
     TRecNoHeader* FIndicator;
     TDBGridSelectOptions FSelectOptions{this};
+    // Set while a column, a row or everything is being selected for a mode.
+    bool FSelectingForMode = false;
 };

@@ -113,6 +113,7 @@ void TSqlForm::BuildLayout()
 {
     FToolBar = new QToolBar(this);
     FToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    FToolBar->setAccessibleName(QStringLiteral("Query tools"));
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto addButton = [this](const char* name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
         auto* button = new QToolButton(FToolBar);

@@ -1,5 +1,6 @@
 #include "UCreateTableDlg.h"
 
+#include "UCellBoxMirror.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDestTableCreator.h"
@@ -43,6 +44,8 @@ QTableWidget* Grid(const QString& name, const QStringList& headers, QWidget* par
     auto* grid = new QTableWidget(0, headers.size(), parent);
     grid->setObjectName(name);
     grid->setHorizontalHeaderLabels(headers);
+    // Tab leaves the grid in one step; the arrow keys move inside it.
+    grid->setTabKeyNavigation(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(24);
@@ -116,6 +119,9 @@ void TCreateTableDlg::BuildLayout()
     head->addWidget(modeLabel, 1, 2);
     head->addWidget(FMode, 1, 3);
     head->setColumnStretch(1, 1);
+    // A caption keeps clear of the box before it.
+    head->setColumnMinimumWidth(2, modeLabel->sizeHint().width() + 12);
+    head->setHorizontalSpacing(8);
     layout->addLayout(head);
 
     FPanels = new QStackedWidget(this);
@@ -215,7 +221,15 @@ bool TCreateTableDlg::ShowModal(TCreateTableCommand& command)
     FPages->setCurrentIndex(0);
     exec();
     FCommand = nullptr;
+    if (FCreated)
+        emit TTableCreatedNotice::Instance().Created();
     return FCreated;
+}
+
+TTableCreatedNotice& TTableCreatedNotice::Instance()
+{
+    static TTableCreatedNotice notice;
+    return notice;
 }
 
 void TCreateTableDlg::Configure()
@@ -314,6 +328,7 @@ void TCreateTableDlg::WriteColumnRow(int row)
         type->setAccessibleName(QStringLiteral("Data Type"));
         type->setEditable(true);
         type->addItems(FCommand->TableCreator()->FieldTypeList().List());
+        MirrorCellBox(FColumns, row, clmDataType, type);
         FColumns->setCellWidget(row, clmDataType, type);
     }
     type->setEnabled(editable);
@@ -336,6 +351,7 @@ void TCreateTableDlg::WriteIndexRow(int row)
         type = new QComboBox(FIndexes);
         type->setAccessibleName(QStringLiteral("Index Type"));
         type->addItems({Unique, NonUnique});
+        MirrorCellBox(FIndexes, row, clmIndexType, type);
         FIndexes->setCellWidget(row, clmIndexType, type);
     }
     type->setEnabled(editable);

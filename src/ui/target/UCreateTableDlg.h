@@ -21,6 +21,17 @@ class QTableWidget;
 class QToolButton;
 class TDBObjectFactory;
 
+// Tells the views of the database's objects (the main window's tree) that a
+// table was created, wherever it was: from the tree or from a wizard's target page.
+class TTableCreatedNotice : public QObject {
+    Q_OBJECT
+public:
+    static TTableCreatedNotice& Instance();
+
+signals:
+    void Created();
+};
+
 class TCreateTableDlg : public QDialog, public TCreateTableView {
     Q_OBJECT
 public:

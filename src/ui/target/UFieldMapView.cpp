@@ -1,5 +1,6 @@
 #include "UFieldMapView.h"
 
+#include "UCellBoxMirror.h"
 #include "UFieldMapUIPackage.h"
 #include "UGuarded.h"
 #include "UTargetMessage.h"
@@ -64,6 +65,7 @@ void TFieldMapView::SetFormatChoices(const QStringList& formats)
         box->addItems(formats);
         box->setCurrentIndex(-1);
         box->setEditText(text);
+        ShowCellBoxText(FControls.grdFields, r, clmDataFormat);
     }
     FormatChoicesChanged();
 }
@@ -92,6 +94,7 @@ QComboBox* TFieldMapView::CellBox(int row, int column)
         });
     }
     box->setCurrentIndex(-1);
+    MirrorCellBox(grid, row, column, box);
     grid->setCellWidget(row, column, box);
     return box;
 }
@@ -118,6 +121,7 @@ void TFieldMapView::ShowRow(int row, const TFieldMapRow& values)
         const QSignalBlocker blocker(field);
         SetTableField(row, values.TableField);
     }
+    ShowCellBoxText(grid, row, clmFieldName);
     SetFormat(row, values.Format);
     grid->setItem(row, clmNullIf, new QTableWidgetItem(values.NullIf));
 }

@@ -26,7 +26,7 @@ public:
     // duplicate-field message; the offending row is selected.
     bool IsViewValid() override;
 
-    // Slot 1: after the format entries change.
+    // After the format entries change.
     virtual void FormatChoicesChanged() {}
     virtual QString GetTableField(int row) const = 0;
     virtual void SetTableField(int row, const QString& name) = 0;

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -51,6 +52,8 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     loadType->setCurrentIndex(0);
     auto* updateKey = Named(new QComboBox(area), "cbbUpdateKey");
     updateKey->setEditable(true);
+    // The typing box inside the drop-down is what a screen reader reaches.
+    updateKey->lineEdit()->setAccessibleName(QStringLiteral("Update Key"));
     updateKey->setMinimumWidth(140);
     auto* updateKeyLabel = Named(Caption(QStringLiteral("Update &Key"), updateKey, area), "lblUpdateKey");
     updateKeyLabel->hide();
@@ -76,14 +79,23 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     WorkLayout()->addLayout(head);
 
     auto* grid = Named(new QTableWidget(0, 5, area), "grdFields");
+    // Tab leaves the grid in one step; the arrow keys move inside it.
+    grid->setTabKeyNavigation(false);
     grid->setHorizontalHeaderLabels({QStringLiteral("Include"), QStringLiteral("File Column"), QStringLiteral("Table Field"),
                                      QStringLiteral("Date/Number Format"), QStringLiteral("NULLIF")});
-    // Wider than the original design's 44, 79, 85, 108 and 52 pixels: field
-    // names and the longest date formats stay readable at today's font sizes.
-    const int widths[] = {52, 120, 130, 190, 70};
-    for (int c = 0; c < 5; ++c)
-        grid->setColumnWidth(c, widths[c]);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setAccessibleName(QStringLiteral("Columns Map"));
+    // The two name columns share what the page gives beside the check, the
+    // format (wide enough for the longest date format) and NULLIF columns, so
+    // that all five fit the page and grow with it.
+    QHeaderView* header = grid->horizontalHeader();
+    header->setMinimumSectionSize(40);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int c : {1, 2})
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::Fixed);
+    grid->setColumnWidth(3, 180);
+    header->setSectionResizeMode(4, QHeaderView::Fixed);
+    grid->setColumnWidth(4, 64);
     grid->verticalHeader()->setDefaultSectionSize(26);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -17,9 +17,9 @@ class TDestController : public TDataConvertController {
     AMBERTIDE_CLASS(TDestController)
 public:
     virtual void SetSourceOptions(TSourceOptions* source) { FSource = source; }
-    // Slot 6: the source changed.
+    // The source changed.
     virtual void SourceChanged() {}
-    // Slot 7: shows the rows the destination holds.
+    // Shows the rows the destination holds.
     virtual void ShowTargetData() = 0;
 
     // The framework's calls: the first source item, a changed part, "View".

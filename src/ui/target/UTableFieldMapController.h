@@ -26,14 +26,14 @@ public:
     void SetItemOptions(TSourceOptions* source, TDestOptions* dest) override;
     void PartChanged(TChangedPart part) override;
 
-    // Slot 6: the date format the destination matcher detects for a field
+    // The date format the destination matcher detects for a field
     // over the samples of the source column.
     virtual QString DetectFieldFormat(const QString& field, int column);
-    // Slot 7: one row per source column.
+    // One row per source column.
     virtual void BuildRows() = 0;
-    // Slot 8: the "Table Field" entries.
+    // The "Table Field" entries.
     virtual void FillFieldChoices() = 0;
-    // Slot 9: stores them; the format entries follow an enabled matcher.
+    // Stores them; the format entries follow an enabled matcher.
     virtual void SetDestOptions(TDestOptions* dest);
     // Slots 10 and 11.
     virtual void SourceChanged() = 0;

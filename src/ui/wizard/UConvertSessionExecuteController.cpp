@@ -5,6 +5,7 @@
 #include "UDBGlobalStore.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
+#include "UGuarded.h"
 #include "UProgressConvertOutputer.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 
 TConvertExecuteUIPackage::TConvertExecuteUIPackage() = default;
 TConvertExecuteUIPackage::~TConvertExecuteUIPackage() = default;
@@ -32,13 +34,33 @@ void TConvertExecuteUIPackage::BindControls(QWidget* form)
     FMemo = std::make_unique<TQtMemoControl>(memOutput);
 }
 
+void TConvertExecuteUIPackage::ShowPending()
+{
+    for (TQtWidgetControl* control : std::initializer_list<TQtWidgetControl*>{FBar.get(), FStatus.get(), FNotice.get(),
+                                                                              FPercent.get(), FMemo.get()})
+        if (control)
+            control->ShowPending();
+}
+
 TConvertSessionExecuteController::TConvertSessionExecuteController()
-    : FExecutor(std::make_unique<TConvertSessionExecutor>()), FOutputer(std::make_unique<TProgressConvertOutputer>())
+    : FExecutor(std::make_unique<TConvertSessionExecutor>()),
+      FOutputer(std::make_unique<TProgressConvertOutputer>()),
+      FContext(std::make_unique<QObject>())
 {
     FExecutor->SetOutputer(FOutputer.get());
 }
 
-TConvertSessionExecuteController::~TConvertSessionExecuteController() = default;
+TConvertSessionExecuteController::~TConvertSessionExecuteController()
+{
+    // The page goes away during a run: the run stops and what it committed stays.
+    if (FWorker) {
+        Stop();
+        FWorker->wait();
+        delete FWorker;
+    }
+    if (FRunning)
+        --RunningCount;
+}
 
 void TConvertSessionExecuteController::CreateView()
 {
@@ -53,8 +75,10 @@ void TConvertSessionExecuteController::SetSession(TConvertSession* session)
     FExecutor->SetSession(session);
 }
 
-bool TConvertSessionExecuteController::Run()
+bool TConvertSessionExecuteController::Run(std::function<void()> onEnd)
 {
+    if (FRunning)
+        return false;
     if (TDBObjectFactory* source = TDBGlobalStore::SourceDBObjectFactory())
         if (!source->GetLogon().EnsureConnected())
             return false;
@@ -65,15 +89,42 @@ bool TConvertSessionExecuteController::Run()
     FOutputer->Clear();
     FOutputer->WriteLog(QStringLiteral("Converting..."));
     FRunning = true;
-    struct TDone {
-        bool& Running;
-        ~TDone() { Running = false; }
-    } done{FRunning};
-    return FExecutor->Execute();
+    ++RunningCount;
+    FWorkerDone = false;
+    FError = nullptr;
+    delete FWorker;
+    FWorker = QThread::create([this] {
+        try {
+            FExecutor->Execute();
+        } catch (...) {
+            FError = std::current_exception();
+        }
+        FWorkerDone = true;
+    });
+    // Queued behind every change the worker queued for the page's widgets.
+    QObject::connect(FWorker, &QThread::finished, FContext.get(), [this, onEnd = std::move(onEnd)] {
+        FWorker->wait();
+        const std::exception_ptr error = std::exchange(FError, nullptr);
+        FRunning = false;
+        --RunningCount;
+        // The page shows the run's last state before its end handler looks at it.
+        if (auto* controls = dynamic_cast<TConvertExecuteUIPackage*>(Package()))
+            controls->ShowPending();
+        RunGuarded([&] {
+            if (onEnd)
+                onEnd();
+            if (error)
+                std::rethrow_exception(error);
+        });
+    });
+    FWorker->start();
+    return true;
 }
 
 void TConvertSessionExecuteController::Stop()
 {
-    FExecutor->Stop();
+    // After the worker's end the executor would keep the request for the next run.
+    if (!FWorkerDone)
+        FExecutor->Stop();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("AmbertideConvert Stop"));
 }

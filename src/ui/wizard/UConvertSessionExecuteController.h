@@ -2,14 +2,20 @@
 // The convert page's part: the bundle of its progress controls and the
 // controller that runs the session through the same TConvertSessionExecutor
 // as the command line, reporting to a TProgressConvertOutputer over the
-// page's widgets.
+// page's widgets. The run goes on a worker thread, so the window answers the
+// user (and assistive technology) while it goes on.
 
 #include "UDataConvertController.h"
 #include "UQtProgressControls.h"
 
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QObject;
+class QThread;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -23,6 +29,8 @@ public:
     TConvertExecuteUIPackage();
     ~TConvertExecuteUIPackage() override;
     void BindControls(QWidget* form) override;
+    // Shows what the run changed and its controls hold back for their next turn.
+    virtual void ShowPending();
 
     QProgressBar* pbConvert = nullptr;
     QLabel* lblMessage = nullptr;
@@ -55,12 +63,18 @@ public:
     // The bundle must be a TConvertExecuteUIPackage; its controls go to the outputer.
     void CreateView() override;
     void SetSession(TConvertSession* session);
-    // Connects to the target database first (false when that fails); then the
-    // log file, an empty output, "Converting..." and the executor's run.
-    virtual bool Run();
+    // Connects to the databases first (false when that fails, and onEnd is
+    // not called); then the log file, an empty output, "Converting..." and the
+    // executor's run on a worker thread. onEnd runs on this thread after every
+    // change the run made to the page; an error that escaped the executor is
+    // raised after it.
+    virtual bool Run(std::function<void()> onEnd);
     // Ends the run after its current record.
     void Stop();
+    // From Run until onEnd has returned.
     bool Running() const { return FRunning; }
+    // Whether any import runs now: the database must stay connected meanwhile.
+    static bool AnyRunning() { return RunningCount > 0; }
 
     TConvertSessionExecutor& Executor() const { return *FExecutor; }
     TProgressConvertOutputer& Outputer() const { return *FOutputer; }
@@ -70,5 +84,12 @@ private:
     TConvertSession* FSession = nullptr;
     std::unique_ptr<TConvertSessionExecutor> FExecutor;
     std::unique_ptr<TProgressConvertOutputer> FOutputer;
+    // Lives on this thread and receives the worker's end.
+    std::unique_ptr<QObject> FContext;
+    QThread* FWorker = nullptr;
+    std::atomic<bool> FWorkerDone = true;
+    std::exception_ptr FError;
     bool FRunning = false;
+    // Runs of all controllers, counted on the window's thread.
+    static inline int RunningCount = 0;
 };

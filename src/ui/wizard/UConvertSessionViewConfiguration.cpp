@@ -80,6 +80,10 @@ TConvertSessionViewConfiguration::TConvertSessionViewConfiguration(const TWizard
                                               TConvertUIPackage::Execute,  TConvertUIPackage::Misc};
     for (int r = 0; r < RoleCount; ++r)
         FControllers[r]->InitUI(&package.Part(parts[r]));
+    // The summary page's own options show their values from the start (no
+    // errors allowed, the proposed log file); a loaded session fills them again.
+    for (TRole r : {RowsSelect, Misc})
+        FControllers[r]->LoadSessionOptions();
 }
 
 TConvertSessionViewConfiguration::~TConvertSessionViewConfiguration() = default;

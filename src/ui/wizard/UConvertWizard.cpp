@@ -170,19 +170,21 @@ void TConvertWizard::RunConversion()
     const auto after = [this] {
         FConvertPage->AfterConvert();
         FConfiguration->Controller(TConvertSessionViewConfiguration::ItemMap).ConvertEnded();
+        // Closing was asked for while the run went on: the run has stopped, go on closing.
+        if (FCloseAfterRun) {
+            FCloseAfterRun = false;
+            FConvertPage->close();
+        }
     };
+    bool started = false;
     try {
-        FConfiguration->ExecuteController().Run();
+        started = FConfiguration->ExecuteController().Run(after);
     } catch (...) {
         after();
         throw;
     }
-    after();
-    // Closing was asked for while the run went on: the run has stopped, go on closing.
-    if (FCloseAfterRun) {
-        FCloseAfterRun = false;
-        FConvertPage->close();
-    }
+    if (!started)
+        after();
 }
 
 bool TConvertWizard::CanCloseConvertPage()
@@ -350,9 +352,11 @@ void TNTo1Wizard::SourceSetNext()
     set->Refresh();
     // The first-file page, the target page and the preview read the folder's
     // first file, as they do when a session is loaded.
+    // The folder page's choices (the file name as a column) reach the first
+    // item before the later pages read its columns.
     const QString first = set->ChoiceOptions().FirstItemName();
     if (!first.isEmpty())
-        set->SourceOptions().SetSourceName(first);
+        set->ChoiceOptions().ConfigureItem(set->SourceOptions(), 0);
     sourceSet->SaveAndNotify();
     // Until a data item was chosen (by a loaded session or on the page), the
     // first-file page opens the file as a new one, on its default node.

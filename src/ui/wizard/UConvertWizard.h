@@ -69,21 +69,21 @@ protected:
     // The construction steps; the leaf constructor calls it (they are virtual).
     void Build();
 
-    // Slot 0: the source pages, added with AddPage.
+    // The source pages, added with AddPage.
     virtual void CreateSourcePages() = 0;
-    // Slot 1.
+    // Pages between the target and the summary page; none in this product.
     virtual void CreateExtraPages() {}
-    // Slot 2.
+    // The steps list shown on every page.
     virtual QList<TWizardStep> DefineSteps() const = 0;
-    // Slot 3: each part of the package to its page.
+    // Each part of the package to its page.
     virtual void BindPackages() = 0;
-    // Slot 4.
+    // Adjusts the new session before the controllers see it.
     virtual void AfterSessionCreated() {}
-    // Slot 5.
+    // Before the parts of the package are bound to the pages.
     virtual void BeforeBinding() {}
-    // Slot 6: Next on the target page.
+    // Next on the target page.
     virtual void TargetNext();
-    // Slot 7: fills the summary page and shows it.
+    // Fills the summary page and shows it.
     virtual void StartAfterLoad();
 
     TWizardDlg* AddPage(std::unique_ptr<TWizardDlg> page);

@@ -27,17 +27,17 @@ public:
     TDataConvertController();
     ~TDataConvertController() override;
 
-    // Slot 0: the view's values into the options.
+    // The view's values into the options.
     virtual void UpdateOptions() {}
-    // Slot 1: the options' values into the view (with its events detached).
+    // The options' values into the view (with its events detached).
     virtual void UpdateView() {}
-    // Slot 2: cast the bound bundle to the expected class and build the view.
+    // Cast the bound bundle to the expected class and build the view.
     virtual void CreateView() {}
-    // Slot 3: binds the sub-controllers; a container must supply its own.
+    // Binds the sub-controllers; a container must supply its own.
     virtual void InitUIForSubControllers();
-    // Slot 4.
+    // Whether the view's values can be used; the view shows what is wrong.
     virtual bool IsValid() { return true; }
-    // Slot 5: containers pass the options on to their sub-controllers.
+    // Containers pass the options on to their sub-controllers.
     virtual void SetOptions(TDataConvertModel* options) { FOptions = options; }
     // The destination set also learns the source set.
     virtual void SetSourceSet(TSourceSetOptions* sourceSet) {}
@@ -99,9 +99,9 @@ private:
 class TSourceController : public TDataConvertController {
     AMBERTIDE_CLASS(TSourceController)
 public:
-    // Slot 6.
+    // The convert type the page works for (its file filters, its nouns).
     virtual void SetConvertTypeName(const QString& name) { FConvertTypeName = name; }
-    // Slot 7 (the JSON source page): the file the source reads.
+    // The JSON source page: the file the source reads.
     virtual void SetSourceFile(const QString& fileName) {}
     const QString& ConvertTypeName() const { return FConvertTypeName; }
 

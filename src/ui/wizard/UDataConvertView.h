@@ -37,7 +37,7 @@ public:
     TDataConvertView();
     ~TDataConvertView() override;
 
-    // Slot 0: checks the input and shows what is wrong; true in the base.
+    // Checks the input and shows what is wrong; true in the base.
     virtual bool IsViewValid() { return true; }
 
     // Listens to the control's change signal (by its class: text, index,

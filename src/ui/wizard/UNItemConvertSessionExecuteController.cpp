@@ -24,6 +24,15 @@ void TNItemConvertExecuteUIPackage::BindControls(QWidget* form)
     FItemNotice = std::make_unique<TQtLabelControl>(lblItemNotify);
 }
 
+void TNItemConvertExecuteUIPackage::ShowPending()
+{
+    TConvertExecuteUIPackage::ShowPending();
+    for (TQtWidgetControl* control : std::initializer_list<TQtWidgetControl*>{FItemBar.get(), FItemStatus.get(),
+                                                                              FItemPercent.get(), FItemNotice.get()})
+        if (control)
+            control->ShowPending();
+}
+
 TNItemConvertSessionExecuteController::TNItemConvertSessionExecuteController() = default;
 TNItemConvertSessionExecuteController::~TNItemConvertSessionExecuteController()
 {

@@ -13,6 +13,7 @@ public:
     TNItemConvertExecuteUIPackage();
     ~TNItemConvertExecuteUIPackage() override;
     void BindControls(QWidget* form) override;
+    void ShowPending() override;
 
     QProgressBar* pbItems = nullptr;
     QLabel* lblItemMessage = nullptr;

@@ -4,54 +4,220 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 
-int TQtProgressBarControl::Maximum() const { return FBar->maximum(); }
+TQtWidgetControl::TQtWidgetControl(QWidget* widget) : FWidget(widget), FContext(std::make_unique<QObject>())
+{
+    FContext->moveToThread(widget->thread());
+}
+
+TQtWidgetControl::~TQtWidgetControl() = default;
+
+bool TQtWidgetControl::OnWidgetThread() const
+{
+    return QThread::currentThread() == FWidget->thread();
+}
+
+void TQtWidgetControl::Changed()
+{
+    if (OnWidgetThread()) {
+        FQueued = false;
+        Show();
+        FShown.restart();
+        return;
+    }
+    if (FQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(FContext.get(), [this] { ShowWhenDue(); }, Qt::QueuedConnection);
+}
+
+void TQtWidgetControl::ShowWhenDue()
+{
+    const qint64 wait = FShown.isValid() ? MinShowIntervalMs - FShown.elapsed() : 0;
+    if (wait > 0) {
+        QTimer::singleShot(static_cast<int>(wait), FContext.get(), [this] { ShowWhenDue(); });
+        return;
+    }
+    ShowPending();
+}
+
+void TQtWidgetControl::ShowPending()
+{
+    // Cleared before reading: a change recorded after the read queues a new call.
+    if (!FQueued.exchange(false))
+        return;
+    Show();
+    FShown.restart();
+}
+
+TQtProgressBarControl::TQtProgressBarControl(QProgressBar* bar)
+    : TQtWidgetControl(bar), FBar(bar), FMaximum(bar->maximum()), FPosition(bar->value())
+{
+}
+
+int TQtProgressBarControl::Maximum() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FMaximum;
+}
 
 void TQtProgressBarControl::SetMaximum(int value)
 {
-    // A maximum of 0 would turn the bar into a busy indicator; unknown totals show an empty bar.
-    FBar->setMaximum(value < 1 ? 1 : value);
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        // A maximum of 0 would turn the bar into a busy indicator; unknown totals show an empty bar.
+        FMaximum = value < 1 ? 1 : value;
+    }
+    Changed();
 }
 
-int TQtProgressBarControl::Position() const { return FBar->value(); }
+int TQtProgressBarControl::Position() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FPosition;
+}
 
 void TQtProgressBarControl::SetPosition(int value)
 {
-    if (value > FBar->maximum())
-        FBar->setMaximum(value);
-    FBar->setValue(value);
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (value > FMaximum)
+            FMaximum = value;
+        FPosition = value;
+    }
+    Changed();
 }
 
-void TQtProgressBarControl::Repaint() { FBar->repaint(); }
+void TQtProgressBarControl::Repaint()
+{
+    if (OnWidgetThread())
+        FBar->repaint();
+}
 
-QString TQtLabelControl::Text() const { return FLabel->text(); }
+void TQtProgressBarControl::Show()
+{
+    int maximum = 0;
+    int position = 0;
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        maximum = FMaximum;
+        position = FPosition;
+    }
+    FBar->setMaximum(maximum);
+    FBar->setValue(position);
+}
 
-void TQtLabelControl::SetText(const QString& text) { FLabel->setText(text); }
+TQtLabelControl::TQtLabelControl(QLabel* label) : TQtWidgetControl(label), FLabel(label), FText(label->text()) {}
+
+QString TQtLabelControl::Text() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FText;
+}
+
+void TQtLabelControl::SetText(const QString& text)
+{
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FText = text;
+    }
+    Changed();
+}
 
 void TQtLabelControl::SetHint(const QString& hint)
 {
-    FHint = hint;
-    FLabel->setToolTip(FShowHint ? hint : QString());
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FHint = hint;
+    }
+    Changed();
 }
 
 void TQtLabelControl::SetShowHint(bool show)
 {
-    FShowHint = show;
-    FLabel->setToolTip(show ? FHint : QString());
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FShowHint = show;
+    }
+    Changed();
 }
 
 void TQtLabelControl::SetFontColor(TColorRgb color)
 {
-    QPalette palette = FLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(color));
-    FLabel->setPalette(palette);
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FColor = color;
+        FColorChanged = true;
+    }
+    Changed();
 }
 
-void TQtLabelControl::Repaint() { FLabel->repaint(); }
+void TQtLabelControl::Repaint()
+{
+    if (OnWidgetThread())
+        FLabel->repaint();
+}
 
-void TQtMemoControl::Clear() { FMemo->clear(); }
+void TQtLabelControl::Show()
+{
+    QString text;
+    QString tip;
+    bool colorChanged = false;
+    TColorRgb color = 0;
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        text = FText;
+        tip = FShowHint ? FHint : QString();
+        colorChanged = FColorChanged;
+        color = FColor;
+        FColorChanged = false;
+    }
+    FLabel->setText(text);
+    FLabel->setToolTip(tip);
+    if (colorChanged) {
+        QPalette palette = FLabel->palette();
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(color));
+        FLabel->setPalette(palette);
+    }
+}
 
-void TQtMemoControl::AddLine(const QString& line) { FMemo->appendPlainText(line); }
+TQtMemoControl::TQtMemoControl(QPlainTextEdit* memo) : TQtWidgetControl(memo), FMemo(memo) {}
+
+void TQtMemoControl::Clear()
+{
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FCleared = true;
+        FLines.clear();
+    }
+    Changed();
+}
+
+void TQtMemoControl::AddLine(const QString& line)
+{
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FLines.append(line);
+    }
+    Changed();
+}
+
+void TQtMemoControl::Show()
+{
+    bool cleared = false;
+    QStringList lines;
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        cleared = FCleared;
+        FCleared = false;
+        lines.swap(FLines);
+    }
+    if (cleared)
+        FMemo->clear();
+    if (!lines.isEmpty())
+        FMemo->appendPlainText(lines.join(QLatin1Char('\n')));
+}
 
 TQtItemGridControl::~TQtItemGridControl() = default;
 

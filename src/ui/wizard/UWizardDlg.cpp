@@ -2,6 +2,7 @@
 
 #include "UGuarded.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,12 +18,31 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A page is a window of its own to assistive technology, named by its caption
+// (a plain widget would be a nameless "filler").
+QAccessibleInterface* PageAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TWizardDlg") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
 TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(PageAccessible);
+        return true;
+    }();
+    (void)installed;
     setObjectName(QStringLiteral("WizardDlg"));
     resize(780, 540);
     auto* outer = new QVBoxLayout(this);
@@ -32,7 +52,8 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent, Qt::Window)
     FSteps->setAccessibleName(QStringLiteral("Steps"));
     FSteps->setFixedWidth(180);
     FSteps->setFocusPolicy(Qt::NoFocus);
-    FSteps->setSelectionMode(QAbstractItemView::NoSelection);
+    // The current step is the selected item; the others cannot be selected.
+    FSteps->setSelectionMode(QAbstractItemView::SingleSelection);
     middle->addWidget(FSteps);
     FWorkArea = new QWidget(this);
     FWorkArea->setObjectName(QStringLiteral("pnlWork"));
@@ -45,8 +66,11 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addLayout(FButtonRow);
     FBack = AddButton(QStringLiteral("btnBack"), QStringLiteral("&Back"));
     FNext = AddButton(QStringLiteral("btnNext"), QStringLiteral("&Next"));
-    FCancel = AddButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"));
+    FCancel = AddButton(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
     FNext->setDefault(true);
+    // Escape leaves the wizard as Cancel does (an open drop-down list takes it first).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, FCancel, &QPushButton::click);
     connect(FBack, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnBack) OnBack(); }); });
     connect(FNext, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnNext) OnNext(); }); });
     connect(FCancel, &QPushButton::clicked, this, [this] { close(); });
@@ -94,6 +118,7 @@ QLineEdit* TWizardDlg::AddFileEdit(QWidget* parent, const QString& name, const Q
     browse->setAccessibleName(caption + QStringLiteral(" Browse"));
     row->addWidget(edit, 1);
     row->addWidget(browse);
+    // Queued: a press through assistive technology returns before the file dialog's modal loop.
     connect(browse, &QToolButton::clicked, edit, [edit, caption, filter, kind] {
         const QString start = edit->text().trimmed();
         QString chosen;
@@ -113,7 +138,7 @@ QLineEdit* TWizardDlg::AddFileEdit(QWidget* parent, const QString& name, const Q
         }
         if (!chosen.isEmpty())
             edit->setText(chosen);
-    });
+    }, Qt::QueuedConnection);
     return edit;
 }
 
@@ -128,10 +153,31 @@ void TWizardDlg::SetSteps(const QList<TWizardStep>& steps, int index)
             font.setBold(true);
             item->setFont(font);
             item->setText(QStringLiteral("> ") + item->text());
+        } else {
+            item->setFlags(Qt::ItemIsEnabled);
         }
     }
+    FSteps->setCurrentRow(index);
     if (index >= 0 && index < steps.size())
         setWindowTitle(steps[index].first);
+}
+
+void TWizardDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FocusFirstInput();
+}
+
+void TWizardDlg::FocusFirstInput()
+{
+    // The first control of the work area in Tab order that can take the focus.
+    for (QWidget* w = FWorkArea->nextInFocusChain(); w && w != FWorkArea; w = w->nextInFocusChain()) {
+        if (FWorkArea->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    FNext->setFocus(Qt::TabFocusReason);
 }
 
 void TWizardDlg::closeEvent(QCloseEvent* event)
@@ -235,6 +281,8 @@ TPreviewSummaryDlg::TPreviewSummaryDlg(QWidget* parent) : TSummaryDlg(parent)
     setObjectName(QStringLiteral("PreviewSummaryDlg"));
     auto* preview = new QTableWidget(WorkArea());
     preview->setObjectName(QStringLiteral("grdPreview"));
+    // Tab leaves the grid in one step; the arrow keys move inside it.
+    preview->setTabKeyNavigation(false);
     preview->setAccessibleName(QStringLiteral("Preview"));
     preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     preview->horizontalHeader()->setHighlightSections(false);

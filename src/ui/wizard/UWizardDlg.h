@@ -60,6 +60,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A page that opens puts the focus in its first input.
+    void showEvent(QShowEvent* event) override;
     QVBoxLayout* WorkLayout() const { return FWorkLayout; }
     QHBoxLayout* ButtonRow() const { return FButtonRow; }
     QPushButton* AddButton(const QString& name, const QString& caption);
@@ -70,6 +72,8 @@ protected:
                            TPathKind kind = TPathKind::SaveFile);
 
 private:
+    void FocusFirstInput();
+
     QListWidget* FSteps;
     QWidget* FWorkArea;
     QVBoxLayout* FWorkLayout;

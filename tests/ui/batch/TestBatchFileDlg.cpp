@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QWidget>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,6 +198,31 @@ TEST_F(TBatchFileDlgTest, ValidationMessagesComeInOrderAndWriteNothing)
         EXPECT_EQ(ReadFileBytes(session), before);
     }
     EXPECT_TRUE(Opened.isEmpty());
+}
+
+TEST_F(TBatchFileDlgTest, ATypedSessionPathProposesItsLogAndBatchNamesWhenTheBoxLosesTheFocus)
+{
+    TAccessDBLogonOption logon;
+    logon.Database = Database;
+    TLogonBatchOptions options;
+    options.TargetLogonOption = &logon;
+    TLogonBatchFileCreateDlg dialog(options);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* session = dialog.findChild<QLineEdit*>(QStringLiteral("edtSessionFile"));
+    auto* log = dialog.findChild<QLineEdit*>(QStringLiteral("edtLogFile"));
+    session->setFocus();
+    QTest::keyClicks(session, Dir.File(QStringLiteral("jobs/nightly.jif")));
+    QTest::keyClick(session, Qt::Key_Tab);
+    EXPECT_EQ(log->text(), Dir.File(QStringLiteral("jobs/nightly.log")));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edtBatchFile"))->text(),
+              Dir.File(QStringLiteral("jobs/nightly.bat")));
+    // A name the user typed afterwards stays when the focus passes the unchanged session box again.
+    log->setText(Dir.File(QStringLiteral("mine.log")));
+    session->setFocus();
+    log->setFocus();
+    EXPECT_EQ(log->text(), Dir.File(QStringLiteral("mine.log")));
 }
 
 // Runs the calling code as an ordinary user while it lives: root writes

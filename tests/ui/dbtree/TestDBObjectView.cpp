@@ -321,11 +321,11 @@ TEST_F(DBObjectViewTest, ViewTableStructShowsTheTableReadOnly)
     EXPECT_EQ(DatabaseTables(), QStringList({"Orders", "Customers", "Products"}));
 }
 
-TEST_F(DBObjectViewTest, CreateTableMakesATableThatTheTreeShows)
+// Fills the create-table dialog with one Integer column and presses OK; returns the outcome text.
+QString CreateArchiveTable(const std::function<void()>& trigger)
 {
-    View->Bind(Factory->GetLogon());
     QString result;
-    WithModals([&] { Entry("Create Table")->trigger(); },
+    WithModals(trigger,
                {[&](QWidget* dialog) {
                     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("edtTableName"))->text(), QString());
                     EXPECT_EQ(dialog->findChild<QTableWidget*>(QStringLiteral("grdColumns"))->rowCount(), 0);
@@ -340,6 +340,21 @@ TEST_F(DBObjectViewTest, CreateTableMakesATableThatTheTreeShows)
                     result = form->findChild<QLabel*>(QStringLiteral("lblResult"))->text();
                     static_cast<QDialog*>(form)->accept();
                 }});
+    return result;
+}
+
+TEST_F(DBObjectViewTest, ATableCreatedByAWizardAppearsInTheTreeAtOnce)
+{
+    View->Bind(Factory->GetLogon());
+    // The wizard's target page creates its table through the same dialog, outside the tree.
+    EXPECT_EQ(CreateArchiveTable([&] { TCreateTableDlg::CreateNewTable(*Factory); }), QStringLiteral("Table created."));
+    EXPECT_EQ(Children("Tables"), QStringList({"Orders", "Customers", "Archive"}));
+}
+
+TEST_F(DBObjectViewTest, CreateTableMakesATableThatTheTreeShows)
+{
+    View->Bind(Factory->GetLogon());
+    const QString result = CreateArchiveTable([&] { Entry("Create Table")->trigger(); });
     EXPECT_EQ(result, QStringLiteral("Table created."));
     EXPECT_EQ(Children("Tables"), QStringList({"Orders", "Customers", "Archive"}));
     // The dialog shown once more for the structure keeps its display mode to itself.

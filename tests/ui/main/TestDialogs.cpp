@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QAccessible>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
@@ -181,7 +182,10 @@ TEST_F(Dialogs, TheLaunchDialogOpensARecentSessionAfterClosing)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(opened, QStringList({recent}));
     QTimer::singleShot(0, &dialog, [&] {
-        emit dialog.findChild<QLabel*>(QStringLiteral("lnkWizardNTo1"))->linkActivated(QStringLiteral("#"));
+        // A link is a button to assistive technology, pressed by its action.
+        QAccessibleInterface* link = QAccessible::queryAccessibleInterface(dialog.findChild<QPushButton*>(QStringLiteral("lnkWizardNTo1")));
+        ASSERT_EQ(link->role(), QAccessible::PushButton);
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     });
     dialog.Execute();
     EXPECT_EQ(wizardRuns, 1);

@@ -117,7 +117,7 @@ TEST_F(Journey, ImportTheDemoFileSaveTheSessionAndUpsertItAgainFromTheLaunchDial
     std::deque<TStep> first = {
         {"AccessLogonForm", true, [&](QWidget* w) { AnswerLogon(w, database); }},
         {"StartTaskDlg", true,
-         [](QWidget* w) { emit Find<QLabel>(w, "lnkWizard1To1")->linkActivated(QStringLiteral("#")); }},
+         [](QWidget* w) { Click(w, "lnkWizard1To1"); }},
         {"SelectSourceFileTypeDlg", true, [](QWidget* w) { Click(w, "btnOK"); }},
         {"OpenJsonDlg", false,
          [&](QWidget* page) {

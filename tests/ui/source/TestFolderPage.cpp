@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -155,6 +156,11 @@ TEST_F(TFolderPageTest, NextStoresTheChoicesAndOpensTheFirstFileOnItsOwnPage)
     EXPECT_FALSE(file->isEnabled());
     EXPECT_EQ(file->text(), data + QStringLiteral("/a.json"));
     EXPECT_EQ(Find<QLabel>(first, QStringLiteral("lblRows"))->text(), QStringLiteral("1 Rows"));
+    // "FileName As Column" reaches the first file before its page reads it.
+    auto* sheet = Find<QTableWidget>(first, QStringLiteral("grdSheet"));
+    const int last = sheet->columnCount() - 1;
+    EXPECT_EQ(sheet->horizontalHeaderItem(last)->text(), QStringLiteral("FileName"));
+    EXPECT_EQ(sheet->item(0, last)->text(), QStringLiteral("a"));
     // Its file comes from the folder: the page is valid without a file check.
     file->setEnabled(true);
     file->clear();
@@ -163,6 +169,10 @@ TEST_F(TFolderPageTest, NextStoresTheChoicesAndOpensTheFirstFileOnItsOwnPage)
     EXPECT_TRUE(Wizard->TargetPage()->isVisible());
     auto* source = dynamic_cast<TFileSourceOptions*>(&Wizard->Session().SourceSetOptions().SourceOptions());
     EXPECT_EQ(source->GetFileName(), data + QStringLiteral("/a.json"));
+    EXPECT_EQ(source->ColumnNames(), (QStringList{"id", "name", "FileName"}));
+    EXPECT_TRUE(Wizard->Session().GetDescription().startsWith(QStringLiteral("From : ") + data
+                                                              + QStringLiteral("/*.json (with subfolders)\r\n")))
+        << Wizard->Session().GetDescription().toStdString();
 }
 
 }  // namespace

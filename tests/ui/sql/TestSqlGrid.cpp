@@ -64,6 +64,18 @@ TEST_F(SqlGridTest, CopyFollowsTheSelectionMode)
              QTest::mouseClick(t.Grid()->viewport(), Qt::LeftButton, {}, t.Grid()->visualRect(t.Form->Model().index(0, 1)).center());
          },
          "apple"},
+        {"Ctrl+A after a click on a cell: everything",
+         [](SqlGridTest& t) {
+             QTest::mouseClick(t.Grid()->viewport(), Qt::LeftButton, {}, t.Grid()->visualRect(t.Form->Model().index(0, 1)).center());
+             QTest::keyClick(t.Grid(), Qt::Key_A, Qt::ControlModifier);
+         },
+         "Id\tItem\r\n1\tapple\r\n2\tpear\r\n"},
+        {"a cell reached with the arrow keys",
+         [](SqlGridTest& t) {
+             QTest::mouseClick(t.Grid()->viewport(), Qt::LeftButton, {}, t.Grid()->visualRect(t.Form->Model().index(0, 1)).center());
+             QTest::keyClick(t.Grid(), Qt::Key_Down);
+         },
+         "pear"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -74,6 +86,11 @@ TEST_F(SqlGridTest, CopyFollowsTheSelectionMode)
         Trigger("actCopyGrid");
         EXPECT_EQ(QApplication::clipboard()->text(), QLatin1String(c.Copied));
     }
+    // Ctrl+C in the grid copies what the mode selects, as "Copy" does.
+    Run(QStringLiteral("select Id, Item from Orders"));
+    QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Id\tItem\r\n1\tapple\r\n2\tpear\r\n"));
     // An empty result copies nothing.
     Run(QStringLiteral("select Id, Item from Orders where Id < 0"));
     QApplication::clipboard()->setText(QStringLiteral("unchanged"));

@@ -3,6 +3,7 @@
 #include "UAmbertide.h"
 #include "UColumnProfile.h"
 #include "UConvertSession.h"
+#include "UConvertSessionExecuteController.h"
 #include "UConvertSessionViewConfiguration.h"
 #include "UConvertWizard.h"
 #include "UDestSetOptions.h"
@@ -16,12 +17,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -306,6 +309,8 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
     ASSERT_TRUE(wizard.SummaryPage()->isVisible());
     Find<QLineEdit>(wizard.SummaryPage(), "edtErrorsToAllow")->setText(QStringLiteral("50"));
     wizard.SummaryPage()->NextButton()->click();
+    // The run goes on a worker thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Configuration().ExecuteController().Running(); }, 120000));
     const QStringList stored = Rows(QStringLiteral("select id, customer_name from orders order by id"));
     ASSERT_EQ(stored.size(), 11);
     EXPECT_EQ(stored.first(), QStringLiteral("1|Ada Byrne"));
@@ -321,6 +326,93 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
                    form->close();
                }});
     EXPECT_EQ(shown, stored.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Keys as the user types them: to the control that has the focus.
+void Type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Alt+N: a mnemonic presses its button after a short animation.
+void PressNext()
+{
+    QWidget* before = QApplication::activeWindow();
+    Press(Qt::Key_N, Qt::AltModifier);
+    QTest::qWaitFor([before] { return QApplication::activeWindow() && QApplication::activeWindow() != before; }, 2000);
+}
+
+// The page in front with the focus in it.
+QWidget* ActivePage()
+{
+    QTest::qWait(10);
+    QWidget* window = QApplication::activeWindow();
+    EXPECT_NE(window, nullptr);
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    return window;
+}
+
+class KeyboardWizardTest : public TTargetTest {};
+
+// Both wizards from the first page to the end of the run with the keyboard
+// alone: each page puts the focus in its first input, Alt+N is Next, Tab
+// leaves a box, typing picks a table, Escape leaves the wizard.
+TEST_F(KeyboardWizardTest, EachWizardCanBeCompletedWithTheKeyboardAlone)
+{
+    Exec(QStringLiteral("create table people ([id] Long, [name] Text(50))"));
+    const QString one = WriteJson(QStringLiteral("in/a.json"), "{\"id\":1,\"name\":\"Ann\"}\n{\"id\":2,\"name\":\"Bo\"}\n");
+    WriteJson(QStringLiteral("in/b.json"), "{\"id\":3,\"name\":\"Cy\"}\n");
+    const struct {
+        const char* name;
+        QString type;
+        QString firstInput;  // the first page's focused control
+        QString path;        // typed into it
+        int pagesBeforeTarget;
+        int rows;
+    } wizards[] = {
+        {"1 file", ConvertTypes::JsonToTable, QStringLiteral("edtDataFile"), one, 1, 2},
+        {"N files", ConvertTypes::JsonSetToTable, QStringLiteral("edtDataFolder"), QFileInfo(one).path(), 2, 3},
+    };
+    for (const auto& w : wizards) {
+        SCOPED_TRACE(w.name);
+        Exec(QStringLiteral("delete from people"));
+        auto wizard = TConvertWizard::Create(*TConvertTypeOptions::CreateFromConvertType(w.type),
+                                             *App->SessionObjectFactory(), *App->SessionManager());
+        wizard->Show();
+        QWidget* page = ActivePage();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), w.firstInput);
+        Type(w.path);
+        Press(Qt::Key_Tab);
+        for (int i = 0; i < w.pagesBeforeTarget; ++i)
+            PressNext();
+        page = ActivePage();
+        ASSERT_EQ(page, wizard->TargetPage()) << (page ? page->objectName().toStdString() : "none") << " focus "
+                                              << QApplication::focusWidget()->objectName().toStdString();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cbbDestTable"));
+        Type(QStringLiteral("people"));
+        EXPECT_EQ(Find<QComboBox>(page, "cbbDestTable")->currentText(), QStringLiteral("people"));
+        PressNext();
+        ASSERT_EQ(ActivePage(), wizard->SummaryPage());
+        PressNext();
+        ASSERT_EQ(ActivePage(), wizard->ConvertPage());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->Configuration().ExecuteController().Running(); }, 60000));
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from people")), QStringList{QString::number(w.rows)});
+        // Escape on the convert page leaves the wizard; the unsaved session is not kept.
+        WithModals([&] { Press(Qt::Key_Escape); }, {[](QWidget* box) {
+                        QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
+                    }});
+        QTest::qWaitFor([&] { return wizard->Closed(); }, 2000);
+        EXPECT_TRUE(wizard->Closed());
+    }
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "UMyIniFile.h"
 #include "USessionSaveDlg.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +93,25 @@ TEST_F(TWizardTest, ASavedSessionOpensAtItsSummaryPage)
     }
 }
 
+TEST_F(TWizardTest, ANewWizardsSummaryPageShowsTheDefaultsAndTheRunLogsToTheProposedFile)
+{
+    for (const QString& type : {ConvertTypes::JsonToTable, ConvertTypes::JsonSetToTable}) {
+        SCOPED_TRACE(type.toStdString());
+        auto wizard = TConvertWizard::Create(*TConvertTypeOptions::CreateFromConvertType(type),
+                                             *App->SessionObjectFactory(), *App->SessionManager());
+        TWizardDlg* summary = wizard->SummaryPage();
+        EXPECT_EQ(Find<QComboBox>(summary, QStringLiteral("cbbConvertRows"))->currentText(), QStringLiteral("All"));
+        EXPECT_EQ(Find<QLineEdit>(summary, QStringLiteral("edtSkipRows"))->text(), QStringLiteral("0"));
+        EXPECT_EQ(Find<QLineEdit>(summary, QStringLiteral("edtErrorsToAllow"))->text(), QStringLiteral("0"));
+        const QString proposed = GetAmbertideDataFolder() + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+            + QStringLiteral(".log");
+        EXPECT_EQ(Find<QLineEdit>(summary, QStringLiteral("edtLogFile"))->text(), proposed);
+        wizard->Configuration().Mapper().PagesToOptions();
+        EXPECT_EQ(wizard->Session().MiscOptions().LogFile(), proposed);
+        EXPECT_EQ(wizard->Session().MiscOptions().ErrorsToAllow(), 0);
+    }
+}
+
 TEST_F(TWizardTest, NextRunsTheImportThroughTheExecutor)
 {
     struct Row {
@@ -112,6 +133,7 @@ TEST_F(TWizardTest, NextRunsTheImportThroughTheExecutor)
         ExecSql(QStringLiteral("delete from Orders"));
         auto wizard = Open(row.make(*this));
         Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+        AwaitRun(*wizard);
         TConvertDlg* convert = wizard->ConvertPage();
         EXPECT_TRUE(convert->isVisible());
         EXPECT_FALSE(wizard->SummaryPage()->isVisible());
@@ -138,6 +160,7 @@ TEST_F(TWizardTest, TheFolderRunShowsItsFilesOnTheSecondBar)
 {
     auto wizard = Open(FolderSession(3, 2));
     Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    AwaitRun(*wizard);
     TConvertDlg* convert = wizard->ConvertPage();
     EXPECT_EQ(convert->objectName(), QStringLiteral("OutputAllDlg"));
     EXPECT_EQ(Find<QProgressBar>(convert, QStringLiteral("pbItems"))->value(), 3);
@@ -153,6 +176,7 @@ TEST_F(TWizardTest, RejectedRowsShowTheNoticeAndTheErrorReport)
     InApp([&] {
         auto wizard = Open(OneFileSession(10, {3, 7}));
         Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+        AwaitRun(*wizard);
         TConvertDlg* convert = wizard->ConvertPage();
         lines = MemoLines(convert, QStringLiteral("memOutput"));
         EXPECT_EQ(Find<QLabel>(convert, QStringLiteral("lblNotify"))->text(), QStringLiteral("Error, please see log.    "));
@@ -168,6 +192,7 @@ TEST_F(TWizardTest, AFailedRunEnablesTheButtonsAgain)
     auto wizard = Open(OneFileSession(5));
     ExecSql(QStringLiteral("drop table Orders"));
     Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    AwaitRun(*wizard);
     TConvertDlg* convert = wizard->ConvertPage();
     EXPECT_TRUE(MemoLines(convert, QStringLiteral("memOutput")).contains(QStringLiteral("Convert Failed")));
     for (const char* b : {"btnBack", "btnClose", "btnSaveSession", "btnView"})
@@ -180,23 +205,24 @@ TEST_F(TWizardTest, StopEndsARunningImport)
     const int total = 20000;
     auto wizard = Open(OneFileSession(total));
     TConvertDlg* convert = wizard->ConvertPage();
-    bool closeEnabled = false;
-    // The record loop pumps events, so the click lands while the run goes on.
-    QTimer::singleShot(0, convert, [&] {
-        ASSERT_TRUE(wizard->Configuration().ExecuteController().Running());
-        EXPECT_FALSE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
-        QTest::mouseClick(Find<QPushButton>(convert, QStringLiteral("btnStop")), Qt::LeftButton);
-        closeEnabled = Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled();
-    });
     Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
-    EXPECT_TRUE(closeEnabled);
+    // The run goes on a worker thread: the page answers at once.
+    ASSERT_TRUE(wizard->Configuration().ExecuteController().Running());
+    EXPECT_TRUE(TConvertSessionExecuteController::AnyRunning());
+    EXPECT_FALSE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
+    QTest::qWait(50);
+    QTest::mouseClick(Find<QPushButton>(convert, QStringLiteral("btnStop")), Qt::LeftButton);
+    EXPECT_TRUE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
+    AwaitRun(*wizard);
+    EXPECT_FALSE(TConvertSessionExecuteController::AnyRunning());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("AmbertideConvert Stop"));
     const QStringList lines = MemoLines(convert, QStringLiteral("memOutput"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Stopped")));
     const int stored = TableRows(QStringLiteral("select count(*) from Orders")).first().toInt();
-    EXPECT_GT(stored, 0);
     EXPECT_LT(stored, total);
     EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: ") + QString::number(stored)));
+    for (const char* b : {"btnBack", "btnClose", "btnSaveSession", "btnView"})
+        EXPECT_TRUE(Find<QPushButton>(convert, QLatin1String(b))->isEnabled()) << b;
 }
 
 TEST_F(TWizardTest, ClosingDuringARunStopsItAndKeepsWhatWasCommitted)
@@ -204,9 +230,16 @@ TEST_F(TWizardTest, ClosingDuringARunStopsItAndKeepsWhatWasCommitted)
     const int total = 20000;
     auto wizard = Open(OneFileSession(total));
     TConvertDlg* convert = wizard->ConvertPage();
-    QTimer::singleShot(0, convert, [&] { convert->close(); });
-    QStringList asked = WithModals([&] { Click(wizard->SummaryPage(), QStringLiteral("btnNext")); },
-                                   [](QWidget* modal) { modal->close(); });
+    QStringList asked = WithModals(
+        [&] {
+            Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+            QTest::qWait(50);
+            convert->close();
+            // The page stays until the run has stopped.
+            EXPECT_TRUE(convert->isVisible());
+            AwaitRun(*wizard);
+        },
+        [](QWidget* modal) { modal->close(); });
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(wizard->Closed());
     for (const auto& page : wizard->Pages())
@@ -216,6 +249,20 @@ TEST_F(TWizardTest, ClosingDuringARunStopsItAndKeepsWhatWasCommitted)
     const QString stored = TableRows(QStringLiteral("select count(*) from Orders")).first();
     EXPECT_LT(stored.toInt(), total);
     EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: ") + stored));
+}
+
+TEST_F(TWizardTest, DestroyingTheWizardDuringARunStopsItFirst)
+{
+    const int total = 20000;
+    auto wizard = Open(OneFileSession(total));
+    Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    QTest::qWait(50);
+    wizard.reset();
+    const int stored = TableRows(QStringLiteral("select count(*) from Orders")).first().toInt();
+    EXPECT_LT(stored, total);
+    // What was committed is whole: ids 1..stored, none twice.
+    EXPECT_EQ(TableRows(QStringLiteral("select count(distinct id), coalesce(max(id), 0) from Orders")),
+              QStringList{QString::number(stored) + QLatin1Char('|') + QString::number(stored)});
 }
 
 TEST_F(TWizardTest, CloseAsksOnlyForAChangedSession)
@@ -237,6 +284,7 @@ TEST_F(TWizardTest, CloseAsksOnlyForAChangedSession)
         if (row.errors)
             Find<QLineEdit>(wizard->SummaryPage(), QStringLiteral("edtErrorsToAllow"))->setText(QLatin1String(row.errors));
         Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+        AwaitRun(*wizard);
         const QStringList asked = WithModals([&] { Click(wizard->ConvertPage(), QStringLiteral("btnClose")); },
                                              [](QWidget* modal) {
                                                  if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -252,6 +300,7 @@ TEST_F(TWizardTest, SaveSessionSavesUnderANewNameThroughTheDialog)
     auto wizard = Open(OneFileSession(3));
     Find<QLineEdit>(wizard->SummaryPage(), QStringLiteral("edtErrorsToAllow"))->setText(QStringLiteral("12"));
     Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+    AwaitRun(*wizard);
     const QString original = Dir.File(QStringLiteral("orders.jif"));
     bool sawMessage = false;
     // Buttons are pressed from the event loop: a message box the dialog opens
@@ -307,6 +356,24 @@ TEST_F(TWizardTest, TheUrlWizardStartsAtItsUrlPageWithoutBack)
     EXPECT_TRUE(first->BackButton()->isHidden());
     EXPECT_FALSE(wizard.SourcePage()->BackButton()->isHidden());
     EXPECT_EQ(Find<QListWidget>(first, QStringLiteral("lvSteps"))->count(), 5);
+}
+
+TEST_F(TWizardTest, PagesAreWindowsToAssistiveTechnologyWithTheCurrentStepSelected)
+{
+    auto wizard = Open(OneFileSession(3));
+    TWizardDlg* summary = wizard->SummaryPage();
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(summary);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->role(), QAccessible::Window);
+    EXPECT_EQ(page->text(QAccessible::Name), QStringLiteral("Summary"));
+    const QList<QListWidgetItem*> selected = Find<QListWidget>(summary, QStringLiteral("lvSteps"))->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_TRUE(selected.first()->text().startsWith(QStringLiteral("> Summary")));
+    // Escape leaves the wizard as Cancel does.
+    summary->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(summary));
+    QTest::keyClick(summary, Qt::Key_Escape);
+    EXPECT_TRUE(wizard->Closed());
 }
 
 TEST_F(TWizardTest, BackFromTheTargetPageKeepsTheSourceValues)

@@ -4,7 +4,9 @@
 #include "UBatchFileCreator.h"
 #include "UBatchOptions.h"
 #include "UAccessEngine.h"
+#include "UConvertSessionExecuteController.h"
 #include "UConvertSessionObjectFactory.h"
+#include "UConvertSessionViewConfiguration.h"
 #include "UDBGlobalStore.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 QCoreApplication* CreateTestApplication(int& argc, char** argv)
@@ -275,6 +278,12 @@ void TWizardFixture::InApp(const std::function<void()>& body)
 QStringList TWizardFixture::MemoLines(QWidget* page, const QString& name)
 {
     return page->findChild<QPlainTextEdit*>(name)->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TWizardFixture::AwaitRun(TConvertWizard& wizard)
+{
+    TConvertSessionExecuteController& execute = wizard.Configuration().ExecuteController();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !execute.Running(); }, 120000)) << "the run did not end";
 }
 
 QStringList TWizardFixture::WithModals(const std::function<void()>& action,

@@ -54,6 +54,9 @@ public:
         return found;
     }
     static QStringList MemoLines(QWidget* page, const QString& name);
+    // The run goes on a worker thread: waits, with the event loop running,
+    // until it has ended and the convert page shows its end.
+    static void AwaitRun(TConvertWizard& wizard);
     // Answers every modal dialog that opens while action runs with handler
     // (called with the dialog) and returns the texts of the message boxes seen.
     static QStringList WithModals(const std::function<void()>& action,

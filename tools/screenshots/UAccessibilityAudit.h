@@ -1,0 +1,13 @@
+#pragma once
+// What a screen reader finds in a window, checked through Qt's accessibility
+// interfaces (the ones the desktop bridge serves): every visible interactive
+// control has a name, a role and, for an enabled button, a default action; every
+// visible table cell reads the text the cell shows.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// One line per fault, each starting with the shot's name.
+QStringList AuditAccessibility(const QString& shot, QWidget* window);
