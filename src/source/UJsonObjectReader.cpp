@@ -291,6 +291,17 @@ void TMultipleLineJsonObjectReader::Rewind()
 
 namespace {
 
+bool IsOneLineValue(const QString& line)
+{
+    try {
+        TJsonRest rest;
+        TJsonValue::ParseString(line, TJsonDuplicates::DropDuplicates, &rest);
+        return rest.Text.isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Where a text of one record per line stops being one: ", at line N, col C: "
 // and the parser's reason, for the first line that is no JSON value alone;
 // "" when every line is one, or when the first record spans lines.
@@ -349,11 +360,14 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonO
         // The lenient road for wrapped texts ("data([...]);", "var x = {...}"),
         // whose wrappers leave text behind the value.
         FFirstValue = TJsonValue::ParseString(CleanJsonText(fileName), TJsonDuplicates::DropDuplicates);
-    } else if (FFirstValue && FFirstValue->LineCount() == 1) {
+    } else if (FFirstValue && !rest.Text.isEmpty()) {
         // A two-line object whose text goes on past its closing brace is most
-        // likely two records, the second one cut. Arrays are not affected.
+        // likely two records, the second one cut; so is a series of one-line
+        // records (blank lines between them) with something else after one.
+        // Arrays are not affected.
         const QString text = TrimBlanks(LoadTextFile(fileName));
-        if (text.startsWith(u'{') && !text.endsWith(u'}'))
+        if (text.startsWith(u'{') && !text.endsWith(u'}')
+            && (FFirstValue->LineCount() == 1 || IsOneLineValue(text.section(u'\n', 0, 0))))
             throw EJsonException(QStringLiteral("File \"%1\" maybe not a valid JSON file%2.")
                                      .arg(fileName, FirstLineThatIsNoRecord(LoadTextFile(fileName))));
     }
