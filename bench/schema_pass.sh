@@ -1,7 +1,8 @@
 #!/bin/sh
-# What the pass over every record costs: `columns=` (the pass and a sample,
-# nothing written) against a whole `import=` of the same file into a new table
-# (the pass, then the run), in alternating rounds; each import's rows counted.
+# What the pass over every record costs within an import: `import=` of
+# JSON lines into a new table, in several rounds; each run's log says how long
+# its pass took ("Columns and types from N records, read in S s."), which is set
+# against the run's whole wall time. Every run's rows are counted.
 # Usage: bench/schema_pass.sh BUILD_DIR [ROWS] [ROUNDS]
 set -eu
 build=${1:?usage: schema_pass.sh BUILD_DIR [ROWS] [ROUNDS]}
@@ -13,29 +14,26 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/bench/gen_records.py" --rows "$rows" --out "$work" --lines-only >/dev/null
 src=$(ls "$work"/*.jsonl | head -n 1)
 now() { date +%s.%N; }
-ratios=""
+shares=""
 r=1
 while [ "$r" -le "$rounds" ]; do
     rm -f "$work/t.accdb"
     cat "$src" >/dev/null
     sync
     load=$(cut -d' ' -f1 /proc/loadavg)
-    # Alternate which goes first, so that neither always meets the warmer cache.
-    if [ $((r % 2)) -eq 1 ]; then
-        t0=$(now); "$build/ambertide" columns="$src" sublevel=2 >/dev/null; t1=$(now)
-        "$build/ambertide" import="$src" access_database="$work/t.accdb" table=records sublevel=2; t2=$(now)
-        pass=$(echo "$t1 - $t0" | bc); import=$(echo "$t2 - $t1" | bc)
-    else
-        t0=$(now); "$build/ambertide" import="$src" access_database="$work/t.accdb" table=records sublevel=2; t1=$(now)
-        "$build/ambertide" columns="$src" sublevel=2 >/dev/null; t2=$(now)
-        import=$(echo "$t1 - $t0" | bc); pass=$(echo "$t2 - $t1" | bc)
-    fi
+    t0=$(now)
+    rm -f "$work/run.log"
+    "$build/ambertide" import="$src" access_database="$work/t.accdb" table=records sublevel=2 \
+        logfile="$work/run.log" 2>/dev/null
+    t1=$(now)
     got=$(sqlite3 "$work/t.accdb" "select count(*) from records")
     [ "$got" = "$rows" ] || { echo "round $r: $got rows imported, not $rows" >&2; exit 1; }
-    ratio=$(echo "scale=3; $pass / $import" | bc)
-    ratios="$ratios $ratio"
-    echo "round $r: pass $pass s, import $import s, share $ratio (load $load)"
+    pass=$(sed -n 's/.*Columns and types from [0-9]* records, read in \([0-9.]*\) s\..*/\1/p' "$work/run.log")
+    wall=$(echo "$t1 - $t0" | bc)
+    share=$(echo "scale=3; $pass / $wall" | bc)
+    shares="$shares $share"
+    echo "round $r: import $wall s, of which the pass $pass s: share $share (load $load)"
     r=$((r + 1))
 done
-median=$(echo $ratios | tr ' ' '\n' | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')
+median=$(echo $shares | tr ' ' '\n' | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')
 echo "median share of the pass in the import: $median (load after: $(cut -d' ' -f1-3 /proc/loadavg))"

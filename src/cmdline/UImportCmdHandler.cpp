@@ -19,6 +19,7 @@
 #include "UMarrowickSessionObjectFactory.h"
 #include "UMyIniFile.h"
 #include "USourceTableProposal.h"
+#include "USteadyClock.h"
 #include "UTableCreator.h"
 #include "UTableDateFormatMatcher.h"
 #include "UTableDestOptions.h"
@@ -165,7 +166,11 @@ void TImportCmdHandler::ReadSample()
     }
     // Columns and types from every record, not from the first ones.
     try {
+        const uint64_t start = GetTickCount64();
         TImportDefaults::ScanSource(FSession->SourceSetOptions());
+        CmdLog().Info(QStringLiteral("Columns and types from %1 records, read in %2 s.")
+                          .arg(FSource->ScannedRecords())
+                          .arg(double(GetTickCount64() - start) / 1000, 0, 'f', 2));
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\": ") + ExceptionMessage(e));

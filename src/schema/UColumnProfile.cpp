@@ -16,14 +16,14 @@ constexpr int MaxShapes = 64;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The digits of a value as written, with the digits replaced by 9: dates of
-// one shape have one format.
-QString ShapeOf(QStringView text)
+// A value as written with its digits replaced by 9, into shape (its buffer
+// reused): dates of one shape have one format.
+void ShapeOf(QStringView text, QString& shape)
 {
-    QString shape(text.size(), Qt::Uninitialized);
+    shape.resize(text.size());
+    QChar* out = shape.data();
     for (qsizetype i = 0; i < text.size(); ++i)
-        shape[i] = IsDigit(text[i]) ? QChar(u'9') : text[i];
-    return shape;
+        out[i] = IsDigit(text[i]) ? QChar(u'9') : text[i];
 }
 
 // Formats that read numbers (day counts, year-month digits) as dates would
@@ -65,13 +65,19 @@ void TColumnProfile::AddNumber(QStringView text)
     ++FNumbers;
     qsizetype i = 0;
     const qsizetype n = text.size();
+    const bool negative = i < n && text[i] == u'-';
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
         ++i;
     while (i < n && text[i] == u'0')
         ++i;
     const qsizetype wholeStart = i;
-    while (i < n && IsDigit(text[i]))
+    // The magnitude of a whole number, while 19 digits can hold it.
+    quint64 magnitude = 0;
+    while (i < n && IsDigit(text[i])) {
+        if (i - wholeStart < 19)
+            magnitude = magnitude * 10 + quint64(text[i].unicode() - u'0');
         ++i;
+    }
     const int whole = int(i - wholeStart);
     int fraction = 0;
     int fractionZeros = 0;  // trailing zeros after the point
@@ -101,12 +107,12 @@ void TColumnProfile::AddNumber(QStringView text)
         }
     }
     FMaxSignificant = std::max(FMaxSignificant, significant);
-    if (FOnlyIntegers && (FFits32 || FFits64)) {
-        bool ok = false;
-        const qint64 v = whole <= 19 ? text.toLongLong(&ok) : 0;
-        if (!ok)
+    if (FOnlyIntegers) {
+        const quint64 limit64 = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+        const quint64 limit32 = negative ? quint64(1) << 31 : (quint64(1) << 31) - 1;
+        if (whole > 19 || magnitude > limit64)
             FFits32 = FFits64 = false;
-        else if (v < -2147483648LL || v > 2147483647LL)
+        else if (magnitude > limit32)
             FFits32 = false;
     }
 }
@@ -120,8 +126,8 @@ void TColumnProfile::AddString(QStringView text)
         FAllDates = false;
         return;
     }
-    const QString shape = ShapeOf(text);
-    auto it = FFormatOfShape.constFind(shape);
+    ShapeOf(text, FShape);
+    auto it = FFormatOfShape.constFind(FShape);
     QString format;
     if (it != FFormatOfShape.cend()) {
         format = *it;
@@ -131,7 +137,7 @@ void TColumnProfile::AddString(QStringView text)
             return;
         }
         format = FParser->DetectRawFormat(text.toString());
-        FFormatOfShape.insert(shape, format);
+        FFormatOfShape.insert(FShape, format);
     }
     if (!IsDateFormat(format)) {
         FAllDates = false;

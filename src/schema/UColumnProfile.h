@@ -76,6 +76,7 @@ private:
     bool FMixedDateForms = false;
     QString FDateFormat;
     QHash<QString, QString> FFormatOfShape;  // digits as '9': the same shape, the same format
+    QString FShape;                          // the last value's shape
 };
 
 // The type names a user types in SQL for a proposed column type: Long,
