@@ -6,10 +6,9 @@
 #include "UJsonReader.h"
 #include "UPartColumnDataReader.h"
 #include "UProgressMonitor.h"
+#include "USourceFile.h"
 #include "UTableStruct.h"
 #include "UTextCodec.h"
-
-#include <QFile>
 
 namespace {
 const QString KeyDataItem = QStringLiteral("DataItem");
@@ -77,9 +76,9 @@ QString TJsonSourceOptions::ItemNameOfDataItem(const QString& path)
 QString TJsonSourceOptions::RootNodeText(const QString& fileName)
 {
     const QString array = QStringLiteral("[]");
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString firstLine = DecodeText(file.readLine(4096), Encodings::AutoDetect);
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+    if (file->isOpen()) {
+        const QString firstLine = DecodeText(file->readLine(4096), Encodings::AutoDetect);
         if (TrimBlanks(firstLine).startsWith(QLatin1Char('[')))
             return array;
     }
