@@ -7,6 +7,7 @@
 #include "UPartColumnDataReader.h"
 #include "UProgressMonitor.h"
 #include "USourceFile.h"
+#include "UStreamDecoder.h"
 #include "UTableStruct.h"
 #include "UTextCodec.h"
 
@@ -57,6 +58,17 @@ bool TJsonSourceOptions::IsEqual(const TDataConvertModel& other) const
 {
     auto* o = dynamic_cast<const TJsonSourceOptions*>(&other);
     return o && FDataItem == o->FDataItem && FSublevel == o->FSublevel && TFileSourceOptions::IsEqual(other);
+}
+
+void TJsonSourceOptions::SetFileName(const QString& fileName)
+{
+    TFileSourceOptions::SetFileName(fileName);
+    const QString plain = TCompressionFormats::Instance().WithoutSuffix(fileName);
+    if (plain == fileName)
+        return;
+    const QString name = SourceNameOfFile(plain);
+    SetSourceNameOnly(name);
+    SetItemName(name);
 }
 
 QString TJsonSourceOptions::ItemNameOfDataItem(const QString& path)

@@ -39,6 +39,9 @@ public:
     TTableStruct* TableStruct() override { return FTableStruct.get(); }
     // Downloads with a monitor that shows nothing.
     void DownloadSource(const QString& url, const QString& fileName) override;
+    // "orders.json.gz" is named as "orders.json" is: a compression is no part
+    // of the data's name.
+    void SetFileName(const QString& fileName) override;
 
     const QString& DataItem() const { return FDataItem; }
     // Unless the path is "{}" or "[]" (or empty), the item name follows it.

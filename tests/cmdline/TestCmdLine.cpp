@@ -1110,7 +1110,14 @@ TEST_F(CmdLineImport, CompressedSourcesImportLikeTheirText)
         EXPECT_EQ(Query(db, QStringLiteral("select * from ") + format), rows);
     }
 
-    TSplitRun run = RunSplit(Args(QStringLiteral("-")), Compress(QStringLiteral("gzip"), records));
+    // The table is named after the file, not after its compression.
+    const QString named = Path(QStringLiteral("events.json.gz"));
+    WriteFileBytes(named, Compress(QStringLiteral("gzip"), records));
+    TSplitRun run = RunSplit(Args(named));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from events")), rows);
+
+    run = RunSplit(Args(QStringLiteral("-")), Compress(QStringLiteral("gzip"), records));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Query(db, QStringLiteral("select * from stdin")), rows);
 
