@@ -222,9 +222,11 @@ QString CompressionOf(const QIODevice& device)
     return compressed ? compressed->FormatName() : QString();
 }
 
-bool IsCompressedFile(const QString& fileName)
+QString CompressionOfFile(const QString& fileName)
 {
     QFile file(fileName);
-    return file.open(QIODevice::ReadOnly)
-           && TCompressionFormats::Instance().Find(file.read(TCompressionFormats::Instance().MagicSize()));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const TCompressionFormat* format = TCompressionFormats::Instance().Find(file.read(TCompressionFormats::Instance().MagicSize()));
+    return format ? format->Name : QString();
 }

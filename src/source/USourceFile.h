@@ -66,5 +66,5 @@ private:
 std::unique_ptr<QIODevice> OpenSourceFile(const QString& fileName, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 // The compression's name of a device from OpenSourceFile, "" for a plain file.
 QString CompressionOf(const QIODevice& device);
-// True when the file's first bytes name a known compression.
-bool IsCompressedFile(const QString& fileName);
+// The compression's name that the file's first bytes give, "" for a plain file.
+QString CompressionOfFile(const QString& fileName);
