@@ -12,6 +12,13 @@ constexpr qint64 InputChunk = 1 << 18;
 // size; larger ones are decoded straight into the reader's buffer.
 constexpr qint64 LookAheadSize = 1 << 16;
 
+// The compression that the first bytes of an open file name; none for a plain file.
+const TCompressionFormat* FormatOfHead(QFile& file)
+{
+    const TCompressionFormats& formats = TCompressionFormats::Instance();
+    return formats.Find(file.read(formats.MagicSize()));
+}
+
 }  // namespace
 
 TDecompressingFile::TDecompressingFile(const QString& fileName, const TCompressionFormat& format)
@@ -203,9 +210,7 @@ std::unique_ptr<QIODevice> OpenSourceFile(const QString& fileName, QIODevice::Op
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly | mode) || file->isSequential())
         return file;
-    const TCompressionFormats& formats = TCompressionFormats::Instance();
-    const QByteArray head = file->read(formats.MagicSize());
-    const TCompressionFormat* format = formats.Find(head);
+    const TCompressionFormat* format = FormatOfHead(*file);
     if (!format) {
         file->seek(0);
         return file;
@@ -227,6 +232,6 @@ QString CompressionOfFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const TCompressionFormat* format = TCompressionFormats::Instance().Find(file.read(TCompressionFormats::Instance().MagicSize()));
+    const TCompressionFormat* format = FormatOfHead(file);
     return format ? format->Name : QString();
 }

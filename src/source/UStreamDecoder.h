@@ -3,6 +3,8 @@
 // the first bytes of a file rather than by its name: users rename files, and a
 // download or standard input has no telling name at all.
 
+#include "UException.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,15 +22,9 @@ struct TDecodeStep {
 };
 
 // Thrown for damaged compressed data, with the library's own words.
-class EDecodeError : public std::exception {
+class EDecodeError : public Exception {
 public:
-    explicit EDecodeError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
-    const QString& Message() const noexcept { return FMessage; }
-    const char* what() const noexcept override { return FUtf8.constData(); }
-
-private:
-    QString FMessage;
-    QByteArray FUtf8;
+    using Exception::Exception;
 };
 
 class TStreamDecoder {
