@@ -1,5 +1,6 @@
 #include "UStreamDecoder.h"
 
+#include <QStringList>
 #include <bzlib.h>
 #include <lzma.h>
 #include <zlib.h>

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <cstddef>
 #include <functional>
@@ -39,7 +38,7 @@ public:
 
 struct TCompressionFormat {
     QString Name;      // "gzip"
-    QString Suffix;    // ".gz", which names the file's own extension in front of it
+    QString Suffix;    // ".gz": how such a file's name usually ends, after its own extension
     QByteArray Magic;  // the first bytes of every stream of the format
     std::function<std::unique_ptr<TStreamDecoder>()> Create;
 };

@@ -98,7 +98,8 @@ QStringList ReadLastLines(const QString& fileName, int count)
 QString FilePreviewText(const QString& fileName, int lineCount)
 {
     // A compressed file's size on disk says little about its text's.
-    const qint64 size = !CompressionOfFile(fileName).isEmpty() ? std::numeric_limits<qint64>::max() : QFileInfo(fileName).size();
+    const qint64 size =
+        CompressionOfFile(fileName).isEmpty() ? QFileInfo(fileName).size() : std::numeric_limits<qint64>::max();
     if (lineCount <= 2 && size > PreviewChars) {
         // A character takes at most 3 bytes in UTF-8 and 2 in UTF-16, so this
         // head holds the first 100,000 characters; the file may be a single
