@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# What reading a compressed source costs: import= of the benchmark's N JSON
-# lines from the plain file and from a gzip copy of it, each into a new
+# What reading a compressed source costs: import= of the benchmark's N
+# records from the plain file and from a gzip copy of it, each into a new
 # database, in turn, PAIRS times; every run's rows are counted. Prints each
 # run's wall time, the medians and the median of the pair ratios (gzip/plain).
 #   bench/gzip_cost.sh [build/release/ambertide] [ROWS] [PAIRS]
+# BENCH_FORM=array times the one-array document instead of JSON lines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 prog=$(realpath "${1:-build/release/ambertide}")
@@ -11,9 +12,13 @@ rows=${2:-1000000}
 pairs=${3:-5}
 work=${BENCH_WORK:-$(dirname "$prog")/gzip-bench}
 mkdir -p "$work"
-plain="$work/records-$rows.jsonl"
-packed="$work/records-$rows.jsonl.gz"
-[ -f "$plain" ] || python3 "$here/gen_records.py" --rows "$rows" --lines-only --out "$work" >/dev/null
+if [ "${BENCH_FORM:-lines}" = array ]; then
+  plain="$work/records-$rows.json"
+else
+  plain="$work/records-$rows.jsonl"
+fi
+packed="$plain.gz"
+[ -f "$plain" ] || python3 "$here/gen_records.py" --rows "$rows" --out "$work" >/dev/null
 [ -f "$packed" ] || gzip -6 -c "$plain" > "$packed"
 
 run() {  # $1: source file, $2: table; prints the wall time in seconds
