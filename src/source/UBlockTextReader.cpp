@@ -2,6 +2,7 @@
 
 #include "UException.h"
 #include "ULog.h"
+#include "USourceFile.h"
 #include "UTextCodec.h"
 #include "UTextEncoding.h"
 
@@ -81,12 +82,14 @@ void TBlockTextReader::OpenTextFile(const QString& fileName)
     CloseTextFile();
     FFileName = fileName;
     FBom = ReadBom(fileName);
-    FFile.setFileName(fileName);
-    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile.errorString()));
+    FFile = OpenSourceFile(fileName, QIODevice::Unbuffered);
+    if (!FFile->isOpen())
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile->errorString()));
     FOpen = true;
-    FFileSize = FFile.size();
-    FInMemory = FFileSize < FMemoryLimit;
+    // A compressed file's size is known once it has been read to its end.
+    const bool compressed = !CompressionOf(*FFile).isEmpty();
+    FFileSize = compressed ? (FFile->atEnd() ? 0 : UnknownSize) : FFile->size();
+    FInMemory = !compressed && FFileSize < FMemoryLimit;
     if (FInMemory)
         FBuffer.reserve(FFileSize);
     SetEncodingName(Encodings::AutoDetect);
@@ -96,7 +99,7 @@ void TBlockTextReader::OpenTextFile(const QString& fileName)
 
 void TBlockTextReader::CloseTextFile()
 {
-    FFile.close();
+    FFile.reset();
     FOpen = false;
     FBuffer = QByteArray();
     FDecoded = QString();
@@ -139,8 +142,8 @@ void TBlockTextReader::ResetReading()
         FBuffer.clear();
         FBufferPos = 0;
         FFilePos = FStartPosition;
-        if (!FFile.seek(FStartPosition))
-            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, FFile.errorString()));
+        if (!FFile->seek(FStartPosition))
+            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, FFile->errorString()));
     }
 }
 
@@ -168,17 +171,18 @@ void TBlockTextReader::FillBuffer()
     FBuffer.resize(old + count);
     qint64 got = 0;
     while (got < count) {
-        const qint64 n = FFile.read(FBuffer.data() + old + got, count - got);
+        const qint64 n = FFile->read(FBuffer.data() + old + got, count - got);
         if (n < 0)
-            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, FFile.errorString()));
+            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, FFile->errorString()));
         if (n == 0)
             break;
         got += n;
     }
     FBuffer.resize(old + got);
     FFilePos += got;
-    if (got < count)
-        FFileSize = FFilePos;  // the file was cut short while we read it
+    // A plain file was cut short while we read it; a compressed one ended.
+    if (got < count || (FFileSize == UnknownSize && FFile->atEnd()))
+        FFileSize = FFilePos;
 }
 
 qsizetype TBlockTextReader::BlockCut(qsizetype windowEnd, bool& partial) const

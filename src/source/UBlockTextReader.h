@@ -10,16 +10,20 @@
 #include "UTextEncoding.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QString>
 #include <QStringList>
+#include <limits>
+#include <memory>
 
 class TBlockTextReader {
 public:
     static constexpr qint64 BlockSize = 4194304;
     // Files below this size are read into memory whole; larger ones from disk.
     static constexpr qint64 MemoryLimit = 104857600;
+    // FileSize of a compressed file until its end has been read.
+    static constexpr qint64 UnknownSize = std::numeric_limits<qint64>::max();
 
     TBlockTextReader() = default;
     ~TBlockTextReader();
@@ -27,6 +31,8 @@ public:
     TBlockTextReader& operator=(const TBlockTextReader&) = delete;
 
     // Reads the byte-order mark, takes the encoding from it and opens the file.
+    // A compressed file is read from disk as it is decompressed; going back
+    // (ResetReading, SetStartPosition) decompresses it again from its start.
     // Raises EInOutError with the system's message when the file cannot be opened.
     void OpenTextFile(const QString& fileName);
     void CloseTextFile();
@@ -67,7 +73,7 @@ private:
     QByteArray FBom;
     QString FEncodingName;
     TTextUnit FUnit = TTextUnit::Byte;
-    QFile FFile;
+    std::unique_ptr<QIODevice> FFile;
     bool FOpen = false;
     bool FInMemory = false;
     qint64 FFileSize = 0;

@@ -2,6 +2,7 @@
 
 #include "UException.h"
 #include "UFileLineCountCache.h"
+#include "USourceFile.h"
 #include "UTextFileUtil.h"
 #include "UDebugHelper.h"
 #include "ULog.h"
@@ -16,7 +17,8 @@ void TFileReader::OpenFile(const QString& fileName)
     if (info.size() == 0)
         throw Exception(QStringLiteral("The file is empty: ") + fileName);
     FFileName = fileName;
-    if (CountsLines())
+    FCompression = CompressionOfFile(fileName);
+    if (CountsLines() && FCompression.isEmpty())
         FLineCount = TFileLineCountCache::GetLineCount(fileName);
 }
 
@@ -27,7 +29,11 @@ void TFileReader::LogFileInfo()
     TLogger& log = TLog::Global();
     log.Debug(FFileName);
     log.Debug(FileSizeText(FFileName));
-    if (CountsLines())
+    // A compressed file is described by its head: its line count and its
+    // last lines would each take a whole pass of decompression.
+    if (!FCompression.isEmpty())
+        log.Debug(FCompression + QStringLiteral(" compressed"));
+    else if (CountsLines())
         log.Debug(QString::number(FLineCount) + QStringLiteral(" lines"));
     if (ShowsFilePreview())
         log.Debug(FilePreviewText(FFileName, FLineCount));

@@ -13,7 +13,8 @@ public:
     static inline const QString FileNameColumn = QStringLiteral("FileName");
 
     // Checks that the file exists and is not empty, stores it and, when
-    // CountsLines, takes its line count from the line-count cache.
+    // CountsLines, takes its line count from the line-count cache (not for a
+    // compressed file: the count would cost a pass of decompression).
     virtual void OpenFile(const QString& fileName);
     // Describes the file in the debug log, once per process and file.
     void LogFileInfo();
@@ -44,6 +45,7 @@ protected:
     bool FFileNameWithoutExt = false;
     int FLineCount = 0;
     QString FFileName;
+    QString FCompression;  // of the file, "" when it is plain
     // The data columns; the concrete reader's Open fills them.
     QStringList FColumnNames;
 };

@@ -3,11 +3,11 @@
 #include "UJsonFormatDetector.h"
 #include "UJsonStreamedArray.h"
 #include "ULog.h"
+#include "USourceFile.h"
 #include "UTextCodec.h"
 #include "UTextEncoding.h"
 #include "UTextFileUtil.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -65,13 +65,13 @@ private:
 // is what the block reader and the trim make of the same bytes.
 int CountJsonLineRecords(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+    if (!file->isOpen())
         return 0;
     const QByteArray bom = ReadBom(fileName);
     const TTextUnit unit = TextUnitOf(EncodingNameOfBom(bom));
     const int width = unit == TTextUnit::Byte ? 1 : 2;
-    file.seek(bom.size());
+    file->seek(bom.size());
 
     int records = 0;
     bool lineHasContent = false;
@@ -88,7 +88,7 @@ int CountJsonLineRecords(const QString& fileName)
     QByteArray chunk(ChunkSize + 1, Qt::Uninitialized);
     qsizetype carried = 0;  // an odd byte of a 16-bit unit cut by the chunk
     for (;;) {
-        const qint64 got = file.read(chunk.data() + carried, ChunkSize);
+        const qint64 got = file->read(chunk.data() + carried, ChunkSize);
         if (got <= 0)
             break;
         const qsizetype filled = carried + qsizetype(got);
@@ -167,6 +167,7 @@ void TJsonObjectReader::GotoObject(int n)
 
 std::unique_ptr<TJsonObjectReader> TJsonObjectReader::CreateForFile(const QString& fileName)
 {
+    CheckIsTextFile(fileName);
     TJsonFormatDetector& detector = TJsonFormatDetector::Instance();
     if (detector.IsOneObjectPerLine(fileName))
         return std::make_unique<TOneLineJsonObjectReader>(fileName);

@@ -1,8 +1,8 @@
 #include "UJsonParser.h"
 
+#include "USourceFile.h"
 #include "UTextCodec.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -544,8 +544,8 @@ std::unique_ptr<TJsonValue> TJsonValue::ParseString(QStringView text, TJsonDupli
 
 std::unique_ptr<TJsonValue> TJsonValue::ParseFile(const QString& path, TJsonRest* rest)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Can not open file \"%1\": %2").arg(path, file.errorString()));
-    return ParseString(DecodeText(file.readAll(), Encodings::AutoDetect), TJsonDuplicates::DropDuplicates, rest);
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(path);
+    if (!file->isOpen())
+        throw EInOutError(QStringLiteral("Can not open file \"%1\": %2").arg(path, file->errorString()));
+    return ParseString(DecodeText(file->readAll(), Encodings::AutoDetect), TJsonDuplicates::DropDuplicates, rest);
 }

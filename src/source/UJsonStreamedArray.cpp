@@ -1,6 +1,7 @@
 #include "UJsonStreamedArray.h"
 
 #include "UJsonWriter.h"
+#include "USourceFile.h"
 #include "UTextCodec.h"
 
 #include <QStringDecoder>
@@ -246,15 +247,15 @@ bool TStrictArrayScanner::NumberStep(unsigned char c)
 
 std::unique_ptr<TJsonStreamedArray> TJsonStreamedArray::Open(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+    if (!file->isOpen())
         return nullptr;
     std::vector<qint64> starts;
     TStrictArrayScanner scanner(starts);
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     qint64 offset = 0;
     for (;;) {
-        const qint64 got = file.read(chunk.data(), ChunkSize);
+        const qint64 got = file->read(chunk.data(), ChunkSize);
         if (got < 0)
             return nullptr;
         if (got == 0)
@@ -274,7 +275,7 @@ std::unique_ptr<TJsonStreamedArray> TJsonStreamedArray::Open(const QString& file
 }
 
 TJsonStreamedArray::TJsonStreamedArray(const QString& fileName, std::vector<qint64> starts, qint64 fileSize)
-    : FFileName(fileName), FStarts(std::move(starts)), FFileSize(fileSize), FFile(fileName)
+    : FFileName(fileName), FStarts(std::move(starts)), FFileSize(fileSize)
 {
     FStarts.shrink_to_fit();
 }
@@ -290,14 +291,32 @@ QByteArrayView TJsonStreamedArray::ElementBytes(int index) const
 {
     const qint64 start = FStarts[size_t(index)];
     const qint64 end = FStarts[size_t(index) + 1];
-    if (start < FWindowStart || end > FWindowStart + FWindow.size()) {
-        // The file must be the one that was scanned, else the offsets mean nothing.
-        if ((!FFile.isOpen() && !FFile.open(QIODevice::ReadOnly)) || FFile.size() != FFileSize || !FFile.seek(start))
-            throw EJsonException(QStringLiteral("File \"%1\" changed while it was read.").arg(FFileName));
-        FWindow = FFile.read(std::min(std::max(ChunkSize, end - start), FFileSize - start));
+    const qint64 windowEnd = FWindowStart + FWindow.size();
+    if (start < FWindowStart || end > windowEnd) {
+        const QString changed = QStringLiteral("File \"%1\" changed while it was read.").arg(FFileName);
+        if (!FFile)
+            FFile = OpenSourceFile(FFileName);
+        // The file must be the one that was scanned, else the offsets mean
+        // nothing; a compressed file's size is known only at its end.
+        if (!FFile->isOpen() || (CompressionOf(*FFile).isEmpty() && FFile->size() != FFileSize))
+            throw EJsonException(changed);
+        // Records are read in order: the window goes on from where it ends, so
+        // that a compressed file is never decompressed again from its start.
+        if (start >= FWindowStart && start <= windowEnd && FFile->pos() == windowEnd) {
+            FWindow.remove(0, start - FWindowStart);
+        } else {
+            if (!FFile->seek(start))
+                throw EJsonException(changed);
+            FWindow.clear();
+        }
         FWindowStart = start;
+        const qsizetype kept = FWindow.size();
+        const qint64 wanted = std::min(std::max(ChunkSize, end - start), FFileSize - start);
+        FWindow.resize(wanted);
+        const qint64 got = FFile->read(FWindow.data() + kept, wanted - kept);
+        FWindow.resize(kept + std::max<qint64>(got, 0));
         if (FWindow.size() < end - start)
-            throw EJsonException(QStringLiteral("File \"%1\" changed while it was read.").arg(FFileName));
+            throw EJsonException(changed);
     }
     QByteArrayView bytes(FWindow.constData() + (start - FWindowStart), end - start);
     // The element runs up to the comma (or the bracket) that follows it, blanks aside.

@@ -11,7 +11,7 @@
 #include "UJsonTree.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -51,10 +51,11 @@ private:
     };
 
     QString FFileName;
-    // Offset of every element's first byte, then of the closing bracket.
+    // Offset of every element's first byte, then of the closing bracket; for
+    // a compressed file, offsets into its decompressed text.
     std::vector<qint64> FStarts;
     qint64 FFileSize;
-    mutable QFile FFile;
+    mutable std::unique_ptr<QIODevice> FFile;  // opened on the first element read
     mutable QByteArray FWindow;
     mutable qint64 FWindowStart = 0;
     mutable std::vector<TCached> FCache;

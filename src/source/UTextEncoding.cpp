@@ -1,15 +1,23 @@
 #include "UTextEncoding.h"
 
+#include "UException.h"
+#include "USourceFile.h"
 #include "UTextCodec.h"
 
-#include <QFile>
+namespace {
+
+constexpr qint64 TextCheckBytes = 4096;
+// Fewer control characters than this are a damaged text, not binary data.
+constexpr qsizetype MinBinaryControls = 8;
+
+}  // namespace
 
 QByteArray ReadFileHead(const QString& fileName, qint64 count)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+    if (!file->isOpen())
         return QByteArray();
-    return file.read(count);
+    return file->read(count);
 }
 
 QByteArray ReadBom(const QString& fileName)
@@ -25,7 +33,11 @@ QString EncodingNameOfBom(const QByteArray& bom)
 
 QString GuessEncodingName(const QString& fileName)
 {
-    const QByteArray head = ReadFileHead(fileName, 4);
+    return GuessEncodingNameOfHead(ReadFileHead(fileName, 4));
+}
+
+QString GuessEncodingNameOfHead(const QByteArray& head)
+{
     if (head.size() < 4)
         return Encodings::Utf8;
     if (head[0] == 0 && head[2] == 0)
@@ -70,4 +82,35 @@ QString DecodeBytes(QByteArrayView bytes, const QString& encodingName)
 {
     QStringDecoder decoder = DecoderOf(encodingName);
     return decoder.decode(bytes);
+}
+
+void CheckIsTextFile(const QString& fileName)
+{
+    const std::unique_ptr<QIODevice> device = OpenSourceFile(fileName);
+    if (!device->isOpen())
+        return;  // the reader says why it cannot be opened
+    const QByteArray head = device->read(TextCheckBytes);
+    const QString bomEncoding = EncodingFromBom(head);
+    const QString text = DecodeBytes(head, bomEncoding.isEmpty() ? GuessEncodingNameOfHead(head) : bomEncoding);
+    // JSON has no control characters but blanks. A damaged record with a
+    // stray one, even a zero byte, is refused on its own further on, and some
+    // tools end a file with zero bytes; binary data (archives, pictures,
+    // databases, unknown compressions) have them all through, about one
+    // character in ten.
+    QStringView view(text);
+    while (!view.isEmpty() && view.back().unicode() == 0)
+        view.chop(1);
+    qsizetype controls = 0;
+    for (const QChar ch : view) {
+        const char16_t c = ch.unicode();
+        controls += c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A;
+    }
+    if (controls < MinBinaryControls || controls * 20 <= view.size())
+        return;
+    const QString compression = CompressionOf(*device);
+    if (compression.isEmpty())
+        throw EInOutError(QStringLiteral("File \"%1\" is neither JSON text nor a %2 compressed file: it holds binary data.")
+                              .arg(fileName, TCompressionFormats::Instance().NamesText()));
+    throw EInOutError(QStringLiteral("File \"%1\" is %2 compressed, but what it holds is binary data, not JSON text.")
+                          .arg(fileName, compression));
 }

@@ -8,7 +8,8 @@
 #include <QStringDecoder>
 #include <cstdint>
 
-// The first count bytes of a file; nothing when it cannot be read.
+// The first count bytes of a file, decompressed when it is compressed;
+// nothing when it cannot be read.
 QByteArray ReadFileHead(const QString& fileName, qint64 count);
 // The first 3 bytes when they are EF BB BF, else the first 2 when they are
 // FE FF or FF FE, else nothing (also for files of fewer than 2 bytes).
@@ -18,8 +19,14 @@ QString EncodingNameOfBom(const QByteArray& bom);
 // A guess from zero bytes among the first four: "Unicode Big Endian",
 // "Unicode", or "UTF-8" (also for files of fewer than 4 bytes).
 QString GuessEncodingName(const QString& fileName);
+// The same guess from the first bytes of a file.
+QString GuessEncodingNameOfHead(const QByteArray& head);
 // The byte-order mark's name when there is a mark, else the guess.
 QString DetectEncodingName(const QString& fileName);
+// Raises EInOutError naming the file when its (decompressed) first bytes are
+// binary data rather than text, so that a picture or an archive fails with a
+// plain message instead of a parser's complaint about some character.
+void CheckIsTextFile(const QString& fileName);
 
 // How an encoding name is decoded and where its line feeds are.
 enum class TTextUnit : uint8_t { Byte, Utf16LE, Utf16BE };

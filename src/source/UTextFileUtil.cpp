@@ -2,12 +2,14 @@
 
 #include "UBlockTextReader.h"
 #include "UException.h"
+#include "USourceFile.h"
 #include "UTextCodec.h"
 #include "UTextEncoding.h"
 #include "UUserLocale.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 
@@ -70,12 +72,22 @@ QStringList ReadFirstLines(const QString& fileName, int count, const QString& en
 
 QStringList ReadLastLines(const QString& fileName, int count)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+    if (!file->isOpen())
         return QStringList();
-    const qint64 size = file.size();
-    file.seek(std::max<qint64>(size - LastLinesBytes, 0));
-    QByteArray bytes = file.read(LastLinesBytes);
+    QByteArray bytes;
+    if (CompressionOf(*file).isEmpty()) {
+        file->seek(std::max<qint64>(file->size() - LastLinesBytes, 0));
+        bytes = file->read(LastLinesBytes);
+    } else {
+        // A compressed file has no end to seek to: its text goes by, and the last MiB stays.
+        QByteArray block(LastLinesBytes, Qt::Uninitialized);
+        for (qint64 got; (got = file->read(block.data(), LastLinesBytes)) > 0;) {
+            bytes.append(block.constData(), got);
+            if (bytes.size() > LastLinesBytes)
+                bytes.remove(0, bytes.size() - LastLinesBytes);
+        }
+    }
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
@@ -85,7 +97,9 @@ QStringList ReadLastLines(const QString& fileName, int count)
 
 QString FilePreviewText(const QString& fileName, int lineCount)
 {
-    const qint64 size = QFileInfo(fileName).size();
+    // A compressed file's size on disk says little about its text's.
+    const qint64 size =
+        CompressionOfFile(fileName).isEmpty() ? QFileInfo(fileName).size() : std::numeric_limits<qint64>::max();
     if (lineCount <= 2 && size > PreviewChars) {
         // A character takes at most 3 bytes in UTF-8 and 2 in UTF-16, so this
         // head holds the first 100,000 characters; the file may be a single
@@ -120,12 +134,12 @@ QString FileSizeText(const QString& fileName)
 
 QString LoadTextFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+    if (!file->isOpen())
+        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file->errorString()));
+    const QByteArray bytes = file->readAll();
+    if (auto* plain = dynamic_cast<QFile*>(file.get()); plain && plain->error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file->errorString()));
     return TextByBom(bytes);
 }
 

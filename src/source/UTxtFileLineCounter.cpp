@@ -1,8 +1,8 @@
 #include "UTxtFileLineCounter.h"
 
+#include "USourceFile.h"
 #include "UTextEncoding.h"
 
-#include <QFile>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -72,10 +72,11 @@ qint64 TTxtFileLineCounter::CountLines(const QString& fileName)
 qint64 TTxtFileLineCounter::CountLines() const
 {
     const TTextUnit unit = TextUnitOf(DetectEncodingName(FFileName));
-    QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(FFileName, QIODevice::Unbuffered);
+    if (!file->isOpen())
         return 0;
-    const qint64 size = file.size();
+    // A compressed file's size is known only once it has been read.
+    const qint64 size = CompressionOf(*file).isEmpty() ? file->size() : FChunkSize;
     if (size <= 0)
         return 0;
     const qint64 bufferSize = std::min(size, FChunkSize);
@@ -88,7 +89,7 @@ qint64 TTxtFileLineCounter::CountLines() const
         // UTF-16 pairs never straddle two chunks.
         qint64 got = 0;
         while (got < bufferSize) {
-            const qint64 n = file.read(reinterpret_cast<char*>(buffer.get()) + got, bufferSize - got);
+            const qint64 n = file->read(reinterpret_cast<char*>(buffer.get()) + got, bufferSize - got);
             if (n <= 0)
                 break;
             got += n;

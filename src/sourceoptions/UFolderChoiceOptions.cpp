@@ -2,6 +2,7 @@
 
 #include "UFileSourceOptions.h"
 #include "ULog.h"
+#include "UStreamDecoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,7 @@ int TFolderChoiceOptions::IndexOfItemName(const QString& name) const
 
 QString TFolderChoiceOptions::ItemTableName(int index) const
 {
-    const QString name = ItemName(index);
+    const QString name = TCompressionFormats::Instance().WithoutSuffix(ItemName(index));
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     return dot > slash ? name.left(dot) : name;

@@ -42,7 +42,8 @@ public:
     // Moves the converted files when MoveFiles is set.
     void AfterRun(const QStringList& processedItems) override { MoveConvertedFiles(processedItems); }
 
-    // The default table of an item: its relative name without extension.
+    // The default table of an item: its relative name without extension (and
+    // without a compression's suffix: "a.json.gz" gives "a").
     QString ItemTableName(int index) const;
     // Moves each file (an item name or a full path) into the move-to folder
     // under its own name. A move that fails leaves the file where it is.

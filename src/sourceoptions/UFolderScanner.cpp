@@ -1,5 +1,7 @@
 #include "UFolderScanner.h"
 
+#include "UStreamDecoder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -54,12 +56,18 @@ void TFolderScanner::ScanOne(const QString& folder, const QString& extension)
     const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
     // "*.*" also means names without a point, as it always did.
     const QString filter = FMask.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : FMask;
-    const QFileInfoList files = dir.entryInfoList(QStringList{filter}, QDir::Files | QDir::Hidden, order);
+    // "*.json" also finds "a.json.gz": data files are often kept compressed.
+    const TCompressionFormats& compressions = TCompressionFormats::Instance();
+    QStringList filters{filter};
+    for (const TCompressionFormat& format : compressions.Formats())
+        filters << filter + format.Suffix;
+    const QFileInfoList files = dir.entryInfoList(filters, QDir::Files | QDir::Hidden, order);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
         if (name.contains(QLatin1String("DS_Store")))
             continue;
-        if (extension != AnyExtension && FileExtension(name) != extension)
+        if (extension != AnyExtension && FileExtension(name) != extension
+            && FileExtension(compressions.WithoutSuffix(name)) != extension)
             continue;
         ++FFileCount;
         const QString path = WithTrailingSlash(folder) + name;

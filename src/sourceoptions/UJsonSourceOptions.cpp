@@ -6,10 +6,10 @@
 #include "UJsonReader.h"
 #include "UPartColumnDataReader.h"
 #include "UProgressMonitor.h"
+#include "USourceFile.h"
+#include "UStreamDecoder.h"
 #include "UTableStruct.h"
 #include "UTextCodec.h"
-
-#include <QFile>
 
 namespace {
 const QString KeyDataItem = QStringLiteral("DataItem");
@@ -60,6 +60,17 @@ bool TJsonSourceOptions::IsEqual(const TDataConvertModel& other) const
     return o && FDataItem == o->FDataItem && FSublevel == o->FSublevel && TFileSourceOptions::IsEqual(other);
 }
 
+void TJsonSourceOptions::SetFileName(const QString& fileName)
+{
+    TFileSourceOptions::SetFileName(fileName);
+    const QString plain = TCompressionFormats::Instance().WithoutSuffix(fileName);
+    if (plain == fileName)
+        return;
+    const QString name = SourceNameOfFile(plain);
+    SetSourceNameOnly(name);
+    SetItemName(name);
+}
+
 QString TJsonSourceOptions::ItemNameOfDataItem(const QString& path)
 {
     QString name = path.mid(path.lastIndexOf(QLatin1Char('|')) + 1);
@@ -77,9 +88,9 @@ QString TJsonSourceOptions::ItemNameOfDataItem(const QString& path)
 QString TJsonSourceOptions::RootNodeText(const QString& fileName)
 {
     const QString array = QStringLiteral("[]");
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString firstLine = DecodeText(file.readLine(4096), Encodings::AutoDetect);
+    const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+    if (file->isOpen()) {
+        const QString firstLine = DecodeText(file->readLine(4096), Encodings::AutoDetect);
         if (TrimBlanks(firstLine).startsWith(QLatin1Char('[')))
             return array;
     }

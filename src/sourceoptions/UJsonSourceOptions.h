@@ -45,6 +45,9 @@ public:
     TTableStruct* TableStruct() override { return FTableStruct.get(); }
     // Downloads with a monitor that shows nothing.
     void DownloadSource(const QString& url, const QString& fileName) override;
+    // "orders.json.gz" is named as "orders.json" is: a compression is no part
+    // of the data's name.
+    void SetFileName(const QString& fileName) override;
 
     // Reads every record of the file, keeps the columns and types it finds,
     // and refreshes the columns. A stopped pass keeps what it read.

@@ -1,3 +1,4 @@
+#include "TestCompress.h"
 #include "TestHttpServer.h"
 #include "TestUtil.h"
 #include "UMyIniFile.h"
@@ -1167,6 +1168,87 @@ TEST_F(CmdLineImport, StandardInputFolderAndUrlSources)
     });
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Query(db, QStringLiteral("select * from orders")), QStringList({QStringLiteral("1|one"), QStringLiteral("2|two")}));
+}
+
+// Compressed data are known by their first bytes on every road a file takes:
+// a named file, standard input, each file of a folder, a download.
+TEST_F(CmdLineImport, CompressedSourcesImportLikeTheirText)
+{
+    const QByteArray records = "{\"id\": 1, \"name\": \"one\"}\n{\"id\": 2, \"name\": \"two\"}\n";
+    const QStringList rows{QStringLiteral("1|one"), QStringLiteral("2|two")};
+    for (const QString& format : CompressionNames()) {
+        SCOPED_TRACE(format.toStdString());
+        const QString path = Path(format + QStringLiteral(".json"));
+        WriteFileBytes(path, Compress(format, records));
+        const TSplitRun run = RunSplit(Args(path));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(Query(db, QStringLiteral("select * from ") + format), rows);
+    }
+
+    // The table is named after the file, not after its compression.
+    const QString named = Path(QStringLiteral("events.json.gz"));
+    WriteFileBytes(named, Compress(QStringLiteral("gzip"), records));
+    TSplitRun run = RunSplit(Args(named));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from events")), rows);
+
+    run = RunSplit(Args(QStringLiteral("-")), Compress(QStringLiteral("gzip"), records));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from stdin")), rows);
+
+    const QString folder = Path(QStringLiteral("mixed"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFileText(folder + QStringLiteral("/a.json"), QStringLiteral("{\"id\": 10, \"name\": \"a\"}\n"));
+    WriteFileBytes(folder + QStringLiteral("/b.json.gz"), Compress(QStringLiteral("gzip"), "{\"id\": 11, \"name\": \"b\"}\n"));
+    WriteFileBytes(folder + QStringLiteral("/c.json"), Compress(QStringLiteral("zstd"), "[{\"id\": 12, \"name\": \"c\"}]\n"));
+    run = RunSplit(Args(folder, {QStringLiteral("table=mixed")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from mixed order by id")),
+              QStringList({QStringLiteral("10|a"), QStringLiteral("11|b"), QStringLiteral("12|c")}));
+
+    TTestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    TTestRoute route;
+    route.Body = Compress(QStringLiteral("xz"), records);
+    server.SetRoute(QStringLiteral("/feed/orders.json"), route);
+    const QString home = Path(QStringLiteral("home"));
+    run = RunSplit(Args(server.Url(QStringLiteral("/feed/orders.json"))), QByteArray(), [&](QProcessEnvironment& e) {
+        e.insert(QStringLiteral("HOME"), home);
+        e.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/share"));
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from orders")), rows);
+
+    run = RunSplit({QStringLiteral("columns=") + Path(QStringLiteral("gzip.json"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("name"))) << run.out.toStdString();
+}
+
+TEST_F(CmdLineImport, DamagedCompressedAndBinaryFilesNameTheFile)
+{
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += QStringLiteral("{\"id\": %1, \"name\": \"n%2\"}\n").arg(i).arg(i * 31 % 1009).toUtf8();
+    const QByteArray gzip = Compress(QStringLiteral("gzip"), lines);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    } rows[] = {
+        {"gzip cut short", gzip.left(gzip.size() / 2), QStringLiteral("is cut short: its gzip data end before the end of the compressed stream")},
+        {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0", 29),
+         QStringLiteral("is neither JSON text nor a gzip, zstd, bzip2 or xz compressed file")},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(db);
+        const QString path = Path(QStringLiteral("bad%1.json").arg(n++));
+        WriteFileBytes(path, r.bytes);
+        const TSplitRun run = RunSplit(Args(path));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("File \"") + path + QStringLiteral("\" ") + r.message)) << run.err.toStdString();
+    }
 }
 
 TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)

@@ -75,16 +75,17 @@ TEST(FolderChoiceOptions, LegacyExtGivesTheFilter)
 TEST(FolderChoiceOptions, LoadRescansAndNamesItemsRelatively)
 {
     TTestDir dir;
-    MakeFiles(dir, {"in/b.json", "in/a.json", "in/sub/c.json", "in/x.txt"});
+    MakeFiles(dir, {"in/b.json", "in/a.json", "in/sub/c.json", "in/x.txt", "in/z.json.gz"});
     TFolderChoiceOptions options;
     options.LoadFromFile(WriteSession(dir, {"DataFolder=" + dir.File("in"), "Recursive=1", "Ext=json"}), Section);
     EXPECT_TRUE(options.Recursive());
-    EXPECT_EQ(options.ItemNames(), (QStringList{"a.json", "b.json", "sub/c.json"}));
-    EXPECT_EQ(options.ItemCount(), 3);
+    EXPECT_EQ(options.ItemNames(), (QStringList{"a.json", "b.json", "z.json.gz", "sub/c.json"}));
+    EXPECT_EQ(options.ItemCount(), 4);
     EXPECT_EQ(options.FirstItemName(), dir.File("in/a.json"));
-    EXPECT_EQ(options.IndexOfItemName(QStringLiteral("SUB/C.JSON")), 2);
+    EXPECT_EQ(options.IndexOfItemName(QStringLiteral("SUB/C.JSON")), 3);
     EXPECT_EQ(options.IndexOfItemName(QStringLiteral("d.json")), -1);
-    EXPECT_EQ(options.ItemTableName(2), QStringLiteral("sub/c"));
+    EXPECT_EQ(options.ItemTableName(3), QStringLiteral("sub/c"));
+    EXPECT_EQ(options.ItemTableName(2), QStringLiteral("z"));
 
     // A file added later shows up at the next refresh.
     MakeFiles(dir, {"in/0.json"});

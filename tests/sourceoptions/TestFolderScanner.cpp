@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"z.json", "b/y.json", "b/c/x.json", "a/w.json", "b/a.json"},
                  "*.json", true, {"z.json", "a/w.json", "b/a.json", "b/y.json", "b/c/x.json"}, "z.json"},
         TScanRow{"FirstFileInSubfolder", {"a.json!", "s/b.json"}, "*.json", true, {"a.json", "s/b.json"}, "s/b.json"},
+        TScanRow{"CompressedCopiesOfTheExtension", {"a.json", "b.json.gz", "c.json.zst", "d.txt.gz", "e.gz", "f.json.xz", "g.json.bz2"},
+                 "*.json", false, {"a.json", "b.json.gz", "c.json.zst", "f.json.xz", "g.json.bz2"}, "a.json"},
+        TScanRow{"CompressionMask", {"a.json.gz", "b.json", "c.gz"}, "*.gz", false, {"a.json.gz", "c.gz"}, "a.json.gz"},
         TScanRow{"NameMask", {"orders_1.json", "orders_2.json", "items.json"}, "orders*.json", false,
                  {"orders_1.json", "orders_2.json"}, "orders_1.json"}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -69,6 +69,17 @@ TEST(JsonSourceOptions, SetDataItemRenamesTheItemUnlessTheRootIsMeant)
     }
 }
 
+TEST(JsonSourceOptions, ACompressedFileIsNamedWithoutItsCompressionSuffix)
+{
+    for (const char* name : {"/tmp/orders.json.gz", "/tmp/orders.json.zst", "/tmp/orders.json.XZ", "/tmp/orders.bz2"}) {
+        SCOPED_TRACE(name);
+        TJsonSourceOptions options;
+        options.SetFileName(QString::fromLatin1(name));
+        EXPECT_EQ(options.ItemName(), QStringLiteral("orders"));
+        EXPECT_EQ(options.GetFileName(), QString::fromLatin1(name));
+    }
+}
+
 TEST(JsonSourceOptions, LoadReadsItsKeysAndRefreshReadsColumnsAndSamples)
 {
     TTestDir dir;

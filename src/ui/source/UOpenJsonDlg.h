@@ -10,7 +10,8 @@ class TOpenJsonDlg : public TWizardDlg {
     AMBERTIDE_CLASS(TOpenJsonDlg)
 public:
     static inline const QString FileFilter = QStringLiteral(
-        "JSON files (*.json)|*.json|JSON Lines files (*.jsonl)|*.jsonl|Data files (*.dat)|*.dat|All files (*.*)|*.*");
+        "JSON files (*.json)|*.json|JSON Lines files (*.jsonl)|*.jsonl|Data files (*.dat)|*.dat|"
+        "Compressed files (*.gz *.zst *.bz2 *.xz)|*.gz;*.zst;*.bz2;*.xz|All files (*.*)|*.*");
 
     explicit TOpenJsonDlg(QWidget* parent = nullptr);
 };

@@ -2,6 +2,7 @@
 // data item and depth, the preview, the session round trip and the messages.
 
 #include "SourcePagesFixture.h"
+#include "TestCompress.h"
 
 #include "UConvertSession.h"
 #include "UConvertSessionViewConfiguration.h"
@@ -281,6 +282,27 @@ TEST_F(TJsonSourcePageTest, ShowAsFileShowsTheTextInsteadOfTheTree)
     EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("{\"id\":1,\"name\":\"n1\"}")));
     Find<QComboBox>(page, QStringLiteral("cbbShowAs"))->setCurrentText(QStringLiteral("Struct"));
     EXPECT_TRUE(Tree(page)->isVisible());
+}
+
+// A compressed file shows on the page as its text does: tree, rows, preview
+// and the file's text, the compression known by the first bytes alone.
+TEST_F(TJsonSourcePageTest, ACompressedFileShowsItsTreeRowsAndText)
+{
+    for (const QString& format : {QStringLiteral("gzip"), QStringLiteral("zstd")}) {
+        SCOPED_TRACE(format.toStdString());
+        auto wizard = NewFileWizard();
+        TWizardDlg* page = wizard->SourcePage();
+        const QString file = WriteText(format + QStringLiteral(".json"), Compress(format, JsonLines(25)));
+        EXPECT_TRUE(Messages([&] { QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")), file); })
+                        .isEmpty());
+        EXPECT_EQ(TreeLines(Tree(page)), QStringList({"[]+*", "  {}+", "    id", "    name"}));
+        EXPECT_EQ(Label(page, "lblRows"), QStringLiteral("25 Rows"));
+        EXPECT_EQ(GridRow(page, QStringLiteral("grdSheet"), 0), QStringList({"1", "1", "n1"}));
+        Find<QComboBox>(page, QStringLiteral("cbbShowAs"))->setCurrentText(QStringLiteral("File"));
+        EXPECT_TRUE(Find<QPlainTextEdit>(page, QStringLiteral("edtFileContent"))
+                        ->toPlainText()
+                        .startsWith(QStringLiteral("{\"id\":1,\"name\":\"n1\"}")));
+    }
 }
 
 }  // namespace
