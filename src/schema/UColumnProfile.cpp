@@ -203,28 +203,25 @@ TProposedColumnType TColumnProfile::Propose() const
 QString UserTypeName(const QString& accessTypeText)
 {
     static const QRegularExpression KSized(QStringLiteral("^\\s*([A-Za-z]+)\\s*(\\(.*\\))?\\s*$"));
+    // The names the engine's type map writes, and Access's own for them; a
+    // size in brackets goes along ("Text(255)" when a text has none).
+    static const struct {
+        const char* Engine;
+        const char* User;
+        const char* DefaultSize;
+    } KNames[] = {
+        {"integer", "Long", ""},     {"long", "Long", ""},         {"bigint", "BigInt", ""},
+        {"number", "Double", ""},    {"double", "Double", ""},     {"decimal", "Decimal", ""},
+        {"datetime", "DateTime", ""}, {"timestamp", "TimeStamp", ""}, {"yesno", "YesNo", ""},
+        {"text", "Text", "(255)"},   {"memo", "Memo", ""},
+    };
     const auto m = KSized.match(accessTypeText);
     if (!m.hasMatch())
         return QString();
     const QString name = m.captured(1).toLower();
     const QString size = m.captured(2).remove(QLatin1Char(' '));
-    if (name == QLatin1String("integer") || name == QLatin1String("long"))
-        return QStringLiteral("Long");
-    if (name == QLatin1String("bigint"))
-        return QStringLiteral("BigInt");
-    if (name == QLatin1String("number") || name == QLatin1String("double"))
-        return QStringLiteral("Double");
-    if (name == QLatin1String("decimal"))
-        return QStringLiteral("Decimal") + size;
-    if (name == QLatin1String("datetime"))
-        return QStringLiteral("DateTime");
-    if (name == QLatin1String("timestamp"))
-        return QStringLiteral("TimeStamp");
-    if (name == QLatin1String("yesno"))
-        return QStringLiteral("YesNo");
-    if (name == QLatin1String("text"))
-        return QStringLiteral("Text") + (size.isEmpty() ? QStringLiteral("(255)") : size);
-    if (name == QLatin1String("memo"))
-        return QStringLiteral("Memo");
+    for (const auto& n : KNames)
+        if (name == QLatin1String(n.Engine))
+            return QLatin1String(n.User) + (size.isEmpty() ? QLatin1String(n.DefaultSize) : size);
     return QString();
 }
