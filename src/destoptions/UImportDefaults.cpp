@@ -57,6 +57,15 @@ void TImportDefaults::ProposeTable(TDestTableCreator& creator, TSourceTablePropo
     creator.Propose();
 }
 
+QStringList TImportDefaults::UpdateKeyCandidates(TDBDictionary& dictionary, const QString& schema, const QString& table)
+{
+    QStringList candidates = dictionary.GetUniqueColumns(schema, table)->List();
+    for (const QString& field : dictionary.GetFieldNames(schema, table)->List())
+        if (!candidates.contains(field, Qt::CaseInsensitive))
+            candidates.append(field);
+    return candidates;
+}
+
 void TImportDefaults::MatchFields(TFieldMapMatcher& matcher, bool newTable)
 {
     matcher.BuildRows();

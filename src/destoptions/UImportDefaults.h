@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class TDBDictionary;
 class TDBObjectFactory;
 class TDestTableCreator;
 class TFieldMapMatcher;
@@ -44,6 +45,10 @@ public:
     // The field map's first rows: a table made from the proposal of these
     // very columns takes them in order; an existing table by name.
     static void MatchFields(TFieldMapMatcher& matcher, bool newTable);
+
+    // The fields an update key is chosen from, in the order offered: the
+    // table's unique columns first, then its other fields in table order.
+    static QStringList UpdateKeyCandidates(TDBDictionary& dictionary, const QString& schema, const QString& table);
 
 private:
     TDBObjectFactory& FTarget;

@@ -3,6 +3,7 @@
 #include "UAppFolders.h"
 #include "UException.h"
 #include "UProgressMonitor.h"
+#include "UStreamDecoder.h"
 #include "UTextCodec.h"
 
 #include <QEventLoop>
@@ -44,11 +45,14 @@ bool LooksLikeHtml(const QNetworkReply& reply, const QByteArray& firstBytes)
 }
 
 // A body the JSON reader takes: an object or an array (also one object per
-// line), or an array wrapped as "data(...)". Told by its first and last
+// line), an array wrapped as "data(...)", or any of these compressed. Told by its first and last
 // characters, so that a text error page or a cut answer does not replace a
 // data file; the body itself is read later, with positions for its faults.
 bool LooksLikeJson(const QByteArray& head, const QByteArray& tail)
 {
+    // A compressed body is told by its first bytes; the reader checks what it holds.
+    if (TCompressionFormats::Instance().Find(head))
+        return true;
     const QByteArray first = head.mid(BomOf(EncodingFromBom(head)).size()).trimmed();
     const QByteArray last = tail.trimmed();
     if (first.isEmpty() || last.isEmpty())

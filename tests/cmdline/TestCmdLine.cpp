@@ -1442,9 +1442,12 @@ TEST_F(CmdLineRuns, ASignalEndsTheRunWithItsCommittedRows)
         for (int i = 0; i < 600 && p.state() == QProcess::Running; ++i) {
             QThread::msleep(100);
             if (r.loadType[0] == '0' ? RowCount(db).toInt() > 2000
-                                     : ReadFileText(log).contains(QStringLiteral("Start Convert")) && i > 30)
+                                     : ReadFileText(log).contains(QStringLiteral("Start Convert")))
                 break;
         }
+        // Replace commits nothing before its end: let it write rows for a moment.
+        if (r.loadType[0] == '1')
+            QThread::msleep(300);
         ASSERT_EQ(p.state(), QProcess::Running) << "the run ended before the signal";
         ::kill(static_cast<pid_t>(p.processId()), r.signal);
         ASSERT_TRUE(p.waitForFinished(60000));

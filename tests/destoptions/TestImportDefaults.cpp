@@ -2,6 +2,7 @@
 
 #include "UAccessDBClassInit.h"
 #include "UAccessEngine.h"
+#include "UDBDictionary.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBOutClasses.h"
@@ -48,6 +49,15 @@ TEST_F(ImportDefaultsTest, FindsTheTableBySourceNameThenByCleanedName)
     const TImportDefaults defaults(*Factory);
     for (const auto& row : rows)
         EXPECT_EQ(defaults.FindTable(QString(), QLatin1String(row.wanted)), QLatin1String(row.table)) << row.wanted;
+}
+
+// Update and Upsert offer the table's unique columns first.
+TEST_F(ImportDefaultsTest, UpdateKeyCandidatesPutTheUniqueColumnsFirst)
+{
+    Factory->Connection().ExecSQL(
+        QStringLiteral("create table Keys (name Text(10), born DateTime, code Long, CONSTRAINT pk PRIMARY KEY (code))"));
+    EXPECT_EQ(TImportDefaults::UpdateKeyCandidates(Factory->GetDictionary(), QString(), QStringLiteral("Keys")),
+              (QStringList{"code", "name", "born"}));
 }
 
 }  // namespace

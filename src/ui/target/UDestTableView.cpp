@@ -4,6 +4,7 @@
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDestTableCreator.h"
+#include "UImportDefaults.h"
 #include "USourceTableProposal.h"
 #include "UTableDestUIPackage.h"
 #include "UTargetMessage.h"
@@ -115,12 +116,7 @@ void TDestTableView::FillUpdateKeys()
     const QString table = TableName();
     if (FControls.cbbDestTable->currentIndex() < 0)
         return;
-    QStringList entries = FDictionary.GetUniqueColumns(FSchema, table)->List();
-    const QStringList fields = FDictionary.GetFieldNames(FSchema, table)->List();
-    for (const QString& field : fields)
-        if (!entries.contains(field, Qt::CaseInsensitive))
-            entries.append(field);
-    keys->addItems(entries);
+    keys->addItems(TImportDefaults::UpdateKeyCandidates(FDictionary, FSchema, table));
     keys->setCurrentIndex(-1);
     keys->setEditText(QString());
 }
