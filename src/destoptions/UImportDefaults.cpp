@@ -60,7 +60,8 @@ void TImportDefaults::ProposeTable(TDestTableCreator& creator, TSourceTablePropo
 QStringList TImportDefaults::UpdateKeyCandidates(TDBDictionary& dictionary, const QString& schema, const QString& table)
 {
     QStringList candidates = dictionary.GetUniqueColumns(schema, table)->List();
-    for (const QString& field : dictionary.GetFieldNames(schema, table)->List())
+    const std::unique_ptr<TStringList> fields = dictionary.GetFieldNames(schema, table);
+    for (const QString& field : fields->List())
         if (!candidates.contains(field, Qt::CaseInsensitive))
             candidates.append(field);
     return candidates;
