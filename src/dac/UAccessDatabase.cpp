@@ -464,9 +464,25 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
                 c.Type.Kind = TAccessKind::Counter;
                 c.NotNull = true;
             }
-    info->TypeChecksOnly = !info->IsView && HasTypeChecksOnly(sql, info->Columns);
+    // A trigger's statements are compiled into the insert's: without the
+    // checks, the rows it writes elsewhere would escape theirs.
+    info->TypeChecksOnly = !info->IsView && !HasTriggers(info->Name) && HasTypeChecksOnly(sql, info->Columns);
     FTables.insert(key, info);
     return info.get();
+}
+
+bool TAccessDatabase::HasTriggers(const QString& table)
+{
+    TStmtHolder holder;
+    const int rc = Prepare(FDb, "SELECT 1 FROM sqlite_master WHERE type='trigger' AND tbl_name=?1 COLLATE NOCASE", holder);
+    if (rc != SQLITE_OK)
+        Raise(rc);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(holder.get(), 1, name.constData(), -1, SQLITE_TRANSIENT);
+    const int step = sqlite3_step(holder.get());
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        Raise(step);
+    return step == SQLITE_ROW;
 }
 
 QStringList TAccessDatabase::ObjectNames(bool views)

@@ -78,6 +78,7 @@ public:
 
 private:
     void CheckPassword(const QString& password);
+    bool HasTriggers(const QString& table);
 
     sqlite3* FDb = nullptr;
     QString FPath;

@@ -262,12 +262,13 @@ QString TextOf(const QVariant& value)
     }
 }
 
-// Characters as the engine counts them: a pair of surrogates is one.
+// Characters as the engine counts them: a pair of surrogates is one; a
+// surrogate alone is one too (it is stored as U+FFFD).
 qsizetype CharCount(const QString& s)
 {
     qsizetype n = s.size();
-    for (QChar c : s)
-        if (c.isLowSurrogate())
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (s[i].isLowSurrogate() && s[i - 1].isHighSurrogate())
             --n;
     return n;
 }

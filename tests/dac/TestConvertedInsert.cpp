@@ -52,6 +52,10 @@ QList<QVariant> ValueCorpus()
           "2024-12-32 00:00:00", "2024-01-01 12:00:00.5", "12:30", "1/2/2024", "2024-01-01 00:00:00Z"})
         values << QVariant(QString::fromUtf8(text));
     values << QVariant(QString::fromUtf8("a\0b", 3));
+    // Surrogates alone count one character each; a pair counts one for both.
+    const QChar high(0xD83D), low(0xDC00);
+    values << QVariant(QStringLiteral("x") + QString(300, low)) << QVariant(QString(6, low))
+           << QVariant(QString(3, high) + QString(3, low)) << QVariant(QString(low) + QString(high) + QStringLiteral("abcd"));
     return values;
 }
 
@@ -122,6 +126,9 @@ TEST_F(ConvertedInsertTest, OnlyInsertsOfOwnConvertedParametersLoseTheChecks)
 {
     Exec(QStringLiteral("create table D ([a] Long, [b] Long default 5)"));
     Exec(QStringLiteral("create table K ([a] Long, [b] Long)"));
+    Exec(QStringLiteral("create table W ([a] Long)"));
+    Connection.Engine()->ExecNative(
+        QStringLiteral("create trigger copy_w after insert on W begin insert into K (a, b) values (new.a, 'x'); end"));
     Connection.Engine()->ExecNative(QStringLiteral("create table U (a INT CONSTRAINT \"ck$type$a\" CHECK(a > 0))"));
     // A column without a type has no check of its own: this one is the user's.
     Connection.Engine()->ExecNative(QStringLiteral("alter table K add column [c] CHECK(c > 0)"));
@@ -141,6 +148,8 @@ TEST_F(ConvertedInsertTest, OnlyInsertsOfOwnConvertedParametersLoseTheChecks)
         {"insert into D ([a], [b]) values (:a, :b)", true},
         {"insert into U ([a]) values (:a)", false},
         {"insert into K ([a], [b]) values (:a, :b)", false},
+        // A trigger may write into other tables, whose checks it must meet.
+        {"insert into W ([a]) values (:a)", false},
         {"update T set [n] = :n", false},
     };
     for (const auto& r : rows) {
@@ -148,6 +157,12 @@ TEST_F(ConvertedInsertTest, OnlyInsertsOfOwnConvertedParametersLoseTheChecks)
         const TAccessStatement statement(*Connection.Engine(), QString::fromLatin1(r.Sql));
         EXPECT_EQ(statement.Translation().ValuesConverted, r.WithoutChecks);
     }
+    // The trigger's row breaks a check of K: the insert into W is refused.
+    TUniQuery intoW(&Connection);
+    intoW.SetSQL(QStringLiteral("insert into W ([a]) values (:a)"));
+    intoW.ParamByName(QStringLiteral("a")).SetValue(1);
+    EXPECT_NE(ErrorOf([&] { intoW.Execute(); }), QString());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from K")), QStringLiteral("0"));
     // The flag that leaves the checks out never outlasts the compiling.
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from T")), QStringLiteral("0"));
     EXPECT_NE(ErrorOf([&] { Connection.Engine()->ExecNative(QStringLiteral("insert into T (n) values ('text')")); }),
