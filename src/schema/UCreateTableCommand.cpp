@@ -36,9 +36,14 @@ void TCreateTableDesign::FillFromProposal(const TStringList& nameTypes)
     Columns.clear();
     Indexes.clear();
     FDetectedTypes.Clear();
+    FGeneratedNameRows.clear();
     const int limit = FCreator->MaxFieldNameLength();
     for (int i = 0; i < nameTypes.Count(); ++i) {
         QString name = FCreator->CleanFieldName(nameTypes.Names(i));
+        if (name.isEmpty()) {
+            name = QStringLiteral("column_") + RowText(i);
+            FGeneratedNameRows.push_back(i);
+        }
         while (ColumnIndexOf(name) >= 0)
             name = NameWithCounter(name, limit);
         TDesignColumn column;

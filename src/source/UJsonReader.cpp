@@ -45,6 +45,20 @@ bool IsArrayOfObjects(const TJsonValue* value)
     return KindOf(value) == TJsonValueKind::Array && KindOf(value->GetElement(0)) == TJsonValueKind::Object;
 }
 
+// Numbers, strings, booleans or nulls: each element a record of one column.
+bool IsArrayOfScalars(const TJsonValue* value)
+{
+    if (KindOf(value) != TJsonValueKind::Array)
+        return false;
+    const TJsonValueKind first = KindOf(value->GetElement(0));
+    return first != TJsonValueKind::Object && first != TJsonValueKind::Array && first != TJsonValueKind::Undefined;
+}
+
+bool IsEmptyArray(const TJsonValue* value)
+{
+    return KindOf(value) == TJsonValueKind::Array && value->ElementCount() == 0;
+}
+
 QString JoinName(const QString& prefix, QStringView name)
 {
     if (prefix.isEmpty())
@@ -151,6 +165,10 @@ void TJsonReader::Open()
     FObjectReader->GotoObject(0);
     LocateDataItem();
     CountRows();
+    // The column takes the data item's name, or "value" for the file's root.
+    FScalarColumn.clear();
+    if (IsArrayOfScalars(FDataValue))
+        FScalarColumn = FDataItemName.isEmpty() || IsRootSegment(FDataItemName) ? ScalarColumn : FDataItemName;
     FStreamedRows = IsArrayOfObjects(FDataValue) ? dynamic_cast<const TJsonStreamedArray*>(FDataValue) : nullptr;
     if (FRowCount <= 0)
         return;
@@ -232,7 +250,7 @@ void TJsonReader::StepInto(TJsonValue* next)
 
 void TJsonReader::CountRows()
 {
-    if (IsArrayOfObjects(FDataValue))
+    if (IsArrayOfObjects(FDataValue) || IsArrayOfScalars(FDataValue) || IsEmptyArray(FDataValue))
         FRowCount = FDataValue->ElementCount();
     else if (IsObjectStream())
         FRowCount = FObjectReader->ObjectCount();
@@ -312,7 +330,10 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
 
 void TJsonReader::BuildColumns()
 {
-    WalkNames(FDataValue, QString(), FSublevel, FColumnNames);
+    if (!FScalarColumn.isEmpty())
+        FColumnNames << FScalarColumn;
+    else
+        WalkNames(FDataValue, QString(), FSublevel, FColumnNames);
     SampleLaterObjects();
     if (!FKnownColumns.isEmpty()) {
         QSet<QString> seen;
@@ -469,7 +490,10 @@ void TJsonReader::LoadRowValues()
     // string keeps its buffer for a later row.
     FStoreIndex = 0;
     ++FRowStamp;
-    WalkValues(FDataValue, QString(), FSublevel);
+    if (!FScalarColumn.isEmpty())
+        StoreValue(QString(), FScalarColumn, FDataValue->GetElement(FCurrentRow));
+    else
+        WalkValues(FDataValue, QString(), FSublevel);
 }
 
 void TJsonReader::GotoIndex(int index)

@@ -79,6 +79,9 @@ public:
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
+    // The one column of a root that is an array of scalars (a data item's
+    // array of scalars goes to a column of the item's name).
+    static inline const QString ScalarColumn = QStringLiteral("value");
 
     // One line per member met since Open that is no column, with the number
     // of records that carried it.
@@ -135,6 +138,7 @@ private:
     // The top-level array of records when it is read from the file element by
     // element: its records are scanned from their text like those of a stream.
     const TJsonStreamedArray* FStreamedRows = nullptr;
+    QString FScalarColumn;  // the data item is an array of scalars: a row each, in this one column
     QString FElementText;
     int FRowCount = 0;
     QStringList FTopItemNames;

@@ -985,6 +985,37 @@ TEST_F(CmdLineImport, KeysDifferingInCaseKeepTheirOwnColumns)
               QStringList({QStringLiteral("1|2|a"), QStringLiteral("3|4|b")}));
 }
 
+// What a name cannot carry is said on standard error: a member without a
+// usable name gets a generated field, a table name loses what it cannot hold.
+TEST_F(CmdLineImport, NamesTheSourceCannotGiveAreGeneratedAndSaid)
+{
+    const QString odd = Write(QStringLiteral("odd.json"), QStringLiteral("[{\"a\": 1, \"'\": 2, \"\": 3, \" \": 4}]"));
+    TSplitRun run = RunSplit(Args(odd));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select group_concat(name, ',') from pragma_table_info('odd')")),
+              QStringList({QStringLiteral("a,column_2,column_3,column_4")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select * from odd")), QStringList({QStringLiteral("1|2|3|4")}));
+    for (const char* said : {"Member \"'\" has no name a field can take: it goes to field column_2.",
+                             "Member \"\" has no name a field can take: it goes to field column_3.",
+                             "Member \" \" has no name a field can take: it goes to field column_4."})
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(said))) << run.err.toStdString();
+
+    // Into the existing table the cleaned name finds.
+    run = RunSplit(Args(odd, {QStringLiteral("table=od'd")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The rows go to table odd: \"od'd\" is no valid table name.")))
+        << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from odd")), QStringList({QStringLiteral("2")}));
+
+    // An array of scalars: a row each, in one column.
+    const QString scalars = Write(QStringLiteral("tags.json"), QStringLiteral("[\"red\", \"green\", null]"));
+    run = RunSplit(Args(scalars));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("[warn]"))) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select coalesce(value, '-') from tags")),
+              QStringList({QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("-")}));
+}
+
 TEST_F(CmdLineImport, MembersInAnyOrderLandInTheirOwnColumnsAndUpsertUpdatesByKey)
 {
     const QString lines = Write(QStringLiteral("events.jsonl"),
@@ -1257,6 +1288,8 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
     const QString other = Write(QStringLiteral("other.jsonl"), QStringLiteral("{\"x\": 1, \"y\": 2}\n"));
     const QString fresh = Write(QStringLiteral("fresh.jsonl"), QStringLiteral("{\"x\": 1, \"y\": 2}\n"));
     const QString sql = Write(QStringLiteral("t.sql"), QStringLiteral("create table other (a Long, b Long, c Long)"));
+    const QString emptyArray = Write(QStringLiteral("nothing.json"), QStringLiteral("[ ]\n"));
+    const QString emptyFile = Write(QStringLiteral("empty.json"), QString());
     const struct {
         const char* name;
         QStringList args;
@@ -1265,6 +1298,8 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
     } rows[] = {
         {"missing file", Args(Path(QStringLiteral("none.json"))),
          QStringLiteral("Json File: \"") + Path(QStringLiteral("none.json")) + QStringLiteral("\" not exists."), false},
+        {"an empty array", Args(emptyArray), QStringLiteral("[error] no records in ") + emptyArray, false},
+        {"an empty file", Args(emptyFile), QStringLiteral("[error] no records in ") + emptyFile, false},
         {"bad data item", Args(issues, {QStringLiteral("dataitem={}|data|nothing")}),
          QStringLiteral("Data item \"{}|data|nothing\""), false},
         {"no database", {QStringLiteral("import=") + issues}, QStringLiteral("[error] import= needs access_database=FILE."),

@@ -26,6 +26,7 @@ TEST(TableCreatorCommand, ProposesCleanUniqueColumns)
         const char* label;
         QStringList proposal;
         QStringList grid;
+        std::vector<int> generated = {};  // rows whose names were generated
     };
     const TRow rows[] = {
         {"names differing in case", {QStringLiteral("ID=integer"), QStringLiteral("id=integer")},
@@ -38,6 +39,11 @@ TEST(TableCreatorCommand, ProposesCleanUniqueColumns)
                                                      long70 + QStringLiteral("=integer")},
          {QString(64, QLatin1Char('L')) + QStringLiteral("=integer"), QString(60, QLatin1Char('L')) + QStringLiteral("_001=integer"),
           QString(60, QLatin1Char('L')) + QStringLiteral("_002=integer")}},
+        {"names that clean to nothing take their position",
+         {QStringLiteral("'=integer"), QStringLiteral("=integer"), QStringLiteral(" =memo"), QStringLiteral("column_2=integer")},
+         {QStringLiteral("column_1=integer"), QStringLiteral("column_2=integer"), QStringLiteral("column_3=memo"),
+          QStringLiteral("column_2_001=integer")},
+         {0, 1, 2}},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.label);
@@ -45,6 +51,7 @@ TEST(TableCreatorCommand, ProposesCleanUniqueColumns)
         design.SetTableCreator(&creator);
         design.FillFromProposal(TStringList(row.proposal));
         EXPECT_EQ(Names(design), row.grid);
+        EXPECT_EQ(design.GeneratedNameRows(), row.generated);
         EXPECT_EQ(design.ModeEntry, TCreateTableDesign::AutoDetect);
     }
 }
