@@ -287,6 +287,10 @@ void TImportCmdHandler::SaveSession(const QString& fileName)
 TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, const QString& logFile)
 {
     BuildSession(Param("import"));
+    // Before the database exists: the engine would refuse the table only when it is made.
+    const QString tooMany = CreateTableCreatorFor(FTarget)->CheckColumnCount(int(FSource->ColumnNames().size()));
+    if (!tooMany.isEmpty())
+        throw Exception(Param("import") + QStringLiteral(": ") + tooMany);
     ConfigureRun();
     CheckSessionFileName();
     if (!logon())

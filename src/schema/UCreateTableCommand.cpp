@@ -149,6 +149,9 @@ TDesignProblem TCreateTableDesign::Validate() const
         return problem(message, TDesignProblem::TableName);
     if (Columns.empty())
         return problem(QStringLiteral("No Field, Please add"), TDesignProblem::ColumnRow);
+    message = FCreator->CheckColumnCount(static_cast<int>(Columns.size()));
+    if (!message.isEmpty())
+        return problem(message, TDesignProblem::ColumnRow);
 
     for (int r = 0; r < static_cast<int>(Columns.size()); ++r) {
         const TDesignColumn& column = Columns[r];

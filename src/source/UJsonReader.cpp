@@ -100,16 +100,17 @@ bool IsJoinedName(const QString& column, const QString& prefix, QStringView memb
 
 // Appends name; a name already in names exactly (a member "a.b" and the
 // member b of a member a, flattened) gets the table creator's counter: a.b_001.
-void AddName(QStringList& names, QString name)
+void AddName(TJsonNameList& names, QString name)
 {
     const int limit = int(name.size()) + 4;
-    while (names.contains(name))
+    while (names.Taken.contains(name))
         name = NameWithCounter(name, limit);
-    names << std::move(name);
+    names.Taken.insert(name);
+    names.Names << std::move(name);
 }
 
 // Appends the names of part not yet seen, letter case ignored.
-void MergeNames(QStringList& names, QSet<QString>& seen, QStringList& part)
+void MergeNames(TJsonNameList& names, QSet<QString>& seen, QStringList& part)
 {
     for (QString& name : part) {
         const QString folded = name.toCaseFolded();
@@ -258,7 +259,7 @@ void TJsonReader::CountRows()
         FRowCount = 1;
 }
 
-void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int budget, QStringList& names) const
+void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int budget, TJsonNameList& names) const
 {
     switch (KindOf(value)) {
     case TJsonValueKind::Undefined: return;
@@ -272,9 +273,9 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
         QSet<QString> seen;
         const int sample = std::min(value->ElementCount(), ColumnSampleElements);
         for (int k = 0; k < sample; ++k) {
-            QStringList part;
+            TJsonNameList part;
             WalkNames(value->GetElement(k), prefix, budget, part);
-            MergeNames(names, seen, part);
+            MergeNames(names, seen, part.Names);
         }
         return;
     }
@@ -330,19 +331,21 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
 
 void TJsonReader::BuildColumns()
 {
+    TJsonNameList list;
     if (!FScalarColumn.isEmpty())
-        FColumnNames << FScalarColumn;
+        AddName(list, FScalarColumn);
     else
-        WalkNames(FDataValue, QString(), FSublevel, FColumnNames);
-    SampleLaterObjects();
+        WalkNames(FDataValue, QString(), FSublevel, list);
+    SampleLaterObjects(list);
     if (!FKnownColumns.isEmpty()) {
         QSet<QString> seen;
-        for (const QString& name : FColumnNames)
+        for (const QString& name : list.Names)
             seen.insert(name.toCaseFolded());
         QStringList known = FKnownColumns;
-        MergeNames(FColumnNames, seen, known);
+        MergeNames(list, seen, known);
     }
-    const QStringList names = std::exchange(FColumnNames, {});
+    FColumnNames.clear();
+    const QStringList names = std::move(list.Names);
     FColumnSlot.reserve(size_t(names.size()));
     for (const QString& name : names)
         AddColumn(name);
@@ -369,13 +372,13 @@ int TJsonReader::AddColumn(const QString& name)
     return slot;
 }
 
-void TJsonReader::SampleLaterObjects()
+void TJsonReader::SampleLaterObjects(TJsonNameList& names)
 {
     if (!IsObjectStream() || !FObjectReader->CanPosition() || KindOf(FDataValue) != TJsonValueKind::Object)
         return;
     const int sample = std::min(FObjectReader->ObjectCount(), ColumnSampleObjects);
     QSet<QString> seen;
-    for (const QString& name : FColumnNames)
+    for (const QString& name : names.Names)
         seen.insert(name.toCaseFolded());
     try {
         for (int k = 1; k < sample; ++k) {
@@ -383,9 +386,9 @@ void TJsonReader::SampleLaterObjects()
             const auto object = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
             if (KindOf(object.get()) != TJsonValueKind::Object)
                 continue;
-            QStringList part;
+            TJsonNameList part;
             WalkNames(object.get(), QString(), FSublevel, part);
-            MergeNames(FColumnNames, seen, part);
+            MergeNames(names, seen, part.Names);
         }
     } catch (const std::exception&) {
         // A broken object is reported when the run reaches it; the columns come from those before it.

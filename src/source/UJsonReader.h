@@ -12,6 +12,7 @@
 #include "UJsonObjectReader.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -31,6 +32,12 @@ class TJsonValueObserver {
 public:
     virtual ~TJsonValueObserver() = default;
     virtual void Observe(int column, TJsonValueKind kind, QStringView text) = 0;
+};
+
+// Column names in order of first appearance, unique by exact name.
+struct TJsonNameList {
+    QStringList Names;
+    QSet<QString> Taken;
 };
 
 class TJsonReader : public TFileReader {
@@ -103,8 +110,8 @@ private:
     void StepInto(TJsonValue* next);
 
     // Columns also from the later objects of a line-oriented file.
-    void SampleLaterObjects();
-    void WalkNames(const TJsonValue* value, const QString& prefix, int budget, QStringList& names) const;
+    void SampleLaterObjects(TJsonNameList& names);
+    void WalkNames(const TJsonValue* value, const QString& prefix, int budget, TJsonNameList& names) const;
     // The slot of the next column a name took when it clashed, or slot itself.
     int ClashSlot(QStringView name, int slot) const;
     // The slot of a member's name, exact spelling first; -1 when none.
