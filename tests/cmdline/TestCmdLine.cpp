@@ -1,6 +1,7 @@
 #include "TestCompress.h"
 #include "TestHttpServer.h"
 #include "TestUtil.h"
+#include "UAccessDatabase.h"
 #include "UMyIniFile.h"
 
 #include <QDir>
@@ -1014,6 +1015,39 @@ TEST_F(CmdLineImport, NamesTheSourceCannotGiveAreGeneratedAndSaid)
     EXPECT_FALSE(run.err.contains(QStringLiteral("[warn]"))) << run.err.toStdString();
     EXPECT_EQ(Query(db, QStringLiteral("select coalesce(value, '-') from tags")),
               QStringList({QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("-")}));
+}
+
+// A record as wide as a table of the engine can be imports; one member more,
+// or forty thousand, fails at once naming the limit, and writes nothing.
+TEST_F(CmdLineImport, WideRecordsUpToTheEnginesColumnLimit)
+{
+    const int limit = TAccessDatabase::MaxColumns();
+    ASSERT_GE(limit, 100);
+    auto record = [](int members) {
+        QString json = QStringLiteral("[{");
+        for (int i = 0; i < members; ++i)
+            json += QStringLiteral("%1\"m%2\": %2").arg(i ? QStringLiteral(", ") : QString()).arg(i);
+        return json + QStringLiteral("}]");
+    };
+    for (const int members : {limit + 1, 40000}) {
+        SCOPED_TRACE(members);
+        QFile::remove(db);
+        const QString wide = Write(QStringLiteral("wide.json"), record(members));
+        const TSplitRun run = RunSplit(Args(wide));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("%1 columns are too many: a table of the database takes at most %2.")
+                                         .arg(members)
+                                         .arg(limit)))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(db));
+    }
+    const QString wide = Write(QStringLiteral("wide.json"), record(limit));
+    const TSplitRun run = RunSplit(Args(wide));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*), max(name) from pragma_table_info('wide')")),
+              QStringList({QStringLiteral("%1|m999").arg(limit)}));
+    EXPECT_EQ(Query(db, QStringLiteral("select m0, m%1 from wide").arg(limit - 1)),
+              QStringList({QStringLiteral("0|%1").arg(limit - 1)}));
 }
 
 TEST_F(CmdLineImport, MembersInAnyOrderLandInTheirOwnColumnsAndUpsertUpdatesByKey)

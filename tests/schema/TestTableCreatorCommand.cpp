@@ -1,4 +1,5 @@
 #include "TestUtil.h"
+#include "UAccessDatabase.h"
 #include "UAccessTableCreator.h"
 #include "UAppSettings.h"
 #include "UCreateTableCommand.h"
@@ -100,6 +101,12 @@ TEST(TableCreatorCommand, ValidatesInOrder)
         {"typed table name with hyphen", [](TCreateTableDesign& d) { d.TableName = QStringLiteral("my-table"); },
          QStringLiteral("Table Name can not contain char \" -  \"."), TDesignProblem::TableName, -1},
         {"no columns", [](TCreateTableDesign& d) { d.Columns.clear(); }, QStringLiteral("No Field, Please add"),
+         TDesignProblem::ColumnRow, -1},
+        {"more columns than the engine takes",
+         [](TCreateTableDesign& d) { d.Columns.resize(size_t(TAccessDatabase::MaxColumns()) + 1); },
+         QStringLiteral("%1 columns are too many: a table of the database takes at most %2.")
+             .arg(TAccessDatabase::MaxColumns() + 1)
+             .arg(TAccessDatabase::MaxColumns()),
          TDesignProblem::ColumnRow, -1},
         {"empty field name", [](TCreateTableDesign& d) { d.Columns[1].Name = QStringLiteral(" "); },
          QStringLiteral("Please input Field Name, Row: 2"), TDesignProblem::ColumnRow, 1},
