@@ -197,14 +197,20 @@ std::unique_ptr<TTableInfo> TCreateTableDesign::Collect() const
     auto info = std::make_unique<TTableInfo>();
     info->Schema = Schema;
     info->TableName = TableName.trimmed();
+    // Validate keeps the names unique: an entry each is added, not looked up
+    // (a look-up per column made wide tables slow).
+    auto add = [](TStringList& list, const QString& name, const QString& value) {
+        if (!value.isEmpty())
+            list.Add(name + QLatin1Char('=') + value);
+    };
     for (const TDesignColumn& column : Columns) {
         const QString name = column.Name.trimmed();
         info->FieldNames.Add(name);
-        info->FieldTypes.SetValue(name, column.DataType.trimmed());
-        info->NotNulls.SetValue(name, BoolToStr(column.NotNull));
-        info->PrimaryKeys.SetValue(name, BoolToStr(column.PrimaryKey));
-        info->AutoIncrements.SetValue(name, BoolToStr(column.AutoIncrement));
-        info->DefaultValues.SetValue(name, column.DefaultValue.trimmed());
+        add(info->FieldTypes, name, column.DataType.trimmed());
+        add(info->NotNulls, name, BoolToStr(column.NotNull));
+        add(info->PrimaryKeys, name, BoolToStr(column.PrimaryKey));
+        add(info->AutoIncrements, name, BoolToStr(column.AutoIncrement));
+        add(info->DefaultValues, name, column.DefaultValue.trimmed());
     }
     for (const TDesignIndex& index : Indexes) {
         const QString name = index.Name.trimmed();
