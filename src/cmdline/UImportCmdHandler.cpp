@@ -147,10 +147,10 @@ void TImportCmdHandler::BuildSession(const QString& source)
         SetUpFolder(source);
     else
         FSource->SetFileName(LocalFileOf(source));
-    ReadSample();
+    ReadSample(source);
 }
 
-void TImportCmdHandler::ReadSample()
+void TImportCmdHandler::ReadSample(const QString& source)
 {
     const QString file = FSource->SourceFile();
     QString dataItem = Param("dataitem");
@@ -158,6 +158,11 @@ void TImportCmdHandler::ReadSample()
         dataItem = TImportDefaults::DataItemOf(file);
     FSource->SetDataItem(dataItem);
     FSource->SetSublevel(IntParam(QStringLiteral("sublevel"), Param("sublevel"), 1, 1));
+    const QString noRecords =
+        QStringLiteral("no records in ") + (source == QLatin1String("-") ? QStringLiteral("standard input") : source);
+    // Before anything is created: a table of no columns and no rows helps nobody.
+    if (!QFileInfo(source).isDir() && QFileInfo(file).size() == 0)
+        throw Exception(noRecords);
     try {
         FSource->Refresh();
     } catch (const std::exception& e) {
@@ -175,6 +180,8 @@ void TImportCmdHandler::ReadSample()
         throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\": ") + ExceptionMessage(e));
     }
+    if (FSource->ScannedRecords() == 0 && !FSource->ScanStopped())
+        throw Exception(noRecords);
     if (FSource->ColumnNames().isEmpty())
         throw Exception(QStringLiteral("Data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\" has no columns; name the node that holds the records with dataitem=."));
@@ -280,6 +287,10 @@ void TImportCmdHandler::SaveSession(const QString& fileName)
 TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, const QString& logFile)
 {
     BuildSession(Param("import"));
+    // Before the database exists: the engine would refuse the table only when it is made.
+    const QString tooMany = CreateTableCreatorFor(FTarget)->CheckColumnCount(int(FSource->ColumnNames().size()));
+    if (!tooMany.isEmpty())
+        throw Exception(Param("import") + QStringLiteral(": ") + tooMany);
     ConfigureRun();
     CheckSessionFileName();
     if (!logon())
@@ -295,6 +306,11 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
         // cannot go on stops before the table exists.
         TImportDefaults::ProposeTable(creator, proposal, Param("table"));
         table = creator.GetTableName();
+        const QStringList& members = FSource->ColumnNames();
+        for (int row : creator.Command().Design().GeneratedNameRows())
+            CmdLog().Warn(QStringLiteral("Member \"%1\" has no name a field can take: it goes to field %2.")
+                              .arg(row < members.size() ? members[row] : QString(),
+                                   creator.Command().Design().Columns[size_t(row)].Name));
         QStringList columns;
         for (const TDesignColumn& column : creator.Command().Design().Columns)
             columns.append(column.Name);
@@ -307,6 +323,9 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
         if (!created)
             throw Exception(QStringLiteral("Table create failed: ") + table);
     }
+    const QString wanted = ProposedName();
+    if (table.compare(wanted, Qt::CaseInsensitive) != 0)
+        CmdLog().Warn(QStringLiteral("The rows go to table %1: \"%2\" is no valid table name.").arg(table, wanted));
     FDest->SetTableName(table);
     FDest->Refresh();
     matcher.SetDBFieldNames(FDest->TableStruct().DBFieldNames.List());

@@ -46,7 +46,7 @@ private:
     void BuildSession(const QString& source);
     QString LocalFileOf(const QString& source);
     void SetUpFolder(const QString& folder);
-    void ReadSample();
+    void ReadSample(const QString& source);
     // The existing table named like the wanted one (as given, then cleaned);
     // "" when there is none.
     QString FindTable(const QString& wanted) const;

@@ -291,6 +291,19 @@ void TAccessDatabase::CheckPassword(const QString& password)
         throw Exception(QStringLiteral("Not a valid password."));
 }
 
+int TAccessDatabase::MaxColumns()
+{
+    static const int limit = [] {
+        sqlite3* db = nullptr;
+        int n = 2000;  // SQLite's default, should the in-memory database not open
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK)
+            n = sqlite3_limit(db, SQLITE_LIMIT_COLUMN, -1);
+        sqlite3_close_v2(db);
+        return n;
+    }();
+    return limit;
+}
+
 void TAccessDatabase::CreateFile(const QString& path, const QString& password)
 {
     if (path.trimmed().isEmpty())

@@ -51,6 +51,9 @@ public:
     TAccessDatabase& operator=(const TAccessDatabase&) = delete;
 
     static void CreateFile(const QString& path, const QString& password);
+    // The most columns a table (and so an insert or an update) can have: the
+    // column limit the engine's SQLite was built with.
+    static int MaxColumns();
 
     sqlite3* Handle() const { return FDb; }
     const QString& Path() const { return FPath; }

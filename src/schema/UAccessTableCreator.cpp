@@ -1,6 +1,7 @@
 #include "UAccessTableCreator.h"
 
 #include "UAccessDBHelper.h"
+#include "UAccessDatabase.h"
 
 TAccessTableCreator::TAccessTableCreator() { Initialize(); }
 
@@ -8,6 +9,8 @@ std::unique_ptr<TDBHelper> TAccessTableCreator::CreateDBHelper()
 {
     return std::make_unique<TAccessDBHelper>();
 }
+
+int TAccessTableCreator::MaxColumns() { return TAccessDatabase::MaxColumns(); }
 
 QString TAccessTableCreator::TranslateType(const QString& type)
 {

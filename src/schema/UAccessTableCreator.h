@@ -15,5 +15,6 @@ public:
     void FillFieldTypeList() override;
     void FillNonKeyTypes() override;
     int MaxFieldNameLength() override { return 64; }
+    int MaxColumns() override;
     bool SupportsDefaultValue() override { return false; }
 };

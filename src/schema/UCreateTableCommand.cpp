@@ -36,9 +36,14 @@ void TCreateTableDesign::FillFromProposal(const TStringList& nameTypes)
     Columns.clear();
     Indexes.clear();
     FDetectedTypes.Clear();
+    FGeneratedNameRows.clear();
     const int limit = FCreator->MaxFieldNameLength();
     for (int i = 0; i < nameTypes.Count(); ++i) {
         QString name = FCreator->CleanFieldName(nameTypes.Names(i));
+        if (name.isEmpty()) {
+            name = QStringLiteral("column_") + RowText(i);
+            FGeneratedNameRows.push_back(i);
+        }
         while (ColumnIndexOf(name) >= 0)
             name = NameWithCounter(name, limit);
         TDesignColumn column;
@@ -144,6 +149,9 @@ TDesignProblem TCreateTableDesign::Validate() const
         return problem(message, TDesignProblem::TableName);
     if (Columns.empty())
         return problem(QStringLiteral("No Field, Please add"), TDesignProblem::ColumnRow);
+    message = FCreator->CheckColumnCount(static_cast<int>(Columns.size()));
+    if (!message.isEmpty())
+        return problem(message, TDesignProblem::ColumnRow);
 
     for (int r = 0; r < static_cast<int>(Columns.size()); ++r) {
         const TDesignColumn& column = Columns[r];
@@ -189,14 +197,20 @@ std::unique_ptr<TTableInfo> TCreateTableDesign::Collect() const
     auto info = std::make_unique<TTableInfo>();
     info->Schema = Schema;
     info->TableName = TableName.trimmed();
+    // Validate keeps the names unique: an entry each is added, not looked up
+    // (a look-up per column made wide tables slow).
+    auto add = [](TStringList& list, const QString& name, const QString& value) {
+        if (!value.isEmpty())
+            list.Add(name + QLatin1Char('=') + value);
+    };
     for (const TDesignColumn& column : Columns) {
         const QString name = column.Name.trimmed();
         info->FieldNames.Add(name);
-        info->FieldTypes.SetValue(name, column.DataType.trimmed());
-        info->NotNulls.SetValue(name, BoolToStr(column.NotNull));
-        info->PrimaryKeys.SetValue(name, BoolToStr(column.PrimaryKey));
-        info->AutoIncrements.SetValue(name, BoolToStr(column.AutoIncrement));
-        info->DefaultValues.SetValue(name, column.DefaultValue.trimmed());
+        add(info->FieldTypes, name, column.DataType.trimmed());
+        add(info->NotNulls, name, BoolToStr(column.NotNull));
+        add(info->PrimaryKeys, name, BoolToStr(column.PrimaryKey));
+        add(info->AutoIncrements, name, BoolToStr(column.AutoIncrement));
+        add(info->DefaultValues, name, column.DefaultValue.trimmed());
     }
     for (const TDesignIndex& index : Indexes) {
         const QString name = index.Name.trimmed();

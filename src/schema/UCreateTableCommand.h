@@ -58,8 +58,11 @@ public:
     // The type first proposed for a column name ("" when none).
     QString DetectedType(const QString& name) const { return FDetectedTypes.Values(name); }
 
-    // name=type proposal: names cleaned and made unique, empty types defaulted.
+    // name=type proposal: names cleaned and made unique, empty types defaulted;
+    // a name that cleans to nothing becomes column_N (N its position from 1).
     void FillFromProposal(const TStringList& nameTypes);
+    // The rows of the last proposal whose names were generated.
+    const std::vector<int>& GeneratedNameRows() const { return FGeneratedNameRows; }
     void FillFromTableInfo(const TTableInfo& info);
     // A plain type for every row, or back to each row's detected type.
     void ApplyMode(const QString& entry);
@@ -79,6 +82,7 @@ private:
 
     TTableCreator* FCreator = nullptr;
     TStringList FDetectedTypes;
+    std::vector<int> FGeneratedNameRows;
 };
 
 // Shows the design and lets the user edit it; the user interface implements it.

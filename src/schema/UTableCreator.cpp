@@ -61,6 +61,14 @@ QString TTableCreator::CleanName(const QString& name, int maxLength)
     return AdjustName(s.left(maxLength));
 }
 
+QString TTableCreator::CheckColumnCount(int columns)
+{
+    const int limit = MaxColumns();
+    if (limit <= 0 || columns <= limit)
+        return QString();
+    return QStringLiteral("%1 columns are too many: a table of the database takes at most %2.").arg(columns).arg(limit);
+}
+
 QString TTableCreator::CleanTableName(const QString& name) { return CleanName(name, MaxTableNameLength()); }
 QString TTableCreator::CleanFieldName(const QString& name) { return CleanName(name, MaxFieldNameLength()); }
 

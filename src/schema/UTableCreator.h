@@ -35,6 +35,10 @@ public:
     virtual void SetExecutor(TSqlExecutor* executor) { FExecutor = executor; }
     virtual int MaxTableNameLength() { return 255; }
     virtual int MaxFieldNameLength() { return 255; }
+    // The most columns a table takes; 0 for no known limit.
+    virtual int MaxColumns() { return 0; }
+    // "" or why a table of this many columns cannot be made.
+    QString CheckColumnCount(int columns);
     virtual QString AdjustName(const QString& name) { return name; }
     virtual bool SupportsAutoIncrement() { return false; }
     virtual bool SupportsDefaultValue() { return true; }

@@ -45,6 +45,20 @@ bool IsArrayOfObjects(const TJsonValue* value)
     return KindOf(value) == TJsonValueKind::Array && KindOf(value->GetElement(0)) == TJsonValueKind::Object;
 }
 
+// Numbers, strings, booleans or nulls: each element a record of one column.
+bool IsArrayOfScalars(const TJsonValue* value)
+{
+    if (KindOf(value) != TJsonValueKind::Array)
+        return false;
+    const TJsonValueKind first = KindOf(value->GetElement(0));
+    return first != TJsonValueKind::Object && first != TJsonValueKind::Array && first != TJsonValueKind::Undefined;
+}
+
+bool IsEmptyArray(const TJsonValue* value)
+{
+    return KindOf(value) == TJsonValueKind::Array && value->ElementCount() == 0;
+}
+
 QString JoinName(const QString& prefix, QStringView name)
 {
     if (prefix.isEmpty())
@@ -86,16 +100,17 @@ bool IsJoinedName(const QString& column, const QString& prefix, QStringView memb
 
 // Appends name; a name already in names exactly (a member "a.b" and the
 // member b of a member a, flattened) gets the table creator's counter: a.b_001.
-void AddName(QStringList& names, QString name)
+void AddName(TJsonNameList& names, QString name)
 {
     const int limit = int(name.size()) + 4;
-    while (names.contains(name))
+    while (names.Taken.contains(name))
         name = NameWithCounter(name, limit);
-    names << std::move(name);
+    names.Taken.insert(name);
+    names.Names << std::move(name);
 }
 
 // Appends the names of part not yet seen, letter case ignored.
-void MergeNames(QStringList& names, QSet<QString>& seen, QStringList& part)
+void MergeNames(TJsonNameList& names, QSet<QString>& seen, QStringList& part)
 {
     for (QString& name : part) {
         const QString folded = name.toCaseFolded();
@@ -151,6 +166,10 @@ void TJsonReader::Open()
     FObjectReader->GotoObject(0);
     LocateDataItem();
     CountRows();
+    // The column takes the data item's name, or "value" for the file's root.
+    FScalarColumn.clear();
+    if (IsArrayOfScalars(FDataValue))
+        FScalarColumn = FDataItemName.isEmpty() || IsRootSegment(FDataItemName) ? ScalarColumn : FDataItemName;
     FStreamedRows = IsArrayOfObjects(FDataValue) ? dynamic_cast<const TJsonStreamedArray*>(FDataValue) : nullptr;
     if (FRowCount <= 0)
         return;
@@ -232,7 +251,7 @@ void TJsonReader::StepInto(TJsonValue* next)
 
 void TJsonReader::CountRows()
 {
-    if (IsArrayOfObjects(FDataValue))
+    if (IsArrayOfObjects(FDataValue) || IsArrayOfScalars(FDataValue) || IsEmptyArray(FDataValue))
         FRowCount = FDataValue->ElementCount();
     else if (IsObjectStream())
         FRowCount = FObjectReader->ObjectCount();
@@ -240,7 +259,7 @@ void TJsonReader::CountRows()
         FRowCount = 1;
 }
 
-void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int budget, QStringList& names) const
+void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int budget, TJsonNameList& names) const
 {
     switch (KindOf(value)) {
     case TJsonValueKind::Undefined: return;
@@ -254,9 +273,9 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
         QSet<QString> seen;
         const int sample = std::min(value->ElementCount(), ColumnSampleElements);
         for (int k = 0; k < sample; ++k) {
-            QStringList part;
+            TJsonNameList part;
             WalkNames(value->GetElement(k), prefix, budget, part);
-            MergeNames(names, seen, part);
+            MergeNames(names, seen, part.Names);
         }
         return;
     }
@@ -312,16 +331,21 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
 
 void TJsonReader::BuildColumns()
 {
-    WalkNames(FDataValue, QString(), FSublevel, FColumnNames);
-    SampleLaterObjects();
+    TJsonNameList list;
+    if (!FScalarColumn.isEmpty())
+        AddName(list, FScalarColumn);
+    else
+        WalkNames(FDataValue, QString(), FSublevel, list);
+    SampleLaterObjects(list);
     if (!FKnownColumns.isEmpty()) {
         QSet<QString> seen;
-        for (const QString& name : FColumnNames)
+        for (const QString& name : list.Names)
             seen.insert(name.toCaseFolded());
         QStringList known = FKnownColumns;
-        MergeNames(FColumnNames, seen, known);
+        MergeNames(list, seen, known);
     }
-    const QStringList names = std::exchange(FColumnNames, {});
+    FColumnNames.clear();
+    const QStringList names = std::move(list.Names);
     FColumnSlot.reserve(size_t(names.size()));
     for (const QString& name : names)
         AddColumn(name);
@@ -348,13 +372,13 @@ int TJsonReader::AddColumn(const QString& name)
     return slot;
 }
 
-void TJsonReader::SampleLaterObjects()
+void TJsonReader::SampleLaterObjects(TJsonNameList& names)
 {
     if (!IsObjectStream() || !FObjectReader->CanPosition() || KindOf(FDataValue) != TJsonValueKind::Object)
         return;
     const int sample = std::min(FObjectReader->ObjectCount(), ColumnSampleObjects);
     QSet<QString> seen;
-    for (const QString& name : FColumnNames)
+    for (const QString& name : names.Names)
         seen.insert(name.toCaseFolded());
     try {
         for (int k = 1; k < sample; ++k) {
@@ -362,9 +386,9 @@ void TJsonReader::SampleLaterObjects()
             const auto object = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
             if (KindOf(object.get()) != TJsonValueKind::Object)
                 continue;
-            QStringList part;
+            TJsonNameList part;
             WalkNames(object.get(), QString(), FSublevel, part);
-            MergeNames(FColumnNames, seen, part);
+            MergeNames(names, seen, part.Names);
         }
     } catch (const std::exception&) {
         // A broken object is reported when the run reaches it; the columns come from those before it.
@@ -469,7 +493,10 @@ void TJsonReader::LoadRowValues()
     // string keeps its buffer for a later row.
     FStoreIndex = 0;
     ++FRowStamp;
-    WalkValues(FDataValue, QString(), FSublevel);
+    if (!FScalarColumn.isEmpty())
+        StoreValue(QString(), FScalarColumn, FDataValue->GetElement(FCurrentRow));
+    else
+        WalkValues(FDataValue, QString(), FSublevel);
 }
 
 void TJsonReader::GotoIndex(int index)

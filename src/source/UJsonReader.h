@@ -12,6 +12,7 @@
 #include "UJsonObjectReader.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -31,6 +32,12 @@ class TJsonValueObserver {
 public:
     virtual ~TJsonValueObserver() = default;
     virtual void Observe(int column, TJsonValueKind kind, QStringView text) = 0;
+};
+
+// Column names in order of first appearance, unique by exact name.
+struct TJsonNameList {
+    QStringList Names;
+    QSet<QString> Taken;
 };
 
 class TJsonReader : public TFileReader {
@@ -79,6 +86,9 @@ public:
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
+    // The one column of a root that is an array of scalars (a data item's
+    // array of scalars goes to a column of the item's name).
+    static inline const QString ScalarColumn = QStringLiteral("value");
 
     // One line per member met since Open that is no column, with the number
     // of records that carried it.
@@ -100,8 +110,8 @@ private:
     void StepInto(TJsonValue* next);
 
     // Columns also from the later objects of a line-oriented file.
-    void SampleLaterObjects();
-    void WalkNames(const TJsonValue* value, const QString& prefix, int budget, QStringList& names) const;
+    void SampleLaterObjects(TJsonNameList& names);
+    void WalkNames(const TJsonValue* value, const QString& prefix, int budget, TJsonNameList& names) const;
     // The slot of the next column a name took when it clashed, or slot itself.
     int ClashSlot(QStringView name, int slot) const;
     // The slot of a member's name, exact spelling first; -1 when none.
@@ -135,6 +145,7 @@ private:
     // The top-level array of records when it is read from the file element by
     // element: its records are scanned from their text like those of a stream.
     const TJsonStreamedArray* FStreamedRows = nullptr;
+    QString FScalarColumn;  // the data item is an array of scalars: a row each, in this one column
     QString FElementText;
     int FRowCount = 0;
     QStringList FTopItemNames;

@@ -1,6 +1,7 @@
 #include "TestCompress.h"
 #include "TestHttpServer.h"
 #include "TestUtil.h"
+#include "UAccessDatabase.h"
 #include "UMyIniFile.h"
 
 #include <QDir>
@@ -985,6 +986,70 @@ TEST_F(CmdLineImport, KeysDifferingInCaseKeepTheirOwnColumns)
               QStringList({QStringLiteral("1|2|a"), QStringLiteral("3|4|b")}));
 }
 
+// What a name cannot carry is said on standard error: a member without a
+// usable name gets a generated field, a table name loses what it cannot hold.
+TEST_F(CmdLineImport, NamesTheSourceCannotGiveAreGeneratedAndSaid)
+{
+    const QString odd = Write(QStringLiteral("odd.json"), QStringLiteral("[{\"a\": 1, \"'\": 2, \"\": 3, \" \": 4}]"));
+    TSplitRun run = RunSplit(Args(odd));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select group_concat(name, ',') from pragma_table_info('odd')")),
+              QStringList({QStringLiteral("a,column_2,column_3,column_4")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select * from odd")), QStringList({QStringLiteral("1|2|3|4")}));
+    for (const char* said : {"Member \"'\" has no name a field can take: it goes to field column_2.",
+                             "Member \"\" has no name a field can take: it goes to field column_3.",
+                             "Member \" \" has no name a field can take: it goes to field column_4."})
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(said))) << run.err.toStdString();
+
+    // Into the existing table the cleaned name finds.
+    run = RunSplit(Args(odd, {QStringLiteral("table=od'd")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The rows go to table odd: \"od'd\" is no valid table name.")))
+        << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from odd")), QStringList({QStringLiteral("2")}));
+
+    // An array of scalars: a row each, in one column.
+    const QString scalars = Write(QStringLiteral("tags.json"), QStringLiteral("[\"red\", \"green\", null]"));
+    run = RunSplit(Args(scalars));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("[warn]"))) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select coalesce(value, '-') from tags")),
+              QStringList({QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("-")}));
+}
+
+// A record as wide as a table of the engine can be imports; one member more,
+// or forty thousand, fails at once naming the limit, and writes nothing.
+TEST_F(CmdLineImport, WideRecordsUpToTheEnginesColumnLimit)
+{
+    const int limit = TAccessDatabase::MaxColumns();
+    ASSERT_GE(limit, 100);
+    auto record = [](int members) {
+        QString json = QStringLiteral("[{");
+        for (int i = 0; i < members; ++i)
+            json += QStringLiteral("%1\"m%2\": %2").arg(i ? QStringLiteral(", ") : QString()).arg(i);
+        return json + QStringLiteral("}]");
+    };
+    for (const int members : {limit + 1, 40000}) {
+        SCOPED_TRACE(members);
+        QFile::remove(db);
+        const QString wide = Write(QStringLiteral("wide.json"), record(members));
+        const TSplitRun run = RunSplit(Args(wide));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("%1 columns are too many: a table of the database takes at most %2.")
+                                         .arg(members)
+                                         .arg(limit)))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(db));
+    }
+    const QString wide = Write(QStringLiteral("wide.json"), record(limit));
+    const TSplitRun run = RunSplit(Args(wide));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*), max(name) from pragma_table_info('wide')")),
+              QStringList({QStringLiteral("%1|m999").arg(limit)}));
+    EXPECT_EQ(Query(db, QStringLiteral("select m0, m%1 from wide").arg(limit - 1)),
+              QStringList({QStringLiteral("0|%1").arg(limit - 1)}));
+}
+
 TEST_F(CmdLineImport, MembersInAnyOrderLandInTheirOwnColumnsAndUpsertUpdatesByKey)
 {
     const QString lines = Write(QStringLiteral("events.jsonl"),
@@ -1257,6 +1322,8 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
     const QString other = Write(QStringLiteral("other.jsonl"), QStringLiteral("{\"x\": 1, \"y\": 2}\n"));
     const QString fresh = Write(QStringLiteral("fresh.jsonl"), QStringLiteral("{\"x\": 1, \"y\": 2}\n"));
     const QString sql = Write(QStringLiteral("t.sql"), QStringLiteral("create table other (a Long, b Long, c Long)"));
+    const QString emptyArray = Write(QStringLiteral("nothing.json"), QStringLiteral("[ ]\n"));
+    const QString emptyFile = Write(QStringLiteral("empty.json"), QString());
     const struct {
         const char* name;
         QStringList args;
@@ -1265,6 +1332,8 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
     } rows[] = {
         {"missing file", Args(Path(QStringLiteral("none.json"))),
          QStringLiteral("Json File: \"") + Path(QStringLiteral("none.json")) + QStringLiteral("\" not exists."), false},
+        {"an empty array", Args(emptyArray), QStringLiteral("[error] no records in ") + emptyArray, false},
+        {"an empty file", Args(emptyFile), QStringLiteral("[error] no records in ") + emptyFile, false},
         {"bad data item", Args(issues, {QStringLiteral("dataitem={}|data|nothing")}),
          QStringLiteral("Data item \"{}|data|nothing\""), false},
         {"no database", {QStringLiteral("import=") + issues}, QStringLiteral("[error] import= needs access_database=FILE."),

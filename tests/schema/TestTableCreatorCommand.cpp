@@ -1,4 +1,5 @@
 #include "TestUtil.h"
+#include "UAccessDatabase.h"
 #include "UAccessTableCreator.h"
 #include "UAppSettings.h"
 #include "UCreateTableCommand.h"
@@ -26,6 +27,7 @@ TEST(TableCreatorCommand, ProposesCleanUniqueColumns)
         const char* label;
         QStringList proposal;
         QStringList grid;
+        std::vector<int> generated = {};  // rows whose names were generated
     };
     const TRow rows[] = {
         {"names differing in case", {QStringLiteral("ID=integer"), QStringLiteral("id=integer")},
@@ -38,6 +40,11 @@ TEST(TableCreatorCommand, ProposesCleanUniqueColumns)
                                                      long70 + QStringLiteral("=integer")},
          {QString(64, QLatin1Char('L')) + QStringLiteral("=integer"), QString(60, QLatin1Char('L')) + QStringLiteral("_001=integer"),
           QString(60, QLatin1Char('L')) + QStringLiteral("_002=integer")}},
+        {"names that clean to nothing take their position",
+         {QStringLiteral("'=integer"), QStringLiteral("=integer"), QStringLiteral(" =memo"), QStringLiteral("column_2=integer")},
+         {QStringLiteral("column_1=integer"), QStringLiteral("column_2=integer"), QStringLiteral("column_3=memo"),
+          QStringLiteral("column_2_001=integer")},
+         {0, 1, 2}},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.label);
@@ -45,6 +52,7 @@ TEST(TableCreatorCommand, ProposesCleanUniqueColumns)
         design.SetTableCreator(&creator);
         design.FillFromProposal(TStringList(row.proposal));
         EXPECT_EQ(Names(design), row.grid);
+        EXPECT_EQ(design.GeneratedNameRows(), row.generated);
         EXPECT_EQ(design.ModeEntry, TCreateTableDesign::AutoDetect);
     }
 }
@@ -93,6 +101,12 @@ TEST(TableCreatorCommand, ValidatesInOrder)
         {"typed table name with hyphen", [](TCreateTableDesign& d) { d.TableName = QStringLiteral("my-table"); },
          QStringLiteral("Table Name can not contain char \" -  \"."), TDesignProblem::TableName, -1},
         {"no columns", [](TCreateTableDesign& d) { d.Columns.clear(); }, QStringLiteral("No Field, Please add"),
+         TDesignProblem::ColumnRow, -1},
+        {"more columns than the engine takes",
+         [](TCreateTableDesign& d) { d.Columns.resize(size_t(TAccessDatabase::MaxColumns()) + 1); },
+         QStringLiteral("%1 columns are too many: a table of the database takes at most %2.")
+             .arg(TAccessDatabase::MaxColumns() + 1)
+             .arg(TAccessDatabase::MaxColumns()),
          TDesignProblem::ColumnRow, -1},
         {"empty field name", [](TCreateTableDesign& d) { d.Columns[1].Name = QStringLiteral(" "); },
          QStringLiteral("Please input Field Name, Row: 2"), TDesignProblem::ColumnRow, 1},
