@@ -28,11 +28,17 @@ QString TImportDefaults::FindTable(const QString& schema, const QString& wanted)
     return QString();
 }
 
-void TImportDefaults::ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress)
+bool TImportDefaults::NeedsScan(TSourceSetOptions& set)
 {
     auto* source = dynamic_cast<TJsonSourceOptions*>(&set.SourceOptions());
-    if (!source || source->SourceFile().isEmpty() || source->HasScannedSchema())
+    return source && !source->SourceFile().isEmpty() && !source->HasScannedSchema();
+}
+
+void TImportDefaults::ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress)
+{
+    if (!NeedsScan(set))
         return;
+    auto* source = dynamic_cast<TJsonSourceOptions*>(&set.SourceOptions());
     auto* items = dynamic_cast<TNItemSourceSetOptions*>(&set);
     if (!items || source->SetType() == SourceSetTypes::NToN) {
         source->ScanSchema(progress);

@@ -37,6 +37,8 @@ public:
     // already do. A stopped pass keeps what it read; the source tells how
     // many records that was.
     static void ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress = {});
+    // Whether ScanSource would read anything.
+    static bool NeedsScan(TSourceSetOptions& set);
 
     // The new table for the source: its name (wanted, else the source's item
     // name) and its columns, as the create-table dialog first shows them.

@@ -10,6 +10,9 @@
 
 void ScanSourceRecords(QWidget* parent, TSourceSetOptions& set)
 {
+    // Called on every change of the source: most find the pass already made.
+    if (!TImportDefaults::NeedsScan(set))
+        return;
     QProgressDialog progress(QStringLiteral("Reading every record for the columns and their types..."),
                              QStringLiteral("&Stop"), 0, 0, parent);
     progress.setObjectName(QStringLiteral("dlgSchemaScan"));
