@@ -197,6 +197,7 @@ void TConvertSessionExecutor::Convert()
     FRunResult = TRunResult::Success;
     QStringList failedItems;
     QStringList succeededItems;
+    QStringList succeededShortNames;  // as the batch outputer knows them
     int attempted = 0;
     Report(QStringLiteral("Start Convert"));
     // A signal from here on ends the run after its current row, with its closing lines.
@@ -211,6 +212,18 @@ void TConvertSessionExecutor::Convert()
     // one that keeps all or nothing (the earlier items' rows go too), and any
     // writer at a signal or a storage fault. A shared one that appends takes
     // the next item's rows after the rows this item stored.
+    // A writer that keeps all or nothing took the earlier items' rows back too.
+    auto rollBackSucceeded = [&] {
+        if (FBatchOutputer)
+            for (const QString& item : succeededShortNames) {
+                FBatchOutputer->SetSource(item);
+                FBatchOutputer->SetStatus(StatusText(TRunResult::Failed));
+                FBatchOutputer->SetRows(0);
+            }
+        failedItems = succeededItems + failedItems;
+        succeededItems.clear();
+        succeededShortNames.clear();
+    };
     auto goOnAfterFailure = [&](bool converted, bool storageFault) {
         const TDataConvertItem* item = FConverter.ConvertItem();
         const bool shared = item && item->SharedWriter();
@@ -224,10 +237,8 @@ void TConvertSessionExecutor::Convert()
         if (!converted && !shared)
             return true;  // nothing of this item was written
         StopAtFailure();
-        if (shared && allOrNothing) {
-            failedItems = succeededItems + failedItems;
-            succeededItems.clear();
-        }
+        if (shared && allOrNothing)
+            rollBackSucceeded();
         return !shared && !storageFault && !signalled;
     };
 
@@ -276,18 +287,37 @@ void TConvertSessionExecutor::Convert()
             failedItems.append(name);
         } else {
             succeededItems.append(name);
+            succeededShortNames.append(FConvertSession->GetSourceShortName());
         }
         ReportItemResult(result);
     }
     FStopRequested = false;
+    // A signal between two items ends the run as one during an item does.
+    if (const int signal = TStopSignal::Received(); signal && FRunResult != TRunResult::Failed) {
+        const bool allOrNothing = FConverter.WriterAllOrNothing();
+        FRunResult = TRunResult::Failed;
+        ReportClosing(QStringLiteral("Stopped by signal ") + TStopSignal::Name(signal) + QLatin1Char('.'));
+        StopAtFailure();
+        if (allOrNothing)
+            rollBackSucceeded();
+    }
     // A shared writer left open by a failed or stopped later item still
     // commits what the earlier items wrote.
+    const bool signalledBefore = TStopSignal::Received() != 0;
     try {
         FConverter.FinishSession();
     } catch (const EStorageError& e) {
+        const bool allOrNothing = FConverter.WriterAllOrNothing();
         ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.FinishSession"));
         StopAtFailure();
+        if (allOrNothing)
+            rollBackSucceeded();
     }
+    // The final commit is not broken off: a signal during it comes after it.
+    if (const int signal = TStopSignal::Received(); signal && !signalledBefore)
+        ReportClosing(QStringLiteral("Stopped by signal %1 during the final commit; %2 rows are committed.")
+                          .arg(TStopSignal::Name(signal))
+                          .arg(FTotalRecords));
 
     Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
     Report(QStringLiteral("End Convert"));

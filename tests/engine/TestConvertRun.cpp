@@ -3,6 +3,11 @@
 #include "UAppFolders.h"
 #include "UBatchOutputer.h"
 #include "UDataConvertItem.h"
+#include "UStopSignal.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -276,7 +281,7 @@ TEST_F(TConvertRunTest, AFolderOfThreeFilesIntoOneTable)
          {"b.json"}, a + b + c, {"a.json", "c.json"}},
         {"Replace", {"99"}, 0, 0,
          {"Total 3 files", "Converted 2 files", "Succeeded 0 files", "Failed (partly) 2 files", "Failed (partly) files:"},
-         {"a.json", "b.json"}, a + b, {}},
+         {"a.json", "b.json"}, a + b + QStringList{"source a.json", "status Failed", "rows 0"}, {}},
     };
     int n = 0;
     for (const auto& k : cases) {
@@ -324,6 +329,60 @@ TEST_F(TConvertRunTest, AFolderOfThreeFilesIntoOneTable)
             EXPECT_EQ(QFileInfo::exists(done + QLatin1Char('/') + file), k.moved.contains(file)) << file.toStdString();
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/b.json")));
     }
+}
+
+// A signal that comes after a file is done and before the next starts ends a
+// Replace run as one during a file does: the table keeps its old rows and the
+// finished file is shown as rolled back. Run in a child process, because a
+// received signal stays noted for the rest of the process.
+TEST_F(TConvertRunTest, ASignalBetweenTwoFilesOfAReplaceKeepsTheOldRows)
+{
+    class TSignallingBatchOutputer : public TRecordingBatchOutputer {
+    public:
+        void SetStatus(const QString& s) override
+        {
+            TRecordingBatchOutputer::SetStatus(s);
+            if (s == QLatin1String("Success") && !FRaised) {
+                FRaised = true;
+                ::raise(SIGTERM);
+            }
+        }
+
+    private:
+        bool FRaised = false;
+    };
+    CreateTable(QStringLiteral("people"));
+    Exec(QStringLiteral("insert into [people] ([id],[name]) values (99, 'old')"));
+    const QString folder = FDir.File(QStringLiteral("in"));
+    QDir().mkpath(folder);
+    WriteFileBytes(folder + QStringLiteral("/a.json"), JsonLines(3, {}, 1));
+    WriteFileBytes(folder + QStringLiteral("/c.json"), JsonLines(2, {}, 7));
+    auto session = FolderSession(folder, QStringLiteral("people"));
+    Dest(*session).LoadType = QStringLiteral("Replace");
+
+    // The commas of its lists would split the macro's argument.
+    const auto runAndCheck = [&] {
+        TStopSignal::Install();
+        TRecordingOutputer out;
+        TSignallingBatchOutputer batch;
+        Run(*session, out, &batch);
+        QStringList wrong;
+        if (Ids() != QStringList{QStringLiteral("99")})
+            wrong << QStringLiteral("ids: ") + Ids().join(QLatin1Char(','));
+        for (const QString& line : {QStringLiteral("Stopped by signal SIGTERM."),
+                                    QStringLiteral("The run stopped: 0 rows are committed; the table keeps the "
+                                                   "rows it had before the run."),
+                                    QStringLiteral("Total Convert Records: 0"), QStringLiteral("Succeeded 0 files")})
+            if (!out.Lines.contains(line))
+                wrong << QStringLiteral("no line: ") + line;
+        const QStringList rolledBack = {QStringLiteral("source a.json"), QStringLiteral("status Failed"),
+                                        QStringLiteral("rows 0")};
+        if (batch.Calls.mid(batch.Calls.size() - 4, 3) != rolledBack)
+            wrong << QStringLiteral("batch: ") + batch.Calls.join(QLatin1Char('|'));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(wrong.join(QLatin1Char('\n'))));
+        std::exit(wrong.isEmpty() ? 0 : 1);
+    };
+    EXPECT_EXIT(runAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TConvertRunTest, StopDuringTheSecondOfThreeFilesEndsItPartlyAndKeepsWhatWasWritten)
