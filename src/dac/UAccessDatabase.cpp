@@ -480,6 +480,7 @@ const TAccessTableInfo* TAccessDatabase::FindTable(const QString& name)
     // A trigger's statements are compiled into the insert's: without the
     // checks, the rows it writes elsewhere would escape theirs.
     info->TypeChecksOnly = !info->IsView && !HasTriggers(info->Name) && HasTypeChecksOnly(sql, info->Columns);
+    info->IndexColumns();
     FTables.insert(key, info);
     return info.get();
 }
@@ -572,10 +573,23 @@ std::vector<TAccessIndexInfo> TAccessDatabase::Indexes(const QString& table)
 
 const TAccessColumnInfo* TAccessTableInfo::FindColumn(const QString& name) const
 {
+    if (FIndexed) {
+        const int i = FColumnIndex.Find(name);
+        return i < 0 ? nullptr : &Columns[size_t(i)];
+    }
     for (const auto& c : Columns)
         if (c.Name.compare(name, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+void TAccessTableInfo::IndexColumns()
+{
+    FColumnIndex = TFoldedIndex();
+    FColumnIndex.Reserve(qsizetype(Columns.size()));
+    for (size_t i = 0; i < Columns.size(); ++i)
+        FColumnIndex.Add(Columns[i].Name, int(i));
+    FIndexed = true;
 }
 
 // ---------------------------------------------------------------- statement

@@ -2,6 +2,7 @@
 // What the engine knows of a table: its columns with their Access types.
 
 #include "UAccessTypes.h"
+#include "UFoldedIndex.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,13 @@ struct TAccessTableInfo {
 
     // Letter case ignored.
     const TAccessColumnInfo* FindColumn(const QString& name) const;
+    // Called once Columns is complete: a wide table's statements look up
+    // every column by name.
+    void IndexColumns();
+
+private:
+    TFoldedIndex FColumnIndex;
+    bool FIndexed = false;
 };
 
 // Where the translator looks up tables; nullptr when the table does not exist.

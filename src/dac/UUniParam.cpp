@@ -4,10 +4,7 @@
 
 int TUniParams::IndexOf(const QString& name) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[i]->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return FIndex.Find(name);
 }
 
 TUniParam* TUniParams::FindParam(const QString& name) const
@@ -26,19 +23,17 @@ TUniParam& TUniParams::ParamByName(const QString& name) const
 void TUniParams::Rebuild(const QStringList& names)
 {
     std::vector<std::unique_ptr<TUniParam>> items;
+    TFoldedIndex index;
     for (const QString& name : names) {
-        bool seen = false;
-        for (const auto& p : items)
-            seen = seen || p->Name().compare(name, Qt::CaseInsensitive) == 0;
-        if (seen)
+        if (index.Find(name) >= 0)
             continue;
+        index.Add(name, int(items.size()));
         const int old = IndexOf(name);
         if (old >= 0)
-            items.push_back(std::move(FItems[old]));
+            items.push_back(std::move(FItems[size_t(old)]));
         else
             items.push_back(std::make_unique<TUniParam>(name));
-        if (old >= 0)
-            FItems.erase(FItems.begin() + old);
     }
     FItems = std::move(items);
+    FIndex = std::move(index);
 }

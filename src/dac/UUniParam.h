@@ -5,6 +5,7 @@
 // not a number is refused there.
 
 #include "UFieldType.h"
+#include "UFoldedIndex.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -70,8 +71,10 @@ public:
 
     // Keeps the parameters (and their values) whose names stay; drops the others.
     void Rebuild(const QStringList& names);
-    void Clear() { FItems.clear(); }
+    void Clear() { FItems.clear(); FIndex = TFoldedIndex(); }
 
 private:
     std::vector<std::unique_ptr<TUniParam>> FItems;
+    // A statement of a wide table has thousands of parameters, found by name.
+    TFoldedIndex FIndex;
 };

@@ -1,7 +1,103 @@
 #include "UStringList.h"
 
+#include "UFoldedIndex.h"
+
+namespace {
+
+// Shorter lists are scanned: building an index would cost more than it saves.
+constexpr int IndexFromCount = 32;
+
+QStringView NameOf(const QString& item)
+{
+    const qsizetype eq = item.indexOf(QLatin1Char('='));
+    return eq >= 0 ? QStringView(item).left(eq) : QStringView();
+}
+
+}  // namespace
+
+TStringList::TStringList(const TStringList& other) : FItems(other.FItems)
+{
+    std::lock_guard lock(other.FIndexLock);
+    FEntryIndex = other.FEntryIndex;
+    FNameIndex = other.FNameIndex;
+}
+
+TStringList::TStringList(TStringList&& other) noexcept
+    : FItems(std::move(other.FItems)), FEntryIndex(std::move(other.FEntryIndex)),
+      FNameIndex(std::move(other.FNameIndex))
+{
+}
+
+TStringList& TStringList::operator=(const TStringList& other)
+{
+    if (this != &other) {
+        TStringList copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TStringList& TStringList::operator=(TStringList&& other) noexcept
+{
+    FItems = std::move(other.FItems);
+    FEntryIndex = std::move(other.FEntryIndex);
+    FNameIndex = std::move(other.FNameIndex);
+    return *this;
+}
+
+TStringList::~TStringList() = default;
+
+const TFoldedIndex* TStringList::Index(TIndex& index, bool byName) const
+{
+    std::lock_guard lock(FIndexLock);
+    if (!index) {
+        auto built = std::make_shared<TFoldedIndex>();
+        built->Reserve(FItems.size());
+        for (int i = 0; i < FItems.size(); ++i) {
+            if (!byName)
+                built->Add(FItems[i], i);
+            else if (const QStringView name = NameOf(FItems[i]); name.data())
+                built->Add(name, i);
+        }
+        index = std::move(built);
+    }
+    return index.get();
+}
+
+void TStringList::Changed()
+{
+    FEntryIndex.reset();
+    FNameIndex.reset();
+}
+
+void TStringList::Appended(const QString& s)
+{
+    const int position = FItems.size() - 1;
+    // A shared index belongs to a copy too, which keeps it as it is.
+    if (FEntryIndex.use_count() == 1)
+        FEntryIndex->Add(s, position);
+    else
+        FEntryIndex.reset();
+    const QStringView name = NameOf(s);
+    if (!name.data())
+        return;
+    if (FNameIndex.use_count() == 1)
+        FNameIndex->Add(name, position);
+    else
+        FNameIndex.reset();
+}
+
+int TStringList::Add(const QString& s)
+{
+    FItems.append(s);
+    Appended(FItems.last());
+    return FItems.size() - 1;
+}
+
 int TStringList::IndexOf(const QString& s) const
 {
+    if (FItems.size() >= IndexFromCount)
+        return Index(FEntryIndex, false)->Find(s);
     for (int i = 0; i < FItems.size(); ++i)
         if (FItems[i].compare(s, Qt::CaseInsensitive) == 0)
             return i;
@@ -10,10 +106,11 @@ int TStringList::IndexOf(const QString& s) const
 
 int TStringList::IndexOfName(const QString& name) const
 {
+    if (FItems.size() >= IndexFromCount)
+        return Index(FNameIndex, true)->Find(name);
     for (int i = 0; i < FItems.size(); ++i) {
-        const QString& item = FItems[i];
-        const int eq = item.indexOf(QLatin1Char('='));
-        if (eq >= 0 && QStringView(item).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+        const QStringView own = NameOf(FItems[i]);
+        if (own.data() && own.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -43,15 +140,21 @@ void TStringList::SetValue(const QString& name, const QString& value)
 {
     const int i = IndexOfName(name);
     if (value.isEmpty()) {
-        if (i >= 0)
+        if (i >= 0) {
             FItems.removeAt(i);
+            Changed();
+        }
         return;
     }
-    const QString entry = name + QLatin1Char('=') + value;
-    if (i >= 0)
-        FItems[i] = entry;
-    else
-        FItems.append(entry);
+    QString entry = name + QLatin1Char('=') + value;
+    if (i >= 0) {
+        FItems[i] = std::move(entry);
+        // The entry's name and position stay; only its whole text changed.
+        FEntryIndex.reset();
+    } else {
+        FItems.append(std::move(entry));
+        Appended(FItems.last());
+    }
 }
 
 QString TStringList::Text() const
@@ -70,6 +173,7 @@ QString TStringList::Text() const
 
 void TStringList::SetText(const QString& text)
 {
+    Changed();
     FItems.clear();
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -105,6 +209,7 @@ QString TStringList::DelimitedText(QChar delimiter) const
 
 void TStringList::SetDelimitedText(const QString& text, QChar delimiter)
 {
+    Changed();
     FItems.clear();
     if (text.isEmpty())
         return;

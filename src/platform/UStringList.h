@@ -6,22 +6,32 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
+
+class TFoldedIndex;
+
 class TStringList {
 public:
     TStringList() = default;
     TStringList(const QStringList& lines) : FItems(lines) {}
+    TStringList(const TStringList& other);
+    TStringList(TStringList&& other) noexcept;
+    TStringList& operator=(const TStringList& other);
+    TStringList& operator=(TStringList&& other) noexcept;
+    ~TStringList();
 
     int Count() const { return FItems.size(); }
     bool IsEmpty() const { return FItems.isEmpty(); }
     const QString& operator[](int index) const { return FItems[index]; }
     const QString& Strings(int index) const { return FItems[index]; }
-    void SetStrings(int index, const QString& s) { FItems[index] = s; }
+    void SetStrings(int index, const QString& s) { FItems[index] = s; Changed(); }
 
-    int Add(const QString& s) { FItems.append(s); return FItems.size() - 1; }
-    void AddStrings(const TStringList& other) { FItems.append(other.FItems); }
-    void Insert(int index, const QString& s) { FItems.insert(index, s); }
-    void Delete(int index) { FItems.removeAt(index); }
-    void Clear() { FItems.clear(); }
+    int Add(const QString& s);
+    void AddStrings(const TStringList& other) { FItems.append(other.FItems); Changed(); }
+    void Insert(int index, const QString& s) { FItems.insert(index, s); Changed(); }
+    void Delete(int index) { FItems.removeAt(index); Changed(); }
+    void Clear() { FItems.clear(); Changed(); }
 
     // Case-insensitive position of a whole entry, -1 when absent.
     int IndexOf(const QString& s) const;
@@ -45,7 +55,6 @@ public:
     void SetDelimitedText(const QString& text, QChar delimiter = QLatin1Char(','));
 
     const QStringList& List() const { return FItems; }
-    QStringList& List() { return FItems; }
 
     bool operator==(const TStringList& other) const { return FItems == other.FItems; }
 
@@ -53,7 +62,19 @@ public:
     auto end() const { return FItems.end(); }
 
 private:
+    // Long lists (a table's columns, thousands of them) are searched through
+    // indexes built on first use, so a look-up per column stays cheap. Appends
+    // extend an index nobody shares; any other change drops it.
+    using TIndex = std::shared_ptr<TFoldedIndex>;
+    const TFoldedIndex* Index(TIndex& index, bool byName) const;
+    void Changed();
+    void Appended(const QString& s);
+
     QStringList FItems;
+    mutable TIndex FEntryIndex;
+    mutable TIndex FNameIndex;
+    // Look-ups are const and may run on several threads at once.
+    mutable std::mutex FIndexLock;
 };
 
 // Booleans inside name=value lists and settings are written "-1" and "0".

@@ -1,6 +1,7 @@
 #include "UCreateTableCommand.h"
 
 #include "UDBDictionary.h"
+#include "UFoldedIndex.h"
 #include "UTableCreateHelper.h"
 #include "UTableCreator.h"
 #include "UTableInfo.h"
@@ -23,14 +24,6 @@ QStringList TCreateTableDesign::ModeEntries() const
     return entries;
 }
 
-int TCreateTableDesign::ColumnIndexOf(const QString& name) const
-{
-    for (size_t i = 0; i < Columns.size(); ++i)
-        if (Columns[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
-
 void TCreateTableDesign::FillFromProposal(const TStringList& nameTypes)
 {
     Columns.clear();
@@ -38,14 +31,16 @@ void TCreateTableDesign::FillFromProposal(const TStringList& nameTypes)
     FDetectedTypes.Clear();
     FGeneratedNameRows.clear();
     const int limit = FCreator->MaxFieldNameLength();
+    TFoldedIndex taken;
     for (int i = 0; i < nameTypes.Count(); ++i) {
         QString name = FCreator->CleanFieldName(nameTypes.Names(i));
         if (name.isEmpty()) {
             name = QStringLiteral("column_") + RowText(i);
             FGeneratedNameRows.push_back(i);
         }
-        while (ColumnIndexOf(name) >= 0)
+        while (taken.Find(name) >= 0)
             name = NameWithCounter(name, limit);
+        taken.Add(name, i);
         TDesignColumn column;
         column.Name = name;
         column.DataType = nameTypes.ValueFromIndex(i);
@@ -153,6 +148,7 @@ TDesignProblem TCreateTableDesign::Validate() const
     if (!message.isEmpty())
         return problem(message, TDesignProblem::ColumnRow);
 
+    QHash<QString, int> rowOfName;
     for (int r = 0; r < static_cast<int>(Columns.size()); ++r) {
         const TDesignColumn& column = Columns[r];
         const QString name = column.Name.trimmed();
@@ -169,9 +165,9 @@ TDesignProblem TCreateTableDesign::Validate() const
         if (column.PrimaryKey && FCreator->NonKeyTypes().IndexOf(type) >= 0)
             return problem(QStringLiteral("can not set primary key to data type ") + type, TDesignProblem::ColumnRow, r,
                            "Data Type");
-        for (int q = 0; q < r; ++q)
-            if (Columns[q].Name.trimmed() == name)
-                return problem(Duplicate("Duplicate column name", name, q, r), TDesignProblem::ColumnRow, r, "Field Name");
+        if (const auto q = rowOfName.constFind(name); q != rowOfName.cend())
+            return problem(Duplicate("Duplicate column name", name, *q, r), TDesignProblem::ColumnRow, r, "Field Name");
+        rowOfName.insert(name, r);
     }
     for (int r = 0; r < static_cast<int>(Indexes.size()); ++r) {
         const TDesignIndex& index = Indexes[r];

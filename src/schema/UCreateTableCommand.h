@@ -78,8 +78,6 @@ public:
     std::unique_ptr<TTableInfo> Collect() const;
 
 private:
-    int ColumnIndexOf(const QString& name) const;
-
     TTableCreator* FCreator = nullptr;
     TStringList FDetectedTypes;
     std::vector<int> FGeneratedNameRows;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TEST(StringList, NameValueEntries)
@@ -19,6 +21,64 @@ TEST(StringList, NameValueEntries)
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Names(0), QStringLiteral("LogFile"));
     EXPECT_EQ(list.IndexOf(QStringLiteral("logfile=A=B.LOG")), 0);
+}
+
+// A long list answers look-ups from an index; after every kind of change it
+// must still answer what a scan that compares without letter case answers.
+TEST(StringList, LongListsFindWhatAScanFinds)
+{
+    const auto scanEntry = [](const TStringList& list, const QString& s) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list[i].compare(s, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const auto scanName = [](const TStringList& list, const QString& s) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list[i].contains(QLatin1Char('=')) && list.Names(i).compare(s, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const auto fresh = [] {
+        TStringList list;
+        for (int i = 0; i < 60; ++i)
+            list.SetValue(QStringLiteral("Col_%1").arg(i), QString::number(i));
+        list.Add(QStringLiteral("no value"));
+        list.Add(QStringLiteral("=empty name"));
+        list.Add(QString::fromUtf8("\xc3\x84rger=1"));
+        list.Add(QString::fromUtf8("\xf0\x90\x90\x80=deseret"));
+        return list;
+    };
+    const QStringList probes = {QStringLiteral("col_5"), QStringLiteral("COL_59"), QStringLiteral("col_60"),
+        QStringLiteral("Col_7=7"), QStringLiteral("NO VALUE"), QString(), QStringLiteral("=EMPTY NAME"),
+        QString::fromUtf8("\xc3\xa4RGER"), QString::fromUtf8("\xf0\x90\x90\xa8"), QStringLiteral("col_3=X")};
+    const struct {
+        const char* change;
+        std::function<void(TStringList&)> apply;
+    } cases[] = {
+        {"none", [](TStringList&) {}},
+        {"delete the first", [](TStringList& l) { l.Delete(0); }},
+        {"insert in front", [](TStringList& l) { l.Insert(0, QStringLiteral("COL_59=front")); }},
+        {"overwrite an entry", [](TStringList& l) { l.SetStrings(3, QStringLiteral("col_60=x")); }},
+        {"change a value", [](TStringList& l) { l.SetValue(QStringLiteral("COL_3"), QStringLiteral("X")); }},
+        {"remove by name", [](TStringList& l) { l.SetValue(QStringLiteral("col_5"), QString()); }},
+        {"append a duplicate", [](TStringList& l) { l.Add(QStringLiteral("col_7=7")); }},
+        {"append a new name", [](TStringList& l) { l.SetValue(QStringLiteral("col_60"), QStringLiteral("n")); }},
+        {"change a copy", [](TStringList& l) { TStringList copy = l; copy.Delete(0); l.Add(QStringLiteral("col_60=z")); }},
+        {"reload as text", [](TStringList& l) { l.SetText(QStringLiteral("Col_5=a\ncol_5=b")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TStringList list = fresh();
+        for (const QString& p : probes)  // builds the indexes before the change
+            list.IndexOf(p), list.IndexOfName(p);
+        c.apply(list);
+        for (const QString& p : probes) {
+            SCOPED_TRACE(p.toStdString());
+            EXPECT_EQ(list.IndexOf(p), scanEntry(list, p));
+            EXPECT_EQ(list.IndexOfName(p), scanName(list, p));
+        }
+    }
 }
 
 TEST(StringList, TextSplitsAtAnyLineBreak)
