@@ -70,11 +70,18 @@ int Prepare(sqlite3* db, const QByteArray& sql, TStmtHolder& stmt)
 // Anything unusual (a name holding the word, a comment) counts against it.
 bool HasTypeChecksOnly(const QString& sql, const std::vector<TAccessColumnInfo>& columns)
 {
+    // The engine writes each column's checks after it, in column order: each
+    // is looked for after the one before, so a wide table is read once.
     qsizetype words = 0;
+    qsizetype from = 0;
     for (const TAccessColumnInfo& c : columns) {
         const QString clauses = c.Type.CheckClauses(c.Name);
-        if (!clauses.isEmpty() && !sql.contains(clauses))
+        if (clauses.isEmpty())
+            continue;
+        const qsizetype at = sql.indexOf(clauses, from);
+        if (at < 0)
             return false;
+        from = at + clauses.size();
         words += clauses.count(QLatin1String("check"), Qt::CaseInsensitive);
     }
     return sql.count(QLatin1String("check"), Qt::CaseInsensitive) == words;

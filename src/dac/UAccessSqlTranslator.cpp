@@ -3,6 +3,7 @@
 #include "UAccessDateText.h"
 #include "UAccessValue.h"
 #include "UException.h"
+#include "UFoldedIndex.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,14 +13,6 @@ namespace {
 
 const QString KInvalidStatement = QStringLiteral(
     "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
-
-int IndexOfName(const QStringList& names, const QString& name)
-{
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
 
 bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
@@ -135,9 +128,12 @@ std::vector<TAccessToken> TokenizeAccessSql(const QString& s, bool tolerant)
 QStringList TAccessSqlTranslator::ParamNames(const QString& sql)
 {
     QStringList names;
+    TFoldedIndex seen;
     for (const auto& t : TokenizeAccessSql(sql, true))
-        if (t.Kind == TAccessToken::Param && !names.contains(t.Value, Qt::CaseInsensitive))
+        if (t.Kind == TAccessToken::Param && seen.Find(t.Value) < 0) {
+            seen.Add(t.Value, int(names.size()));
             names.append(t.Value);
+        }
     return names;
 }
 
@@ -162,7 +158,8 @@ public:
         }
         // Parameters are numbered in the order of their first appearance.
         for (const auto& t : FTokens) {
-            if (t.Kind == TAccessToken::Param && !FParamNames.contains(t.Value, Qt::CaseInsensitive)) {
+            if (t.Kind == TAccessToken::Param && FParamIndex.Find(t.Value) < 0) {
+                FParamIndex.Add(t.Value, int(FParamNames.size()));
                 FParamNames.append(t.Value);
                 FTargets.emplace_back();
             }
@@ -237,6 +234,7 @@ private:
     QHash<int, QString> FAppend;  // text after token i
     std::vector<int> FSig;
     QStringList FParamNames;
+    TFoldedIndex FParamIndex;  // an insert into a wide table has thousands
     std::vector<TAccessParamTarget> FTargets;
     QStringList FExtraStatements;
     TAccessTranslation FResult;
@@ -288,7 +286,7 @@ QString TTranslation::DefaultText(const TAccessToken& t)
         return AccessValueLiteral(stored);
     }
     case TAccessToken::Param:
-        return QLatin1Char('?') + QString::number(IndexOfName(FParamNames, t.Value) + 1);
+        return QLatin1Char('?') + QString::number(FParamIndex.Find(t.Value) + 1);
     case TAccessToken::Word:
         if (t.Text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("-1");
@@ -580,7 +578,7 @@ void TTranslation::Target(const QString& table, int k, const QString& column)
     if (!col)
         return;
     if (Tok(k).Kind == TAccessToken::Param) {
-        const int index = static_cast<int>(IndexOfName(FParamNames, Tok(k).Value));
+        const int index = FParamIndex.Find(Tok(k).Value);
         if (index >= 0 && !FTargets[index].Known) {
             FTargets[index].Known = true;
             FTargets[index].Column = col->Name;
@@ -650,17 +648,17 @@ bool TTranslation::ValuesAreOwnParameters(const QString& table, const QStringLis
     const auto items = Items(open, close);
     if (items.size() != static_cast<size_t>(columns.size()) || FParamNames.size() != columns.size())
         return false;
-    QStringList seen;
+    TFoldedIndex seen;
     for (size_t i = 0; i < items.size(); ++i) {
         const auto [a, b] = items[i];
         const TAccessColumnInfo* col = info->FindColumn(columns[static_cast<int>(i)]);
-        if (a != b || Tok(a).Kind != TAccessToken::Param || !col || seen.contains(col->Name, Qt::CaseInsensitive))
+        if (a != b || Tok(a).Kind != TAccessToken::Param || !col || seen.Find(col->Name) >= 0)
             return false;
-        seen.append(col->Name);
+        seen.Add(col->Name, int(i));
     }
     // A column left out takes its default, which no conversion has seen.
     for (const TAccessColumnInfo& c : info->Columns)
-        if (!seen.contains(c.Name, Qt::CaseInsensitive) && !c.DefaultValue.isEmpty())
+        if (seen.Find(c.Name) < 0 && !c.DefaultValue.isEmpty())
             return false;
     return true;
 }
