@@ -20,11 +20,16 @@ endfunction()
 
 # ambertide_test(name SOURCES ... DEPENDS ...): one GoogleTest executable per
 # layer, registered with ctest.
+# FIXTURES names the ctest fixtures its tests need (pg: the PostgreSQL server).
 function(ambertide_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIXTURES" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} testcommon GTest::gmock GTest::gtest)
   target_precompile_headers(${name} REUSE_FROM ambertide_pch)
+  set(fixtures)
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED ${ARG_FIXTURES})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${fixtures})
 endfunction()

@@ -1,0 +1,174 @@
+#include "UPgDatabase.h"
+
+#include "UException.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+struct TResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using TResult = std::unique_ptr<PGresult, TResultDeleter>;
+
+QString ErrorText(const pg_conn* conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+}
+
+QString CauseText(TPgConnectFault fault)
+{
+    switch (fault) {
+    case TPgConnectFault::HostUnknown: return QStringLiteral("the host name is unknown");
+    case TPgConnectFault::Refused: return QStringLiteral("no server answers there");
+    case TPgConnectFault::Authentication: return QStringLiteral("the user name or password is wrong");
+    case TPgConnectFault::DatabaseMissing: return QStringLiteral("the database does not exist");
+    case TPgConnectFault::Other: break;
+    }
+    return QStringLiteral("the connection failed");
+}
+
+}  // namespace
+
+QString TPgConnectParams::Describe() const
+{
+    QString where = Host.isEmpty() ? QString::fromUtf8(qgetenv("PGHOST")) : Host;
+    if (where.isEmpty())
+        where = Uri.isEmpty() ? QStringLiteral("localhost") : Uri;
+    if (Port > 0)
+        where += QLatin1Char(':') + QString::number(Port);
+    if (!Database.isEmpty())
+        where += QLatin1Char('/') + Database;
+    return where;
+}
+
+TPgConnectFault TPgDatabase::FaultOf(const QString& m)
+{
+    if (m.contains(QLatin1String("could not translate host name")))
+        return TPgConnectFault::HostUnknown;
+    if (m.contains(QLatin1String("Connection refused")) || m.contains(QLatin1String("No such file or directory")))
+        return TPgConnectFault::Refused;
+    if (m.contains(QLatin1String("password authentication failed")) || m.contains(QLatin1String("no password supplied"))
+        || m.contains(QLatin1String("authentication failed")))
+        return TPgConnectFault::Authentication;
+    if (m.contains(QLatin1String("database \"")) && m.contains(QLatin1String("does not exist")))
+        return TPgConnectFault::DatabaseMissing;
+    return TPgConnectFault::Other;
+}
+
+TPgDatabase::TPgDatabase(const TPgConnectParams& params)
+{
+    // Key and value arrays: no quoting of values is needed, whatever they hold.
+    std::vector<QByteArray> keys;
+    std::vector<QByteArray> values;
+    auto add = [&](const char* key, const QString& value) {
+        if (!value.isEmpty()) {
+            keys.emplace_back(key);
+            values.push_back(value.toUtf8());
+        }
+    };
+    add("dbname", params.Uri);
+    add("host", params.Host);
+    add("port", params.Port > 0 ? QString::number(params.Port) : QString());
+    // After the URI: a field given besides it wins.
+    add("dbname", params.Database);
+    add("user", params.Username);
+    add("password", params.Password);
+    add("client_encoding", QStringLiteral("UTF8"));
+    add("application_name", QStringLiteral("Ambertide"));
+    std::vector<const char*> k;
+    std::vector<const char*> v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    // expand_dbname = 1: the first dbname may be a URI or a key=value string.
+    FConn = PQconnectdbParams(k.data(), v.data(), 1);
+    if (!FConn)
+        throw Exception(QStringLiteral("Cannot connect to PostgreSQL: out of memory."));
+    if (PQstatus(FConn) != CONNECTION_OK) {
+        const QString text = ErrorText(FConn);
+        PQfinish(FConn);
+        FConn = nullptr;
+        throw Exception(QStringLiteral("Cannot connect to PostgreSQL at %1: %2. (%3)")
+                            .arg(params.Describe(), CauseText(FaultOf(text)), text));
+    }
+}
+
+TPgDatabase::~TPgDatabase()
+{
+    if (FConn)
+        PQfinish(FConn);
+}
+
+QString TPgDatabase::ServerVersion() const
+{
+    const char* v = PQparameterStatus(FConn, "server_version");
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+void TPgDatabase::Raise(const QString& context) const
+{
+    throw Exception(context + QStringLiteral(": ") + ErrorText(FConn));
+}
+
+long long TPgDatabase::Exec(const QString& sql)
+{
+    TResult r(PQexec(FConn, sql.toUtf8().constData()));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        Raise(QStringLiteral("PostgreSQL refused the statement"));
+    const char* n = PQcmdTuples(r.get());
+    return n && *n ? QByteArray(n).toLongLong() : 0;
+}
+
+std::vector<QStringList> TPgDatabase::Rows(const QString& sql, const QStringList& params)
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(size_t(params.size()));
+    for (const QString& p : params) {
+        texts.push_back(p.toUtf8());
+        values.push_back(p.isNull() ? nullptr : texts.back().constData());
+    }
+    TResult r(PQexecParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
+                           nullptr, 0));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        Raise(QStringLiteral("PostgreSQL refused the query"));
+    std::vector<QStringList> rows;
+    const int n = PQntuples(r.get());
+    const int columns = PQnfields(r.get());
+    rows.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row.append(PQgetisnull(r.get(), i, c) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), i, c)));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+long long TPgDatabase::Copy(const QString& copySql, const QByteArray& rows)
+{
+    TResult start(PQexec(FConn, copySql.toUtf8().constData()));
+    if (PQresultStatus(start.get()) != PGRES_COPY_IN)
+        Raise(QStringLiteral("PostgreSQL refused the copy"));
+    if (PQputCopyData(FConn, rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(FConn, nullptr) != 1)
+        Raise(QStringLiteral("The rows did not reach PostgreSQL"));
+    long long stored = 0;
+    QString failure;
+    while (PGresult* raw = PQgetResult(FConn)) {
+        TResult r(raw);
+        if (PQresultStatus(raw) == PGRES_COMMAND_OK) {
+            const char* n = PQcmdTuples(raw);
+            stored = n && *n ? QByteArray(n).toLongLong() : 0;
+        } else if (failure.isEmpty()) {
+            failure = QString::fromUtf8(PQresultErrorMessage(raw)).trimmed();
+        }
+    }
+    if (!failure.isEmpty())
+        throw Exception(QStringLiteral("PostgreSQL refused the copied rows: ") + failure);
+    return stored;
+}

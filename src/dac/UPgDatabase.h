@@ -1,0 +1,59 @@
+#pragma once
+// One session with a PostgreSQL server through libpq: the connection, its
+// statements, and COPY for appends. Messages carry libpq's own text.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+
+// Where the server is. An empty field is left to libpq, which then reads the
+// PG* environment variables and ~/.pgpass as every libpq program does; Uri,
+// when given, is a libpq connection URI or key=value string that the other
+// fields complete.
+struct TPgConnectParams {
+    QString Uri;
+    QString Host;
+    int Port = 0;
+    QString Database;
+    QString Username;
+    QString Password;
+
+    // "host:port/database" as far as known, for messages.
+    QString Describe() const;
+};
+
+// What a failed connection attempt ran into.
+enum class TPgConnectFault { HostUnknown, Refused, Authentication, DatabaseMissing, Other };
+
+class TPgDatabase {
+public:
+    // Connects; raises "Cannot connect to PostgreSQL at WHERE: CAUSE. (libpq's text)".
+    explicit TPgDatabase(const TPgConnectParams& params);
+    TPgDatabase(const TPgDatabase&) = delete;
+    TPgDatabase& operator=(const TPgDatabase&) = delete;
+    ~TPgDatabase();
+
+    // The server's version text, "15.18 (Debian ...)" for instance.
+    QString ServerVersion() const;
+
+    // Runs statements without parameters; returns the rows the last one changed.
+    long long Exec(const QString& sql);
+    // The rows of a query, every value as text (NULL as a null QString).
+    std::vector<QStringList> Rows(const QString& sql, const QStringList& params = {});
+
+    // Sends rows in COPY's text format to "COPY target FROM STDIN"; returns
+    // the rows the server stored. Raises with the server's message when it
+    // refuses one; the statement's rows are then not stored.
+    long long Copy(const QString& copySql, const QByteArray& rows);
+
+    // The fault of a message of a failed connection attempt.
+    static TPgConnectFault FaultOf(const QString& libpqMessage);
+
+private:
+    [[noreturn]] void Raise(const QString& context) const;
+
+    pg_conn* FConn = nullptr;
+};
