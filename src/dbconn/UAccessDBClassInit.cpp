@@ -2,6 +2,7 @@
 
 #include "UAccessDBLogonOption.h"
 #include "UAccessUniProvider.h"
+#include "UPostgresDBClassInit.h"
 #include "URttiUtil.h"
 #include "USchemaClassInit.h"
 
@@ -15,4 +16,5 @@ void RegisterAccessDBClasses()
 void RegisterDBConnClasses()
 {
     RegisterAccessDBClasses();
+    RegisterPostgresDBClasses();
 }

@@ -19,11 +19,6 @@ QString ParamValue(const TStringList& params, const QString& name, const QString
     return value.isEmpty() ? params.Values(fallbackName).trimmed() : value;
 }
 
-QString Pair(const QString& name, const QString& value)
-{
-    return QLatin1Char(' ') + name + QStringLiteral("=\"") + value + QLatin1Char('"');
-}
-
 }  // namespace
 
 bool TAccessDBLogonOption::Validate()
@@ -85,8 +80,8 @@ void TAccessDBLogonOption::LoadFromParams(const TStringList& params)
 
 QString TAccessDBLogonOption::GetParamsText() const
 {
-    return Pair(QStringLiteral("access_username"), Username) + Pair(QStringLiteral("access_password"), Password)
-        + Pair(QStringLiteral("access_database"), Database) + Pair(QStringLiteral("access_unicode"), UseUnicode);
+    return ParamPair(QStringLiteral("access_username"), Username) + ParamPair(QStringLiteral("access_password"), Password)
+        + ParamPair(QStringLiteral("access_database"), Database) + ParamPair(QStringLiteral("access_unicode"), UseUnicode);
 }
 
 QString TAccessDBLogonOption::DriverVersionFor(const QString& fileName)

@@ -101,3 +101,8 @@ QString TDBLogonOption::ComposeConnectionKey(const QString& username, const QStr
 {
     return ComposeConnectionText(username, server, port, database);
 }
+
+QString TDBLogonOption::ParamPair(const QString& name, const QString& value)
+{
+    return QLatin1Char(' ') + name + QStringLiteral("=\"") + value + QLatin1Char('"');
+}

@@ -46,4 +46,8 @@ public:
     // without one trailing ":".
     static QString ComposeConnectionKey(const QString& username, const QString& server, int port,
                                         const QString& database);
+
+protected:
+    // ' name="value"', one pair of GetParamsText.
+    static QString ParamPair(const QString& name, const QString& value);
 };

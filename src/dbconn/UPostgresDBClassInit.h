@@ -1,0 +1,4 @@
+#pragma once
+// Registers the classes of PostgreSQL logons under their unit names.
+
+void RegisterPostgresDBClasses();

@@ -1,0 +1,35 @@
+#pragma once
+// The logon of a PostgreSQL server: server, port, database and user, or a
+// libpq connection URI. A field left empty is left to libpq, which then reads
+// the PG* environment variables and ~/.pgpass.
+
+#include "UDBLogonOption.h"
+
+class TPostgresDBLogonOption : public TDBLogonOption {
+    AMBERTIDE_CLASS(TPostgresDBLogonOption)
+public:
+    QString Server;
+    int Port = 0;  // 0: libpq's default (PGPORT, else 5432)
+    QString Database;
+    QString Username;
+    QString Uri;
+
+    // "Port must be a number from 1 to 65535." for a port out of range.
+    bool Validate() override;
+    void LoadFromRegistry(const QString& key) override;
+    void SaveToRegistry(const QString& key) override;
+    void LoadFromIni(const TIniFile& ini, const QString& section) override;
+    void SaveToIni(TIniFile& ini, const QString& section) const override;
+    QString GetDBType() const override { return QStringLiteral("Postgres"); }
+    // pg_host, pg_port, pg_database, pg_username, pg_password, postgres (the URI).
+    // Raises "pg_port=X is no port number." for a port that is not one.
+    void LoadFromParams(const TStringList& params) override;
+    // ' pg_host="..." pg_port="..." pg_database="..." pg_username="..." pg_password="..."',
+    // then ' postgres="..."' when a URI is set.
+    QString GetParamsText() const override;
+    void ReadFromConnection(const TUniConnection& connection) override;
+    // Server, Port, Database, Username, Password; the URI as the option "ConnectionURI".
+    void ApplyToConnection(TUniConnection& connection) const override;
+    // username@server:port:database of what is set, or the URI.
+    QString GetConnectionKey(const TUniConnection& connection) const override;
+};
