@@ -137,9 +137,13 @@ void TOneByOneExecutor::Prepare()
         const int count = FFieldNames->Count();
         FParams.assign(count, nullptr);
         FFieldTypes.assign(count, ftUnknown);
+        FStoresText.assign(count, false);
         for (int c = 0; c < count; ++c) {
             FParams[c] = &FQuery->ParamByName(FSqlCreator->GetParamName(c));
-            FFieldTypes[c] = FSqlCreator->GetFieldType(c);
+            const TFieldType type = FSqlCreator->GetFieldType(c);
+            FFieldTypes[c] = type;
+            FStoresText[c] = !IsBinaryLobType(type) && !IsIntegerKind(type) && !IsFloatKind(type) && type != ftBoolean
+                && !IsDateTimeType(type);
         }
     } catch (const EStorageError&) {
         throw;
@@ -155,14 +159,7 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
     try {
         if (FThread) {
             // Straight into the slot the row will be queued in.
-            if (FThread->Full())
-                throw Exception(QStringLiteral("the queue of rows is full"));
-            TBoundRow& values = FQueued[size_t(FThread->NextSlot())].Values;
-            if (!FRowOpen) {
-                values.Clear(FQuery->ParamCount());
-                FRowOpen = true;
-            }
-            TRowTarget target(values, FParamIndex[size_t(column)]);
+            TRowTarget target(OpenRow(), FParamIndex[size_t(column)]);
             BindValue(target, column, value);
         } else {
             BindValue(*FParams[size_t(column)], column, value);
@@ -170,6 +167,30 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + (*FFieldNames)[column] + CRLF + e.Message());
     }
+}
+
+TBoundRow& TOneByOneExecutor::OpenRow()
+{
+    if (FThread->Full())
+        throw Exception(QStringLiteral("the queue of rows is full"));
+    TBoundRow& values = FQueued[size_t(FThread->NextSlot())].Values;
+    if (!FRowOpen) {
+        values.Clear(FQuery->ParamCount());
+        FRowOpen = true;
+    }
+    return values;
+}
+
+bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value)
+{
+    // A text for a text column, stored as the reader read it; BindValue's
+    // other rules need the value as text. Without the queue the value goes
+    // into a parameter, which holds text only as a QString.
+    if (!FThread || FThread->Full() || !FStoresText[size_t(column)] || value.Equals(QLatin1String("null"))
+        || value.Equals(QLatin1String("(null)")) || FSqlCreator->HasNullValueAt(column))
+        return false;
+    OpenRow().SetUtf8(FParamIndex[size_t(column)], value);
+    return true;
 }
 
 template <typename TTarget>

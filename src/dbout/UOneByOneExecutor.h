@@ -23,6 +23,7 @@ public:
     void Finish() override;
     void PostRow(int row) override;
     void SetValue(int row, int column, const QString& value) override;
+    bool SetValueUtf8(int row, int column, const TUtf8Text& value) override;
     void SetDataSet(TUniQuery* query) override;
     TRowWriterThread* StartQueue() override;
     void NewRow() override;
@@ -49,6 +50,8 @@ private:
     void StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
     void CommitAfterRow(int row);
     void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
+    // The values of the row being queued, in the slot it will be queued in.
+    TBoundRow& OpenRow();
     // Converts value for the column into target: a parameter of the query,
     // or a value of the row being queued.
     template <typename TTarget>
@@ -64,6 +67,8 @@ private:
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;
+    // By column: a text column, whose value is stored as the reader's text.
+    std::vector<bool> FStoresText;
     // While queueing SetValue converts straight into the slot of the next
     // row, at the query's parameter indexes (FParamIndex, by column); the
     // thread binds the slot as it is.

@@ -51,6 +51,8 @@ public:
     // The column's NULLIF text and date format applied to a value; valid after
     // PrepareStatements.
     bool IsNullValueAt(int column, const QString& value) const;
+    // Whether the column has a text that stands for NULL.
+    bool HasNullValueAt(int column) const { return !FNullIfTexts[column].isEmpty(); }
     QString FormatDateAt(int column, const QString& value) const;
 
     bool HasBinaryLob() const { return FHasBinaryLob; }
