@@ -137,14 +137,14 @@ void TOneByOneExecutor::Prepare()
         const int count = FFieldNames->Count();
         FParams.assign(count, nullptr);
         FFieldTypes.assign(count, ftUnknown);
-        FStoresText.assign(count, false);
+        FUtf8Rules.assign(count, TUtf8Rule::None);
         for (int c = 0; c < count; ++c) {
             FParams[c] = &FQuery->ParamByName(FSqlCreator->GetParamName(c));
-            const TFieldType type = FSqlCreator->GetFieldType(c);
-            FFieldTypes[c] = type;
-            FStoresText[c] = !IsBinaryLobType(type) && !IsIntegerKind(type) && !IsFloatKind(type) && type != ftBoolean
-                && !IsDateTimeType(type);
+            FFieldTypes[c] = FSqlCreator->GetFieldType(c);
+            FUtf8Rules[c] = Utf8RuleOf(FFieldTypes[c]);
         }
+        FYesOfTrue = TSqlCreator::YesNoOf(QStringLiteral("true"));
+        FYesOfFalse = TSqlCreator::YesNoOf(QStringLiteral("false"));
     } catch (const EStorageError&) {
         throw;
     } catch (const Exception& e) {
@@ -169,6 +169,28 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
     }
 }
 
+TOneByOneExecutor::TUtf8Rule TOneByOneExecutor::Utf8RuleOf(TFieldType type)
+{
+    // In the order of BindValue's tests.
+    if (IsTextLobType(type) || type == ftVarBytes)
+        return TUtf8Rule::Text;
+    if (IsBinaryLobType(type))
+        return TUtf8Rule::None;
+    if (IsIntegerKind(type))
+        return TUtf8Rule::Integer;
+    if (type == ftBCD)
+        return TUtf8Rule::Decimal;
+    if (type == ftLargeint)
+        return TUtf8Rule::LargeInt;
+    if (IsFloatKind(type))
+        return TUtf8Rule::Float;
+    if (type == ftBoolean)
+        return TUtf8Rule::YesNo;
+    if (IsDateTimeType(type))
+        return TUtf8Rule::None;
+    return TUtf8Rule::Text;
+}
+
 TBoundRow& TOneByOneExecutor::OpenRow()
 {
     if (FThread->Full())
@@ -183,14 +205,62 @@ TBoundRow& TOneByOneExecutor::OpenRow()
 
 bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value)
 {
-    // A text for a text column, stored as the reader read it; BindValue's
-    // other rules need the value as text. Without the queue the value goes
-    // into a parameter, which holds text only as a QString.
-    if (!FThread || FThread->Full() || !FStoresText[size_t(column)] || value.Equals(QLatin1String("null"))
+    // The values BindValue would store as they are, or read the plain way,
+    // taken from their bytes; anything else needs the general rules, and so
+    // the text. Without the queue the value goes into a parameter, which
+    // holds text only as a QString.
+    const TUtf8Rule rule = FUtf8Rules[size_t(column)];
+    if (!FThread || FThread->Full() || rule == TUtf8Rule::None || value.Equals(QLatin1String("null"))
         || value.Equals(QLatin1String("(null)")) || FSqlCreator->HasNullValueAt(column))
         return false;
-    OpenRow().SetUtf8(FParamIndex[size_t(column)], value);
-    return true;
+    const int index = FParamIndex[size_t(column)];
+    switch (rule) {
+    case TUtf8Rule::Text: OpenRow().SetUtf8(index, value); return true;
+    case TUtf8Rule::YesNo:
+        // JSON's own words; "yes", "1" and the others take the general rule.
+        if (value.Equals(QLatin1String("true")) || value.Equals(QLatin1String("false"))) {
+            OpenRow().SetVariant(index, value.Size == 4 ? FYesOfTrue : FYesOfFalse);
+            return true;
+        }
+        return false;
+    default: return SetPlainNumber(OpenRow(), index, column, rule, value);
+    }
+}
+
+bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column, TUtf8Rule rule, const TUtf8Text& value)
+{
+    // What BindNumber makes of a plain number text, which ParseNumber passes unchanged.
+    TPlainNumber number;
+    if (!ParsePlainNumber(value.Data, value.Size, number) || !FSqlCreator->KeepsPlainNumber(column, number.Whole))
+        return false;
+    switch (rule) {
+    case TUtf8Rule::Integer:
+        if (!number.Whole)
+            return false;  // refused by the general rule, with its message
+        if (value.Size > 9)
+            values.SetUtf8(index, value);  // the engine converts the text itself
+        else
+            values.SetVariant(index, int(PlainWholeValue(value.Data, value.Size)));
+        return true;
+    case TUtf8Rule::Decimal: values.SetUtf8(index, value); return true;
+    case TUtf8Rule::LargeInt:
+        if (number.Whole) {
+            // Beyond 18 digits the general rule decides between integer and double.
+            if (number.Digits > 18)
+                return false;
+            values.SetVariant(index, PlainWholeValue(value.Data, value.Size));
+            return true;
+        }
+        [[fallthrough]];
+    case TUtf8Rule::Float: {
+        double d = 0;
+        if (!PlainDoubleValue(value.Data, value.Size, d))
+            return false;
+        values.SetVariant(index, d);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 template <typename TTarget>

@@ -67,8 +67,14 @@ private:
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;
-    // By column: a text column, whose value is stored as the reader's text.
-    std::vector<bool> FStoresText;
+    // By column: how a value in UTF-8 is stored without becoming a QString.
+    enum class TUtf8Rule : uint8_t { None, Text, Integer, LargeInt, Decimal, Float, YesNo };
+    std::vector<TUtf8Rule> FUtf8Rules;
+    bool FYesOfTrue = true;    // the yes/no values of the texts true and false
+    bool FYesOfFalse = false;
+    // A plain number for a number column; false for the general rules.
+    static TUtf8Rule Utf8RuleOf(TFieldType type);
+    bool SetPlainNumber(TBoundRow& values, int index, int column, TUtf8Rule rule, const TUtf8Text& value);
     // While queueing SetValue converts straight into the slot of the next
     // row, at the query's parameter indexes (FParamIndex, by column); the
     // thread binds the slot as it is.

@@ -53,6 +53,13 @@ public:
     bool IsNullValueAt(int column, const QString& value) const;
     // Whether the column has a text that stands for NULL.
     bool HasNullValueAt(int column) const { return !FNullIfTexts[column].isEmpty(); }
+    // Whether ParseNumber returns a plain number text of the column as it is:
+    // its numbers are known to be written plainly, and a fraction (when the
+    // text has one) is no fault of the column.
+    bool KeepsPlainNumber(int column, bool whole) const
+    {
+        return FNumberFormats[column] == nfNormal && (whole || !FWholeNumberColumns[column]);
+    }
     QString FormatDateAt(int column, const QString& value) const;
 
     bool HasBinaryLob() const { return FHasBinaryLob; }

@@ -37,8 +37,10 @@ protected:
         return errors;
     }
 
-    // WriteRows through the writer's own thread, as a run queues rows.
-    static QStringList QueueRows(TDataWriter& writer, const QList<QStringList>& rows)
+    // WriteRows through the writer's own thread, as a run queues rows. With
+    // taken, each value is offered in UTF-8 first and taken counts those the
+    // writer took so.
+    static QStringList QueueRows(TDataWriter& writer, const QList<QStringList>& rows, int* taken = nullptr)
     {
         QStringList errors;
         QList<int> queued;  // rows waiting for their outcome, oldest first
@@ -46,8 +48,17 @@ protected:
             errors.append(QString());
             try {
                 writer.NewRecord();
-                for (int c = 0; c < row.size(); ++c)
+                for (int c = 0; c < row.size(); ++c) {
+                    if (taken) {
+                        const QByteArray bytes = row[c].toUtf8();
+                        const TUtf8Text text{bytes.constData(), bytes.size(), row[c].size(), row[c].contains(QChar(0))};
+                        if (writer.SetValueUtf8(c, text)) {
+                            ++*taken;
+                            continue;
+                        }
+                    }
                     writer.SetValue(c, row[c]);
+                }
             } catch (const Exception& e) {
                 errors.last() = e.Message();
                 continue;
@@ -230,6 +241,66 @@ TEST_F(TDBWriterTest, MemoTablesUseThePreparedInsertOnTheWriterThread)
         EXPECT_EQ(q.Fields(1).IsNull(), id == 10);
     }
     EXPECT_EQ(ids, (QStringList{"0", "1", "2", "3", "4", "10", "13"}));
+}
+
+// Values handed over in UTF-8 are stored as their texts are: every cell and
+// every refusal the same, whether the writer takes the bytes as they are,
+// reads a plain number from them, or leaves the value to the text's rules.
+TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
+{
+    const QString types[] = {QStringLiteral("Text(5)"), QStringLiteral("Memo"),     QStringLiteral("Long"),
+                             QStringLiteral("Integer"), QStringLiteral("Byte"),     QStringLiteral("BigInt"),
+                             QStringLiteral("Double"),  QStringLiteral("Single"),   QStringLiteral("Currency"),
+                             QStringLiteral("Decimal(28,6)"), QStringLiteral("YesNo")};
+    const QString values[] = {
+        QStringLiteral("12"), QStringLiteral("-0012"), QStringLiteral("0"), QStringLiteral("-0"),
+        QStringLiteral("255"), QStringLiteral("256"), QStringLiteral("-129"), QStringLiteral("32768"),
+        QStringLiteral("123456789"), QStringLiteral("1234567890"), QStringLiteral("2147483648"),
+        QStringLiteral("12345678901"), QStringLiteral("123456789012345678"), QStringLiteral("-999999999999999999"),
+        QStringLiteral("1234567890123456789"), QStringLiteral("99999999999999999999"),
+        QStringLiteral("2.5"), QStringLiteral("-2.50"), QStringLiteral("1e5"), QStringLiteral("1E-3"),
+        QStringLiteral("2.5e+3"), QStringLiteral("0.30000000000000004"), QStringLiteral("3.4e39"), QStringLiteral("1e400"),
+        QStringLiteral("1e-400"), QStringLiteral("922337203685477.5807"), QStringLiteral("1.2.3"), QStringLiteral("1,5"),
+        QStringLiteral("+7"), QStringLiteral(" 42"), QStringLiteral("5."), QStringLiteral(".5"), QStringLiteral("-"),
+        QStringLiteral("1-"), QStringLiteral("abc"), QString(), QStringLiteral("null"), QStringLiteral("(null)"),
+        QStringLiteral("NULL"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("True"),
+        QStringLiteral("yes"), QStringLiteral("N/A"), QStringLiteral("abcde"), QStringLiteral("abcdef"),
+        QStringLiteral("\u00e9t\u00e9 \u4e2d"), QStringLiteral("ab\U0001F600cd"), QStringLiteral("\U0001F600\U0001F600\U0001F600"),
+        QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("\uFEFFab"),
+    };
+    int n = 0;
+    for (const QString& type : types) {
+        SCOPED_TRACE(type.toStdString());
+        // The first value of a number column decides how its numbers are
+        // written; a plain one lets the later ones be read from their bytes.
+        QList<QStringList> rows{{QStringLiteral("1")}};
+        for (const QString& value : values)
+            rows.append({value});
+        QStringList stored[2];
+        QStringList errors[2];
+        // One table name for both, so that the refusals can be compared as they are worded.
+        const QString table = QStringLiteral("U") + QString::number(++n);
+        for (const bool utf8 : {false, true}) {
+            Exec(QStringLiteral("create table [") + table + QStringLiteral("] ([k] Long, [v] ") + type + QStringLiteral(")"));
+            TDBTableStruct ts;
+            Bind(ts, table);
+            auto writer = NewWriter(ts);
+            writer->BeforeWork();
+            ASSERT_TRUE(writer->StartQueue());
+            QList<QStringList> keyed;
+            for (int r = 0; r < rows.size(); ++r)
+                keyed.append({QString::number(r), rows[r][0]});
+            int taken = 0;
+            errors[utf8] = QueueRows(*writer, keyed, utf8 ? &taken : nullptr);
+            writer->AfterWork();
+            if (utf8)
+                EXPECT_GT(taken, int(rows.size()));  // the keys and some values took the bytes
+            stored[utf8] = Rows(QStringLiteral("select [k], [v] from [") + table + QStringLiteral("] order by [k]"));
+            Exec(QStringLiteral("drop table [") + table + QStringLiteral("]"));
+        }
+        EXPECT_EQ(stored[1], stored[0]);
+        EXPECT_EQ(errors[1], errors[0]);
+    }
 }
 
 TEST_F(TDBWriterTest, NullIfTextsAndSetValueErrorsNameTheColumn)
