@@ -187,7 +187,7 @@ TOneByOneExecutor::TUtf8Rule TOneByOneExecutor::Utf8RuleOf(TFieldType type)
     if (type == ftBoolean)
         return TUtf8Rule::YesNo;
     if (IsDateTimeType(type))
-        return TUtf8Rule::None;
+        return TUtf8Rule::Date;
     return TUtf8Rule::Text;
 }
 
@@ -209,7 +209,9 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
     // taken from their bytes; anything else needs the general rules, and so
     // the text. Without the queue the value goes into a parameter, which
     // holds text only as a QString.
-    const TUtf8Rule rule = FUtf8Rules[size_t(column)];
+    TUtf8Rule& rule = FUtf8Rules[size_t(column)];
+    if (rule == TUtf8Rule::Date)
+        rule = FSqlCreator->KeepsIsoDates(column) ? TUtf8Rule::IsoDate : TUtf8Rule::None;
     if (!FThread || FThread->Full() || rule == TUtf8Rule::None || value.Equals(QLatin1String("null"))
         || value.Equals(QLatin1String("(null)")) || FSqlCreator->HasNullValueAt(column))
         return false;
@@ -223,8 +225,28 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
             return true;
         }
         return false;
+    case TUtf8Rule::IsoDate: return SetIsoDate(OpenRow(), index, row, value);
     default: return SetPlainNumber(OpenRow(), index, column, rule, value);
     }
+}
+
+bool TOneByOneExecutor::SetIsoDate(TBoundRow& values, int index, int row, const TUtf8Text& value)
+{
+    // The dates of the first rows go into the log text, which BindValue writes.
+    if (row <= MaxLoggedDateRow || (value.Size != 10 && value.Size != 19))
+        return false;
+    static constexpr char Form[] = "0000-00-00 00:00:00";
+    for (qsizetype i = 0; i < value.Size; ++i) {
+        const char c = value.Data[i];
+        if (Form[i] == '0' ? c < '0' || c > '9' : c != Form[i])
+            return false;
+    }
+    // The placeholders that stand for no date (IsNullDate).
+    for (const char* none : {"1899-12-31", "1900-01-01", "1899-12-31 00:00:00", "1900-01-01 00:00:00"})
+        if (value.Equals(QLatin1StringView(none)))
+            return false;
+    values.SetUtf8(index, value);
+    return true;
 }
 
 bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column, TUtf8Rule rule, const TUtf8Text& value)

@@ -68,12 +68,15 @@ private:
     std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;
     // By column: how a value in UTF-8 is stored without becoming a QString.
-    enum class TUtf8Rule : uint8_t { None, Text, Integer, LargeInt, Decimal, Float, YesNo };
+    // Date: not known yet whether the column's format keeps ISO dates (IsoDate) or not (None).
+    enum class TUtf8Rule : uint8_t { None, Text, Integer, LargeInt, Decimal, Float, YesNo, Date, IsoDate };
     std::vector<TUtf8Rule> FUtf8Rules;
     bool FYesOfTrue = true;    // the yes/no values of the texts true and false
     bool FYesOfFalse = false;
     // A plain number for a number column; false for the general rules.
     static TUtf8Rule Utf8RuleOf(TFieldType type);
+    // A date written 2024-01-31 or 2024-01-31 10:15:00 for a column whose format keeps it.
+    bool SetIsoDate(TBoundRow& values, int index, int row, const TUtf8Text& value);
     bool SetPlainNumber(TBoundRow& values, int index, int column, TUtf8Rule rule, const TUtf8Text& value);
     // While queueing SetValue converts straight into the slot of the next
     // row, at the query's parameter indexes (FParamIndex, by column); the

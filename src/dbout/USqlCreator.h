@@ -56,6 +56,9 @@ public:
     // Whether ParseNumber returns a plain number text of the column as it is:
     // its numbers are known to be written plainly, and a fraction (when the
     // text has one) is no fault of the column.
+    // Whether FormatDateAt returns the column's dates written as 2024-01-31
+    // or 2024-01-31 10:15:00 as they are.
+    bool KeepsIsoDates(int column) const;
     bool KeepsPlainNumber(int column, bool whole) const
     {
         return FNumberFormats[column] == nfNormal && (whole || !FWholeNumberColumns[column]);

@@ -248,10 +248,24 @@ TEST_F(TDBWriterTest, MemoTablesUseThePreparedInsertOnTheWriterThread)
 // reads a plain number from them, or leaves the value to the text's rules.
 TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
 {
-    const QString types[] = {QStringLiteral("Text(5)"), QStringLiteral("Memo"),     QStringLiteral("Long"),
-                             QStringLiteral("Integer"), QStringLiteral("Byte"),     QStringLiteral("BigInt"),
-                             QStringLiteral("Double"),  QStringLiteral("Single"),   QStringLiteral("Currency"),
-                             QStringLiteral("Decimal(28,6)"), QStringLiteral("YesNo")};
+    const struct {
+        QString Type;
+        QString DateFormat;
+        bool FromBytes = true;  // some values are taken from their bytes
+    } types[] = {
+        {QStringLiteral("Text(5)")}, {QStringLiteral("Memo")}, {QStringLiteral("Long")}, {QStringLiteral("Integer")},
+        {QStringLiteral("Byte")}, {QStringLiteral("BigInt")}, {QStringLiteral("Double")}, {QStringLiteral("Single")},
+        {QStringLiteral("Currency")}, {QStringLiteral("Decimal(28,6)")}, {QStringLiteral("YesNo")},
+        {QStringLiteral("DateTime")},
+        {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd hh24:mi:ss")},
+        {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd")},
+        // Formats that rewrite or read their dates: every value is parsed.
+        {QStringLiteral("DateTime"), QStringLiteral("yyyymmdd"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("dd-mm-yyyy"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd hh24:mi:ss.fff"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("Excel DateTime"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("Detect Per Record"), false},
+    };
     const QString values[] = {
         QStringLiteral("12"), QStringLiteral("-0012"), QStringLiteral("0"), QStringLiteral("-0"),
         QStringLiteral("255"), QStringLiteral("256"), QStringLiteral("-129"), QStringLiteral("32768"),
@@ -267,10 +281,16 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         QStringLiteral("yes"), QStringLiteral("N/A"), QStringLiteral("abcde"), QStringLiteral("abcdef"),
         QStringLiteral("\u00e9t\u00e9 \u4e2d"), QStringLiteral("ab\U0001F600cd"), QStringLiteral("\U0001F600\U0001F600\U0001F600"),
         QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("\uFEFFab"),
+        // Dates come late: those of the first rows take the general rule for the log.
+        QStringLiteral("2020-01-31 10:15:00"), QStringLiteral("2020-01-31"), QStringLiteral("1900-01-01"),
+        QStringLiteral("1899-12-31 00:00:00"), QStringLiteral("1900-01-01 00:00:00"), QStringLiteral("2020-13-45 99:99:99"),
+        QStringLiteral("2020-02-30"), QStringLiteral("2020-01-31T10:15:00"), QStringLiteral("2020-01-31 10:15:00Z"),
+        QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("2020-1-31 10:15:00"), QStringLiteral("31-01-2020"),
+        QStringLiteral("2020-01-31 10:15:00.123"), QStringLiteral("43861.5"),
     };
     int n = 0;
-    for (const QString& type : types) {
-        SCOPED_TRACE(type.toStdString());
+    for (const auto& type : types) {
+        SCOPED_TRACE((type.Type + u' ' + type.DateFormat).toStdString());
         // The first value of a number column decides how its numbers are
         // written; a plain one lets the later ones be read from their bytes.
         QList<QStringList> rows{{QStringLiteral("1")}};
@@ -281,9 +301,10 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         // One table name for both, so that the refusals can be compared as they are worded.
         const QString table = QStringLiteral("U") + QString::number(++n);
         for (const bool utf8 : {false, true}) {
-            Exec(QStringLiteral("create table [") + table + QStringLiteral("] ([k] Long, [v] ") + type + QStringLiteral(")"));
+            Exec(QStringLiteral("create table [") + table + QStringLiteral("] ([k] Long, [v] ") + type.Type + QStringLiteral(")"));
             TDBTableStruct ts;
             Bind(ts, table);
+            ts.DateFormats.SetValue(QStringLiteral("v"), type.DateFormat);
             auto writer = NewWriter(ts);
             writer->BeforeWork();
             ASSERT_TRUE(writer->StartQueue());
@@ -293,8 +314,9 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
             int taken = 0;
             errors[utf8] = QueueRows(*writer, keyed, utf8 ? &taken : nullptr);
             writer->AfterWork();
+            // Every key but the first, which decides how the column's numbers are written.
             if (utf8)
-                EXPECT_GT(taken, int(rows.size()));  // the keys and some values took the bytes
+                EXPECT_EQ(taken > int(rows.size()) - 1, type.FromBytes) << taken;
             stored[utf8] = Rows(QStringLiteral("select [k], [v] from [") + table + QStringLiteral("] order by [k]"));
             Exec(QStringLiteral("drop table [") + table + QStringLiteral("]"));
         }
