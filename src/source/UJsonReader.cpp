@@ -368,7 +368,7 @@ void TJsonReader::BuildColumns()
 int TJsonReader::AddColumn(const QString& name)
 {
     FColumnNames << name;
-    FColumnUtf8.push_back(name.isValidUtf16() ? name.toStdString() : std::string());
+    FColumnUtf8.push_back(name.isValidUtf16() ? name.toStdString() : std::string(1, '"'));
     auto it = FSlotOfName.constFind(name);
     int slot;
     if (it == FSlotOfName.cend()) {

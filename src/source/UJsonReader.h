@@ -176,8 +176,9 @@ private:
         bool IsScanned = false;
     };
     std::vector<TSlotValue> FSlotValues;
-    // The column names in UTF-8 for the scanner; empty for a name with an
-    // unpaired surrogate, which no scanned name can spell.
+    // The column names in UTF-8 for the scanner; a lone quote, which no
+    // scanned name holds, for a name with an unpaired surrogate (no UTF-8
+    // spells it).
     std::vector<std::string> FColumnUtf8;
     int FStoreIndex = 0;                // position of the next stored pair, for the in-order fast path
     // Which row last stored into a slot: a second store of one name in a row
