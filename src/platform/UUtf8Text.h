@@ -17,6 +17,14 @@ inline QString Utf8ToString(const char* data, qsizetype size)
     return decoder(QByteArrayView(data, size));
 }
 
+// The same into target's own buffer, which keeps its room for the next text.
+inline void AssignUtf8(QString& target, const char* data, qsizetype size)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    target.resize(size);
+    target.truncate(decoder.appendToBuffer(target.data(), QByteArrayView(data, size)) - target.data());
+}
+
 struct TUtf8Text {
     const char* Data = nullptr;
     qsizetype Size = 0;

@@ -592,7 +592,7 @@ bool TJsonReader::ScanRecord(QByteArrayView text)
         if (FObserver)
             for (const auto& [slot, kind] : FScannedKinds) {
                 const std::string& bytes = FSlotValues[size_t(slot)].Scanned.Bytes;
-                FObservedText = Utf8ToString(bytes.data(), qsizetype(bytes.size()));
+                AssignUtf8(FObservedText, bytes.data(), qsizetype(bytes.size()));
                 FObserver->Observe(slot, kind, FObservedText);
             }
         return true;

@@ -467,12 +467,22 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
     };
 
     // Every record's cells, or its error, and the notes at the end.
+    // What a pass over every record is told of each value.
+    struct TObserved : TJsonValueObserver {
+        QStringList Lines;
+        void Observe(int column, TJsonValueKind kind, QStringView text) override
+        {
+            Lines << QStringLiteral("%1 %2 %3").arg(column).arg(int(kind)).arg(text);
+        }
+    };
     auto read = [&](const QString& path, int sublevel, bool scan) {
         TJsonNodeCache::Instance().Clear();
         TJsonReader reader;
+        TObserved observed;
         reader.OpenFile(path);
         reader.SetSublevel(sublevel);
         reader.SetScanPlainRecords(scan);
+        reader.SetValueObserver(&observed);
         reader.Open();
         QStringList out;
         for (int i = 0; i < reader.ColumnCount(); ++i)
@@ -508,7 +518,7 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
             EXPECT_EQ(held, 0);
         else if (!path.endsWith(QStringLiteral("dotted.jsonl")))  // whose few records all need the tree
             EXPECT_GT(held, 0);
-        return out + reader.ReadNotes();
+        return out + reader.ReadNotes() + observed.Lines;
     };
     for (const QString& path : paths)
         for (int sublevel : {1, 2, 3}) {
