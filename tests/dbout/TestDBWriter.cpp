@@ -99,6 +99,8 @@ TEST_F(TDBWriterTest, BindsEveryFieldKind)
         {"text (null)", QStringLiteral("Text(20)"), {}, QStringLiteral("(null)"), QStringLiteral("<null>")},
         {"text NULL is a text", QStringLiteral("Text(20)"), {}, QStringLiteral("NULL"), QStringLiteral("NULL")},
         {"text too long", QStringLiteral("Text(3)"), {}, QStringLiteral("abcd"), QStringLiteral("!")},
+        {"text longer in UTF-16 units than in characters, with a leading mark", QStringLiteral("Text(4)"), {},
+         QStringLiteral("\uFEFF\U0001F600\U0001F600\U0001F600"), QStringLiteral("\uFEFF\U0001F600\U0001F600\U0001F600")},
         {"memo", QStringLiteral("Memo"), {}, QString(300, QLatin1Char('m')), QString(300, QLatin1Char('m'))},
         {"integer", QStringLiteral("Integer"), {}, QStringLiteral(" 42 "), QStringLiteral("42")},
         {"integer with a plus sign", QStringLiteral("Integer"), {}, QStringLiteral("+7"), QStringLiteral("7")},
@@ -266,8 +268,10 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         {QStringLiteral("DateTime"), QStringLiteral("Excel DateTime"), false},
         {QStringLiteral("DateTime"), QStringLiteral("Detect Per Record"), false},
     };
+    // Longer in UTF-16 units than in characters: the general conversion decides, and keeps the mark.
+    const QString mark = QStringLiteral("\uFEFF\U0001F600\U0001F600\U0001F600");
     const QString values[] = {
-        QStringLiteral("12"), QStringLiteral("-0012"), QStringLiteral("0"), QStringLiteral("-0"),
+        mark, QStringLiteral("12"), QStringLiteral("-0012"), QStringLiteral("0"), QStringLiteral("-0"),
         QStringLiteral("255"), QStringLiteral("256"), QStringLiteral("-129"), QStringLiteral("32768"),
         QStringLiteral("123456789"), QStringLiteral("1234567890"), QStringLiteral("2147483648"),
         QStringLiteral("12345678901"), QStringLiteral("123456789012345678"), QStringLiteral("-999999999999999999"),
@@ -322,6 +326,8 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         }
         EXPECT_EQ(stored[1], stored[0]);
         EXPECT_EQ(errors[1], errors[0]);
+        if (type.Type.startsWith(QStringLiteral("Text")))
+            EXPECT_TRUE(stored[0].contains(QStringLiteral("1|") + mark));
     }
 }
 
