@@ -716,7 +716,7 @@ bool TAccessStatement::BindRowDirect(int i, const TBoundRow& row, const TBoundRo
                                                  ? !IsStoredAccessDate(QLatin1StringView(text, qsizetype(value.Size)))
                                                  : type.Kind != TAccessKind::Memo)
             return false;
-        rc = BindUtf8(i, text, qsizetype(value.Size));
+        rc = BindUtf8(i, text, qsizetype(value.Size), value.NoNul);
     }
     if (rc != SQLITE_OK)
         FDb->Raise(rc);
@@ -736,12 +736,12 @@ int TAccessStatement::BindText(int i, const QString& s)
     return BindUtf8(i, buffer.data(), end - buffer.data());
 }
 
-int TAccessStatement::BindUtf8(int i, const char* text, qsizetype size)
+int TAccessStatement::BindUtf8(int i, const char* text, qsizetype size, bool noNul)
 {
     // Only a text bound with length -1 is known to SQLite as terminated; any
     // other is copied again the first time length() or datetime() reads it.
     // A text with a NUL of its own keeps its length so that nothing is cut off.
-    const bool plain = !std::memchr(text, 0, static_cast<size_t>(size));
+    const bool plain = noNul || !std::memchr(text, 0, static_cast<size_t>(size));
     return sqlite3_bind_text(FStmt, i + 1, text, plain ? -1 : static_cast<int>(size), SQLITE_STATIC);
 }
 

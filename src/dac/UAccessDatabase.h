@@ -134,7 +134,8 @@ private:
     bool BindDirect(int index, const QVariant& value, const TAccessColumnType& type);
     int BindText(int index, const QString& text);
     // text[size] must be a NUL; the text stays alive until the next bind.
-    int BindUtf8(int index, const char* text, qsizetype size);
+    // noNul: the text is known to hold no NUL byte, so it is not searched for one.
+    int BindUtf8(int index, const char* text, qsizetype size, bool noNul = false);
 
     TAccessDatabase* FDb;
     TAccessTranslation FTranslation;

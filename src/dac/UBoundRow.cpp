@@ -49,14 +49,27 @@ void TBoundRow::SetText(int index, const QString& s)
     value.Offset = offset;
     value.Size = size_t(end - (FBytes.data() + offset));
     value.Utf16Size = s.size();
+    value.NoNul = false;
     FBytes.resize(offset + value.Size + 1);
+}
+
+void TBoundRow::SetUtf8(int index, const TUtf8Text& text)
+{
+    TValue& value = FValues[size_t(index)];
+    value.Kind = TValue::Text;
+    value.Offset = FBytes.size();
+    value.Size = size_t(text.Size);
+    value.Utf16Size = text.Utf16Size;
+    value.NoNul = !text.HasNul;
+    FBytes.append(text.Data, size_t(text.Size));
+    FBytes += '\0';
 }
 
 QVariant TBoundRow::VariantOf(const TValue& value) const
 {
     switch (value.Kind) {
     case TValue::Null: return QVariant();
-    case TValue::Text: return QString::fromUtf8(TextOf(value), qsizetype(value.Size));
+    case TValue::Text: return Utf8ToString(TextOf(value), qsizetype(value.Size));
     case TValue::Int: return QVariant(int(value.Integer));
     case TValue::LongLong: return QVariant(value.Integer);
     case TValue::Double: return QVariant(value.Real);

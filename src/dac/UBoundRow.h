@@ -6,6 +6,7 @@
 // its buffers, so a row in steady use allocates nothing.
 
 #include "UUniParam.h"
+#include "UUtf8Text.h"
 
 #include <QStringEncoder>
 #include <string>
@@ -24,6 +25,7 @@ public:
         size_t Offset = 0;        // Text: the UTF-8 bytes, followed by a NUL
         size_t Size = 0;
         qsizetype Utf16Size = 0;  // Text: the length in UTF-16 units, as QString counts it
+        bool NoNul = false;       // Text: known to hold no NUL byte (its reader looked at every byte)
     };
 
     // Count values, all NULL.
@@ -32,6 +34,8 @@ public:
     void Set(int index, const TUniParam& param);
     void SetNull(int index) { FValues[size_t(index)].Kind = TValue::Null; }
     void SetText(int index, const QString& text);
+    // A text already in UTF-8, copied as it is.
+    void SetUtf8(int index, const TUtf8Text& text);
     void SetVariant(int index, const QVariant& value);
 
     int Count() const { return int(FValues.size()); }

@@ -3,6 +3,7 @@
 // the registry that creates them by kind ("one_by_one", "simple_upsert").
 
 #include "UStringList.h"
+#include "UUtf8Text.h"
 
 #include <QString>
 #include <functional>
@@ -20,6 +21,9 @@ public:
     virtual void Finish() = 0;
     virtual void PostRow(int row) = 0;
     virtual void SetValue(int row, int column, const QString& value) = 0;
+    // SetValue for a value in UTF-8 bytes the executor stores as they are;
+    // false (nothing set) when it needs the text.
+    virtual bool SetValueUtf8(int row, int column, const TUtf8Text& value) { return false; }
     virtual void SetDataSet(TUniQuery* query) { FQuery = query; }
     // Stores the rows from now on on a thread of its own, which QueueRow
     // hands them to; nullptr when this executor stores each row as it is

@@ -4,6 +4,7 @@
 
 #include "UObject.h"
 #include "UStringList.h"
+#include "UUtf8Text.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,9 @@ public:
     virtual void AfterWork() {}
     virtual void NewRecord() {}
     virtual void SetValue(int column, const QString& value) {}
+    // The same for a value in UTF-8 bytes, when the writer takes it as it
+    // is; false (nothing set) leaves the value to SetValue with its text.
+    virtual bool SetValueUtf8(int column, const TUtf8Text& value) { return false; }
     virtual void Write() {}
     // A writer that can store rows on a thread of its own while the next ones
     // are read: after StartQueue returns true, rows go in with Queue instead

@@ -137,10 +137,14 @@ void TOneByOneExecutor::Prepare()
         const int count = FFieldNames->Count();
         FParams.assign(count, nullptr);
         FFieldTypes.assign(count, ftUnknown);
+        FUtf8Rules.assign(count, TUtf8Rule::None);
         for (int c = 0; c < count; ++c) {
             FParams[c] = &FQuery->ParamByName(FSqlCreator->GetParamName(c));
             FFieldTypes[c] = FSqlCreator->GetFieldType(c);
+            FUtf8Rules[c] = Utf8RuleOf(FFieldTypes[c]);
         }
+        FYesOfTrue = TSqlCreator::YesNoOf(QStringLiteral("true"));
+        FYesOfFalse = TSqlCreator::YesNoOf(QStringLiteral("false"));
     } catch (const EStorageError&) {
         throw;
     } catch (const Exception& e) {
@@ -155,20 +159,129 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
     try {
         if (FThread) {
             // Straight into the slot the row will be queued in.
-            if (FThread->Full())
-                throw Exception(QStringLiteral("the queue of rows is full"));
-            TBoundRow& values = FQueued[size_t(FThread->NextSlot())].Values;
-            if (!FRowOpen) {
-                values.Clear(FQuery->ParamCount());
-                FRowOpen = true;
-            }
-            TRowTarget target(values, FParamIndex[size_t(column)]);
+            TRowTarget target(OpenRow(), FParamIndex[size_t(column)]);
             BindValue(target, column, value);
         } else {
             BindValue(*FParams[size_t(column)], column, value);
         }
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + (*FFieldNames)[column] + CRLF + e.Message());
+    }
+}
+
+TOneByOneExecutor::TUtf8Rule TOneByOneExecutor::Utf8RuleOf(TFieldType type)
+{
+    // In the order of BindValue's tests.
+    if (IsTextLobType(type) || type == ftVarBytes)
+        return TUtf8Rule::Text;
+    if (IsBinaryLobType(type))
+        return TUtf8Rule::None;
+    if (IsIntegerKind(type))
+        return TUtf8Rule::Integer;
+    if (type == ftBCD)
+        return TUtf8Rule::Decimal;
+    if (type == ftLargeint)
+        return TUtf8Rule::LargeInt;
+    if (IsFloatKind(type))
+        return TUtf8Rule::Float;
+    if (type == ftBoolean)
+        return TUtf8Rule::YesNo;
+    if (IsDateTimeType(type))
+        return TUtf8Rule::Date;
+    return TUtf8Rule::Text;
+}
+
+TBoundRow& TOneByOneExecutor::OpenRow()
+{
+    if (FThread->Full())
+        throw Exception(QStringLiteral("the queue of rows is full"));
+    TBoundRow& values = FQueued[size_t(FThread->NextSlot())].Values;
+    if (!FRowOpen) {
+        values.Clear(FQuery->ParamCount());
+        FRowOpen = true;
+    }
+    return values;
+}
+
+bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value)
+{
+    // The values BindValue would store as they are, or read the plain way,
+    // taken from their bytes; anything else needs the general rules, and so
+    // the text. Without the queue the value goes into a parameter, which
+    // holds text only as a QString.
+    TUtf8Rule& rule = FUtf8Rules[size_t(column)];
+    if (rule == TUtf8Rule::Date)
+        rule = FSqlCreator->KeepsIsoDates(column) ? TUtf8Rule::IsoDate : TUtf8Rule::None;
+    if (!FThread || FThread->Full() || rule == TUtf8Rule::None || value.Equals(QLatin1String("null"))
+        || value.Equals(QLatin1String("(null)")) || FSqlCreator->HasNullValueAt(column))
+        return false;
+    const int index = FParamIndex[size_t(column)];
+    switch (rule) {
+    case TUtf8Rule::Text: OpenRow().SetUtf8(index, value); return true;
+    case TUtf8Rule::YesNo:
+        // JSON's own words; "yes", "1" and the others take the general rule.
+        if (value.Equals(QLatin1String("true")) || value.Equals(QLatin1String("false"))) {
+            OpenRow().SetVariant(index, value.Size == 4 ? FYesOfTrue : FYesOfFalse);
+            return true;
+        }
+        return false;
+    case TUtf8Rule::IsoDate: return SetIsoDate(OpenRow(), index, row, value);
+    default: return SetPlainNumber(OpenRow(), index, column, rule, value);
+    }
+}
+
+bool TOneByOneExecutor::SetIsoDate(TBoundRow& values, int index, int row, const TUtf8Text& value)
+{
+    // The dates of the first rows go into the log text, which BindValue writes.
+    if (row <= MaxLoggedDateRow || (value.Size != 10 && value.Size != 19))
+        return false;
+    static constexpr char Form[] = "0000-00-00 00:00:00";
+    for (qsizetype i = 0; i < value.Size; ++i) {
+        const char c = value.Data[i];
+        if (Form[i] == '0' ? c < '0' || c > '9' : c != Form[i])
+            return false;
+    }
+    // The placeholders that stand for no date (IsNullDate).
+    for (const char* none : {"1899-12-31", "1900-01-01", "1899-12-31 00:00:00", "1900-01-01 00:00:00"})
+        if (value.Equals(QLatin1StringView(none)))
+            return false;
+    values.SetUtf8(index, value);
+    return true;
+}
+
+bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column, TUtf8Rule rule, const TUtf8Text& value)
+{
+    // What BindNumber makes of a plain number text, which ParseNumber passes unchanged.
+    TPlainNumber number;
+    if (!ParsePlainNumber(value.Data, value.Size, number) || !FSqlCreator->KeepsPlainNumber(column, number.Whole))
+        return false;
+    switch (rule) {
+    case TUtf8Rule::Integer:
+        if (!number.Whole)
+            return false;  // refused by the general rule, with its message
+        if (value.Size > 9)
+            values.SetUtf8(index, value);  // the engine converts the text itself
+        else
+            values.SetVariant(index, int(PlainWholeValue(value.Data, value.Size)));
+        return true;
+    case TUtf8Rule::Decimal: values.SetUtf8(index, value); return true;
+    case TUtf8Rule::LargeInt:
+        if (number.Whole) {
+            // Beyond 18 digits the general rule decides between integer and double.
+            if (number.Digits > 18)
+                return false;
+            values.SetVariant(index, PlainWholeValue(value.Data, value.Size));
+            return true;
+        }
+        [[fallthrough]];
+    case TUtf8Rule::Float: {
+        double d = 0;
+        if (!PlainDoubleValue(value.Data, value.Size, d))
+            return false;
+        values.SetVariant(index, d);
+        return true;
+    }
+    default: return false;
     }
 }
 

@@ -23,6 +23,7 @@ public:
     void Finish() override;
     void PostRow(int row) override;
     void SetValue(int row, int column, const QString& value) override;
+    bool SetValueUtf8(int row, int column, const TUtf8Text& value) override;
     void SetDataSet(TUniQuery* query) override;
     TRowWriterThread* StartQueue() override;
     void NewRow() override;
@@ -49,6 +50,8 @@ private:
     void StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
     void CommitAfterRow(int row);
     void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
+    // The values of the row being queued, in the slot it will be queued in.
+    TBoundRow& OpenRow();
     // Converts value for the column into target: a parameter of the query,
     // or a value of the row being queued.
     template <typename TTarget>
@@ -64,6 +67,17 @@ private:
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;
+    // By column: how a value in UTF-8 is stored without becoming a QString.
+    // Date: not known yet whether the column's format keeps ISO dates (IsoDate) or not (None).
+    enum class TUtf8Rule : uint8_t { None, Text, Integer, LargeInt, Decimal, Float, YesNo, Date, IsoDate };
+    std::vector<TUtf8Rule> FUtf8Rules;
+    bool FYesOfTrue = true;    // the yes/no values of the texts true and false
+    bool FYesOfFalse = false;
+    // A plain number for a number column; false for the general rules.
+    static TUtf8Rule Utf8RuleOf(TFieldType type);
+    // A date written 2024-01-31 or 2024-01-31 10:15:00 for a column whose format keeps it.
+    bool SetIsoDate(TBoundRow& values, int index, int row, const TUtf8Text& value);
+    bool SetPlainNumber(TBoundRow& values, int index, int column, TUtf8Rule rule, const TUtf8Text& value);
     // While queueing SetValue converts straight into the slot of the next
     // row, at the query's parameter indexes (FParamIndex, by column); the
     // thread binds the slot as it is.

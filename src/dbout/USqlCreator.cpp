@@ -346,6 +346,11 @@ bool TSqlCreator::YesNoOf(const QString& value)
     return yes;
 }
 
+bool TSqlCreator::KeepsIsoDates(int column) const
+{
+    return FTableStruct->DateParser()->KeepsIsoText(FDateFormats[column]);
+}
+
 QString TSqlCreator::FormatDateAt(int column, const QString& value) const
 {
     return FTableStruct->DateParser()->Parse(value, FDateFormats[column]);

@@ -151,6 +151,13 @@ void TUniDBWriter::SetValue(int column, const QString& value)
     FExecutor->SetValue(FRowCounter, column, value);
 }
 
+bool TUniDBWriter::SetValueUtf8(int column, const TUtf8Text& value)
+{
+    // The update key's checks and every fault's wording are SetValue's.
+    return FExecutor && column >= 0 && column < GetFieldNames().Count() && column != FKeyColumn
+        && FExecutor->SetValueUtf8(FRowCounter, column, value);
+}
+
 void TUniDBWriter::NewRecord()
 {
     if (FExecutor)

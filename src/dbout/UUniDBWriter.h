@@ -22,6 +22,7 @@ public:
     void BeforeWork() override;
     void AfterWork() override;
     void SetValue(int column, const QString& value) override;
+    bool SetValueUtf8(int column, const TUtf8Text& value) override;
     void Write() override;
     void NewRecord() override;
     bool StartQueue() override;

@@ -252,8 +252,12 @@ void TGridDataConverter::ConvertOneRecord()
     }
     for (int c = 0; c < FColumnCount; ++c) {
         QString value;
+        TUtf8Text bytes;
+        bool inBytes = false;
         try {
-            value = FDataReader->FilteredValue(c);
+            inBytes = FDataReader->FilteredUtf8(c, bytes);
+            if (!inBytes)
+                value = FDataReader->FilteredValue(c);
         } catch (const std::exception& e) {
             // The rows before this one are reported first, as when each is stored before the next is read.
             FinishRecords(true);
@@ -263,10 +267,16 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
         try {
+            if (inBytes && FDataWriter->SetValueUtf8(c, bytes))
+                continue;
+            if (inBytes)
+                value = bytes.ToString();
             FDataWriter->SetValue(c, value);
         } catch (const EStorageError&) {
             throw;
         } catch (const std::exception& e) {
+            if (inBytes && value.isNull())
+                value = bytes.ToString();
             FinishRecords(true);
             TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(")
                                  + QString::number(c) + QStringLiteral(")"));
@@ -314,9 +324,15 @@ QStringList TGridDataConverter::TQueuedRecord::Values() const
     QStringList values;
     values.reserve(qsizetype(Ends.size()));
     qsizetype start = 0;
-    for (const qsizetype end : Ends) {
-        values << Text.mid(start, end - start);
-        start = end;
+    qsizetype byteStart = 0;
+    for (const TEnd& end : Ends) {
+        if (end.InBytes) {
+            values << Utf8ToString(Bytes.data() + byteStart, end.End - byteStart);
+            byteStart = end.End;
+        } else {
+            values << Text.mid(start, end.End - start);
+            start = end.End;
+        }
     }
     return values;
 }
@@ -326,10 +342,17 @@ void TGridDataConverter::FillRecord(TQueuedRecord& record) const
     record.Position.resize(0);
     FDataReader->AppendPositionText(record.Position);
     record.Text.resize(0);
+    record.Bytes.clear();
     record.Ends.resize(size_t(FColumnCount));
     for (int c = 0; c < FColumnCount; ++c) {
-        record.Text += FDataReader->ColumnValue(c);
-        record.Ends[size_t(c)] = record.Text.size();
+        TUtf8Text bytes;
+        if (FDataReader->ColumnUtf8(c, bytes)) {
+            record.Bytes.append(bytes.Data, size_t(bytes.Size));
+            record.Ends[size_t(c)] = {qsizetype(record.Bytes.size()), true};
+        } else {
+            record.Text += FDataReader->ColumnValue(c);
+            record.Ends[size_t(c)] = {record.Text.size(), false};
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "UIterativeConverter.h"
 
 #include <QStringList>
+#include <string>
 #include <vector>
 
 class TBadFileCreator;
@@ -58,8 +59,15 @@ private:
     // still in the cache, and a record in steady use allocates nothing.
     struct TQueuedRecord {
         QString Position;
-        QString Text;                 // the values one after another
-        std::vector<qsizetype> Ends;  // where each value ends in Text
+        // The values one after another: those the reader held as UTF-8 in
+        // Bytes, the others in Text; a value ends at its End in its own one.
+        QString Text;
+        std::string Bytes;
+        struct TEnd {
+            qsizetype End;
+            bool InBytes;
+        };
+        std::vector<TEnd> Ends;
         QStringList Values() const;
     };
     // The current record's position and values, into record's list.

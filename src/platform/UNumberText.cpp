@@ -37,6 +37,57 @@ double TextToDouble(QStringView text, bool* ok)
     return text.toDouble(ok);
 }
 
+bool ParsePlainNumber(const char* text, qsizetype size, TPlainNumber& number)
+{
+    const char* p = text;
+    const char* end = text + size;
+    auto digits = [&]() {
+        const char* start = p;
+        while (p < end && *p >= '0' && *p <= '9')
+            ++p;
+        return int(p - start);
+    };
+    if (p < end && *p == '-')
+        ++p;
+    number.Digits = digits();
+    if (number.Digits == 0)
+        return false;
+    number.Whole = true;
+    if (p < end && *p == '.') {
+        ++p;
+        number.Whole = false;
+        if (digits() == 0)
+            return false;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        number.Whole = false;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        if (digits() == 0)
+            return false;
+    }
+    return p == end;
+}
+
+qint64 PlainWholeValue(const char* text, qsizetype size)
+{
+    const bool negative = size > 0 && text[0] == '-';
+    qint64 n = 0;
+    for (qsizetype i = negative ? 1 : 0; i < size; ++i)
+        n = n * 10 + (text[i] - '0');
+    return negative ? -n : n;
+}
+
+bool PlainDoubleValue(const char* text, qsizetype size, double& value)
+{
+    // TextToDouble's fast road: from_chars on texts shorter than its buffer.
+    if (size >= 64)
+        return false;
+    const auto [end, error] = std::from_chars(text, text + size, value);
+    return error == std::errc() && end == text + size;
+}
+
 namespace {
 // Far beyond any column's digits; keeps the exponent arithmetic in int.
 constexpr int MaxExponent = 100000;

@@ -7,6 +7,20 @@
 // The value of text, or 0 with *ok false when it is no number.
 double TextToDouble(QStringView text, bool* ok = nullptr);
 
+// A number as JSON writes it: an optional minus, digits, an optional
+// fraction and exponent, nothing around. The rules for number texts read
+// such a text as it is, so it can be taken from its bytes.
+struct TPlainNumber {
+    bool Whole = false;  // no fraction and no exponent
+    int Digits = 0;      // of the whole part, when Whole
+};
+bool ParsePlainNumber(const char* text, qsizetype size, TPlainNumber& number);
+// The value of a plain whole number of at most 18 digits.
+qint64 PlainWholeValue(const char* text, qsizetype size);
+// The value of a plain number as TextToDouble reads it; false when it does
+// not read it on its fast road (the text is long, or out of range).
+bool PlainDoubleValue(const char* text, qsizetype size, double& value);
+
 #include <QString>
 
 // A number exactly as its decimal text says: sign, digits and a power of ten

@@ -52,6 +52,31 @@ qsizetype FindLineBreak(const char16_t* p, qsizetype i, qsizetype n)
     return n;
 }
 
+// The same over bytes: the next CR or LF at or after i, or n.
+qsizetype FindByteLineBreak(const char* p, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (mask != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r')
+            return i;
+    return n;
+}
+
+// Whether a decoder of the encoding reads UTF-8 (the system's encoding may).
+bool DecodesUtf8(QStringDecoder decoder)
+{
+    return decoder.isValid() && QString(decoder.decode(QByteArrayView("\xC3\xA9\xE2\x82\xAC"))) == QStringView(u"\u00E9\u20AC");
+}
+
 }  // namespace
 
 QStringList SplitTextLines(QStringView text)
@@ -115,6 +140,7 @@ void TBlockTextReader::SetEncodingName(const QString& name)
     FEncodingName = name.isEmpty() || name == Encodings::AutoDetect ? EncodingNameOfBom(FBom) : name;
     FUnit = TextUnitOf(FEncodingName);
     FDecoder = DecoderOf(FEncodingName);
+    FUtf8 = FUnit == TTextUnit::Byte && DecodesUtf8(DecoderOf(FEncodingName));
     TLog::Global().Debug(QStringLiteral("BlockTextReader EncodingName ") + FEncodingName);
 }
 
@@ -131,6 +157,7 @@ void TBlockTextReader::ResetReading()
     FPartial = false;
     FPendingCR = false;
     FCurrentLine.clear();
+    FCurrentBytes = QByteArrayView();
     FLineNumber = 0;
     FFirstBlock = FStartPosition == 0;
     if (!FOpen)
@@ -157,9 +184,9 @@ bool TBlockTextReader::HasMoreLines() const
     return FLineIndex < FLines.size() || HasUnreadBytes();
 }
 
-void TBlockTextReader::FillBuffer()
+void TBlockTextReader::FillBuffer(qint64 atLeast)
 {
-    const qint64 wanted = std::max<qint64>(FBufferPos + BlockSize - FBuffer.size(), 0);
+    const qint64 wanted = std::max<qint64>(FBufferPos + atLeast - FBuffer.size(), 0);
     if (wanted == 0 || FFilePos >= FFileSize)
         return;
     if (!FInMemory && FBufferPos > 0) {
@@ -283,4 +310,35 @@ void TBlockTextReader::ReadLine()
     else
         FCurrentLine.clear();
     ++FLineNumber;
+}
+
+void TBlockTextReader::ReadLineBytes()
+{
+    ++FLineNumber;
+    qsizetype scanned = 0;  // bytes after FBufferPos known to hold no line break
+    for (;;) {
+        const char* base = FBuffer.constData() + FBufferPos;
+        const qsizetype size = FBuffer.size() - FBufferPos;
+        const bool more = FFilePos < FFileSize;
+        const qsizetype end = FindByteLineBreak(base, scanned, size);
+        // A CR as the last byte read may be the first half of a CR LF.
+        if (end < size && !(base[end] == '\r' && end + 1 == size && more)) {
+            FCurrentBytes = QByteArrayView(base, end);
+            FBufferPos += end + (base[end] == '\r' && end + 1 < size && base[end + 1] == '\n' ? 2 : 1);
+            break;
+        }
+        if (!more) {
+            FCurrentBytes = QByteArrayView(base, size);
+            FBufferPos += size;
+            break;
+        }
+        scanned = end < size ? end : size;
+        FillBuffer(size + BlockSize);
+    }
+    if (FFirstBlock) {
+        FFirstBlock = false;
+        const qsizetype mark = FCurrentBytes.indexOf(QByteArrayView("\xEF\xBB\xBF"));
+        if (mark >= 0)
+            FCurrentBytes = FCurrentBytes.sliced(mark + 3);
+    }
 }

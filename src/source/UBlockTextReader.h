@@ -6,6 +6,8 @@
 //
 // Usage: OpenTextFile, SetEncodingName, SetStartPosition(0), then
 // while (HasMoreLines()) { ReadLine(); use CurrentLine(); }.
+// A UTF-8 file's lines can be taken as its bytes instead (ReadLineBytes),
+// with no decoding at all; one pass uses one of the two ways only.
 
 #include "UTextEncoding.h"
 
@@ -52,6 +54,13 @@ public:
     // Makes the next line CurrentLine (empty text when none is left).
     void ReadLine();
     const QString& CurrentLine() const { return FCurrentLine; }
+    // Whether the encoding is UTF-8, so that ReadLineBytes gives the text.
+    bool IsUtf8() const { return FUtf8; }
+    // Makes the next line CurrentLineBytes: its bytes as in the file, without
+    // the line break (and the first line without the byte-order mark), valid
+    // until the next read. Lines end where ReadLine ends them.
+    void ReadLineBytes();
+    QByteArrayView CurrentLineBytes() const { return FCurrentBytes; }
     // Lines read since the start or the last ResetReading.
     qint64 LineNumber() const { return FLineNumber; }
 
@@ -65,14 +74,15 @@ public:
 private:
     bool HasUnreadBytes() const;
     void LoadBlock();
-    // Bytes [FBufferPos, end) of FBuffer hold at least one block, or the rest of the file.
-    void FillBuffer();
+    // Bytes [FBufferPos, end) of FBuffer hold at least wanted bytes, or the rest of the file.
+    void FillBuffer(qint64 wanted = BlockSize);
     qsizetype BlockCut(qsizetype windowEnd, bool& partial) const;
 
     QString FFileName;
     QByteArray FBom;
     QString FEncodingName;
     TTextUnit FUnit = TTextUnit::Byte;
+    bool FUtf8 = false;
     std::unique_ptr<QIODevice> FFile;
     bool FOpen = false;
     bool FInMemory = false;
@@ -97,6 +107,7 @@ private:
     qsizetype FLineIndex = 0;
     bool FPartial = false;       // the last line of the block goes on in the next block
     QString FCurrentLine;
+    QByteArrayView FCurrentBytes;
     qint64 FLineNumber = 0;
 };
 

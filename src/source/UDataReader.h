@@ -4,6 +4,7 @@
 // Column indexes are 0-based, row numbers 1-based.
 
 #include "UObject.h"
+#include "UUtf8Text.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ public:
     virtual QString ColumnValue(int index) const = 0;
     // The value handed to the writer.
     virtual QString FilteredValue(int index) const { return ColumnValue(index); }
+    // ColumnValue and FilteredValue as UTF-8 bytes, when the reader holds the
+    // value so (valid until the reader moves on); false to ask for the text.
+    virtual bool ColumnUtf8(int index, TUtf8Text& text) const { return false; }
+    virtual bool FilteredUtf8(int index, TUtf8Text& text) const { return ColumnUtf8(index, text); }
     virtual int RowCount() const = 0;
     virtual int ColumnCount() const = 0;
     // When true the engine reads until HasNext is false instead of RowCount rows.

@@ -61,6 +61,11 @@ QString TFileReader::ColumnValue(int index) const
     return ColumnValueNoFileName(index);
 }
 
+bool TFileReader::ColumnUtf8(int index, TUtf8Text& text) const
+{
+    return !(FFileNameAsColumn && index == FColumnNames.size()) && ColumnUtf8NoFileName(index, text);
+}
+
 QString TFileReader::FileNameValue() const
 {
     return FFileNameWithoutExt ? ::FileNameWithoutExt(FFileName) : QFileInfo(FFileName).fileName();

@@ -23,6 +23,7 @@ public:
 
     QString ColumnName(int index) const override;
     QString ColumnValue(int index) const override;
+    bool ColumnUtf8(int index, TUtf8Text& text) const override;
     int ColumnCount() const override;
     QString SourceText() const override;
     QString BadFileName() const override;
@@ -38,6 +39,7 @@ public:
 protected:
     // Value of data column index (the file-name column excluded) in the current row.
     virtual QString ColumnValueNoFileName(int index) const = 0;
+    virtual bool ColumnUtf8NoFileName(int index, TUtf8Text& text) const { return false; }
     // The file-name column's value.
     QString FileNameValue() const;
 

@@ -24,6 +24,8 @@ public:
     QString ColumnName(int index) const override { return FInner->ColumnName(index); }
     QString ColumnValue(int index) const override { return FInner->ColumnValue(index); }
     QString FilteredValue(int index) const override { return FInner->FilteredValue(index); }
+    bool ColumnUtf8(int index, TUtf8Text& text) const override { return FInner->ColumnUtf8(index, text); }
+    bool FilteredUtf8(int index, TUtf8Text& text) const override { return FInner->FilteredUtf8(index, text); }
     int RowCount() const override { return FInner->RowCount(); }
     int ColumnCount() const override { return FInner->ColumnCount(); }
     bool RowCountUnknown() const override { return false; }

@@ -7,6 +7,7 @@
 #include "UTextCodec.h"
 #include "UTextEncoding.h"
 #include "UTextFileUtil.h"
+#include "UUtf8Text.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -147,12 +148,25 @@ void TJsonObjectReader::Rewind()
 {
     FObjectIndex = 0;
     FObjectText.clear();
+    FObjectBytes = QByteArrayView();
+    FTextPending = false;
+}
+
+const QString& TJsonObjectReader::ObjectText() const
+{
+    if (FTextPending) {
+        // A mark at the start of a line is a character of the record, as when
+        // the block is decoded; fromUtf8 would drop it.
+        FObjectText = Utf8ToString(FObjectBytes.data(), FObjectBytes.size());
+        FTextPending = false;
+    }
+    return FObjectText;
 }
 
 std::unique_ptr<TJsonValue> TJsonObjectReader::ParseObjectText() const
 {
     TJsonRest rest;
-    auto value = TJsonValue::ParseString(TrimBlanks(FObjectText), TJsonDuplicates::DropDuplicates, &rest);
+    auto value = TJsonValue::ParseString(TrimBlanks(ObjectText()), TJsonDuplicates::DropDuplicates, &rest);
     if (!rest.Text.isEmpty() && TrimBlanks(rest.Text) != u",")
         throw EJsonParseError(QStringLiteral("Unexpected text \"%1\" after the record, at %2").arg(rest.Text, rest.Position));
     return value;
@@ -203,6 +217,26 @@ void TOneLineJsonObjectReader::ReadNextObject()
 {
     // A blank line is no record; "#" lines are comments before the first one.
     FObjectText.clear();
+    FObjectBytes = QByteArrayView();
+    FTextPending = false;
+    if (FReader.IsUtf8()) {
+        // Blanks are the bytes up to the space, as TrimBlanks takes them.
+        while (FReader.HasMoreLines()) {
+            FReader.ReadLineBytes();
+            QByteArrayView line = FReader.CurrentLineBytes();
+            while (!line.isEmpty() && uchar(line.front()) <= ' ')
+                line = line.sliced(1);
+            while (!line.isEmpty() && uchar(line.back()) <= ' ')
+                line.chop(1);
+            if (line.isEmpty() || (FObjectIndex == 0 && line.front() == '#'))
+                continue;
+            FObjectBytes = line;
+            FTextPending = true;
+            break;
+        }
+        ++FObjectIndex;
+        return;
+    }
     while (FReader.HasMoreLines()) {
         FReader.ReadLine();
         QString line = TrimBlanks(FReader.CurrentLine());

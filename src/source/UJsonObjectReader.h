@@ -39,7 +39,11 @@ public:
     const QString& FileName() const { return FFileName; }
     int ObjectCount() const { return FObjectCount; }
     int ObjectIndex() const { return FObjectIndex; }
-    const QString& ObjectText() const { return FObjectText; }
+    const QString& ObjectText() const;
+    // The current object's text as the file's UTF-8 bytes, when the reader
+    // reads them undecoded (a UTF-8 file of one object per line); null
+    // otherwise. Valid until the next read.
+    QByteArrayView ObjectBytes() const { return FObjectBytes; }
     // The current object's text parsed (DropDuplicates). Text after the object
     // other than the comma between records raises: a record there would be lost.
     std::unique_ptr<TJsonValue> ParseObjectText() const;
@@ -54,7 +58,11 @@ protected:
     QString FFileName;
     int FObjectCount = 0;
     int FObjectIndex = 0;
-    QString FObjectText;
+    // Decoded from FObjectBytes when asked for, so that a record the scanner
+    // reads from its bytes is never decoded.
+    mutable QString FObjectText;
+    mutable bool FTextPending = false;
+    QByteArrayView FObjectBytes;
     std::unique_ptr<TJsonValue> FFirstValue;
 };
 

@@ -8,6 +8,7 @@
 #include "UStringList.h"
 
 #include <QSet>
+#include <QStringEncoder>
 #include <utility>
 
 namespace {
@@ -18,13 +19,13 @@ constexpr int ColumnSampleElements = 11;
 constexpr int ColumnSampleObjects = 100;
 
 // The kind of the scalar that starts with first, as the scanner read it.
-TJsonValueKind ScalarKindOf(char16_t first)
+TJsonValueKind ScalarKindOf(char first)
 {
     switch (first) {
-    case u'"': return TJsonValueKind::String;
-    case u't':
-    case u'f': return TJsonValueKind::Boolean;
-    case u'n': return TJsonValueKind::Null;
+    case '"': return TJsonValueKind::String;
+    case 't':
+    case 'f': return TJsonValueKind::Boolean;
+    case 'n': return TJsonValueKind::Null;
     default: return TJsonValueKind::Number;
     }
 }
@@ -98,6 +99,16 @@ bool IsJoinedName(const QString& column, const QString& prefix, QStringView memb
         && QStringView(column).sliced(p + 1) == member;
 }
 
+// The same for UTF-8 texts.
+bool IsJoinedUtf8(const std::string& column, const std::string& prefix, QByteArrayView member)
+{
+    if (prefix.empty())
+        return QByteArrayView(column) == member;
+    const size_t p = prefix.size();
+    return column.size() == p + 1 + size_t(member.size()) && column[p] == '.' && column.compare(0, p, prefix) == 0
+        && QByteArrayView(column).sliced(qsizetype(p) + 1) == member;
+}
+
 // Appends name; a name already in names exactly (a member "a.b" and the
 // member b of a member a, flattened) gets the table creator's counter: a.b_001.
 void AddName(TJsonNameList& names, QString name)
@@ -154,6 +165,7 @@ void TJsonReader::Open()
     FSlotOfName.clear();
     FSlotOfFolded.clear();
     FSlotValues.clear();
+    FColumnUtf8.clear();
     FSlotRow.clear();
     FUnreadNames.clear();
     FUnreadCounts.clear();
@@ -350,11 +362,13 @@ void TJsonReader::BuildColumns()
     for (const QString& name : names)
         AddColumn(name);
     FPrefixes.assign(size_t(std::max(FSublevel, 0)) + 1, QString());
+    FScanPrefixes.assign(FPrefixes.size(), std::string());
 }
 
 int TJsonReader::AddColumn(const QString& name)
 {
     FColumnNames << name;
+    FColumnUtf8.push_back(name.isValidUtf16() ? name.toStdString() : std::string(1, '"'));
     auto it = FSlotOfName.constFind(name);
     int slot;
     if (it == FSlotOfName.cend()) {
@@ -432,9 +446,11 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     if (FSlotRow[size_t(slot)] == FRowStamp)
         slot = ClashSlot(name.isEmpty() ? JoinName(prefix, member) : name, slot);
     FSlotRow[size_t(slot)] = FRowStamp;
-    AssignValueText(FSlotValues[size_t(slot)], value);
+    TSlotValue& stored = FSlotValues[size_t(slot)];
+    AssignValueText(stored.Text, value);
+    stored.IsScanned = false;
     if (FObserver)
-        FObserver->Observe(slot, KindOf(value), FSlotValues[size_t(slot)]);
+        FObserver->Observe(slot, KindOf(value), stored.Text);
 }
 
 const QString& TJsonReader::NestedPrefix(int budget, const QString& prefix, QStringView name)
@@ -444,6 +460,18 @@ const QString& TJsonReader::NestedPrefix(int budget, const QString& prefix, QStr
     QString& joined = FPrefixes[size_t(budget)];
     if (!IsJoinedName(joined, prefix, name))
         joined = JoinName(prefix, name);
+    return joined;
+}
+
+const std::string& TJsonReader::NestedScanPrefix(int budget, const std::string& prefix, QByteArrayView name)
+{
+    std::string& joined = FScanPrefixes[size_t(budget)];
+    if (!IsJoinedUtf8(joined, prefix, name)) {
+        joined = prefix;
+        if (!prefix.empty())
+            joined += '.';
+        joined.append(name.data(), size_t(name.size()));
+    }
     return joined;
 }
 
@@ -485,8 +513,7 @@ QStringList TJsonReader::ReadNotes() const
 void TJsonReader::LoadRowValues()
 {
     if (FStreamedRows && FScanPlainRecords && FCurrentRow >= 0 && FCurrentRow < FStreamedRows->ElementCount()) {
-        FStreamedRows->ElementText(FCurrentRow, FElementText);
-        if (ScanRecord(FElementText))
+        if (ScanRecord(FStreamedRows->ElementBytes(FCurrentRow)))
             return;
     }
     // A slot not stored into in this row (FSlotRow) reads as empty; its
@@ -515,7 +542,7 @@ void TJsonReader::Next()
     ++FCurrentRow;
     if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
-        if (FScanPlainRecords && FCurrentRow < FRowCount && ScanRecord(FObjectReader->ObjectText())) {
+        if (FScanPlainRecords && FCurrentRow < FRowCount && ScanObject()) {
             // The tree of an earlier record is no longer the current one.
             FParsedValue.reset();
             FDataValue = nullptr;
@@ -539,52 +566,73 @@ void TJsonReader::Next()
         ++FRowStamp;  // no value is the current row's
 }
 
-bool TJsonReader::ScanRecord(QStringView text)
+bool TJsonReader::ScanObject()
+{
+    const QByteArrayView bytes = FObjectReader->ObjectBytes();
+    if (!bytes.isNull())
+        return ScanRecord(bytes);
+    // A file read decoded: its record in UTF-8 again, unless it holds a
+    // surrogate without its pair, which UTF-8 cannot carry.
+    const QString& text = FObjectReader->ObjectText();
+    if (!text.isValidUtf16())
+        return false;
+    FRecordUtf8.resize(text.size() * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    FRecordUtf8.truncate(encoder.appendToBuffer(FRecordUtf8.data(), text) - FRecordUtf8.data());
+    return ScanRecord(FRecordUtf8);
+}
+
+bool TJsonReader::ScanRecord(QByteArrayView text)
 {
     FStoreIndex = 0;
     ++FRowStamp;
     FScannedKinds.clear();
     TJsonRecordScanner scanner(text);
-    if (scanner.Next() == u'{' && ScanMembers(scanner, QString(), FSublevel) && scanner.AtRecordEnd()) {
+    if (scanner.Next() == '{' && ScanMembers(scanner, std::string(), FSublevel) && scanner.AtRecordEnd()) {
         if (FObserver)
-            for (const auto& [slot, kind] : FScannedKinds)
-                FObserver->Observe(slot, kind, FSlotValues[size_t(slot)]);
+            for (const auto& [slot, kind] : FScannedKinds) {
+                const std::string& bytes = FSlotValues[size_t(slot)].Scanned.Bytes;
+                AssignUtf8(FObservedText, bytes.data(), qsizetype(bytes.size()));
+                FObserver->Observe(slot, kind, FObservedText);
+            }
         return true;
     }
     ++FRowStamp;  // what the scan stored is not the row's
     return false;
 }
 
-bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const QString& prefix, int budget)
+bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const std::string& prefix, int budget)
 {
     // Only what the tree would store the same way: each member the column at
     // its position (so no name is unread, clashing or repeated), scalars, and
     // nested objects within the levels.
-    char16_t c = scanner.Next();
-    if (c == u'}')
+    char c = scanner.Next();
+    if (c == '}')
         return true;
     for (;;) {
-        QStringView name;
-        if (c != u'"' || !scanner.ReadName(name) || scanner.Next() != u':')
+        QByteArrayView name;
+        if (c != '"' || !scanner.ReadName(name) || scanner.Next() != ':')
             return false;
         c = scanner.Next();
-        if (c == u'{') {
-            if (budget < 2 || !ScanMembers(scanner, NestedPrefix(budget, prefix, name), budget - 1))
+        if (c == '{') {
+            if (budget < 2 || !ScanMembers(scanner, NestedScanPrefix(budget, prefix, name), budget - 1))
                 return false;
         } else {
-            if (FStoreIndex >= FColumnNames.size() || !IsJoinedName(FColumnNames.at(FStoreIndex), prefix, name))
+            if (FStoreIndex >= FColumnNames.size() || !IsJoinedUtf8(FColumnUtf8[size_t(FStoreIndex)], prefix, name))
                 return false;
             const size_t slot = size_t(FColumnSlot[size_t(FStoreIndex++)]);
-            if (!scanner.ReadScalar(c, FSlotValues[slot]))
+            TSlotValue& stored = FSlotValues[slot];
+            if (!scanner.ReadScalar(c, stored.Scanned))
                 return false;
+            stored.IsScanned = true;
             FSlotRow[slot] = FRowStamp;
             if (FObserver)
                 FScannedKinds.emplace_back(int(slot), ScalarKindOf(c));
         }
         c = scanner.Next();
-        if (c == u'}')
+        if (c == '}')
             return true;
-        if (c != u',')
+        if (c != ',')
             return false;
         c = scanner.Next();
     }
@@ -599,7 +647,27 @@ QString TJsonReader::ColumnValueNoFileName(int index) const
     if (index < 0 || size_t(index) >= FColumnSlot.size())
         RaiseColumnIndexError(index);
     const size_t slot = size_t(FColumnSlot[size_t(index)]);
-    return FSlotRow[slot] == FRowStamp ? FSlotValues[slot] : QString();
+    if (FSlotRow[slot] != FRowStamp)
+        return QString();
+    const TSlotValue& value = FSlotValues[slot];
+    if (!value.IsScanned)
+        return value.Text;
+    return Utf8ToString(value.Scanned.Bytes.data(), qsizetype(value.Scanned.Bytes.size()));
+}
+
+bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
+{
+    if (FCurrentRow > FRowCount - 1 || index < 0 || size_t(index) >= FColumnSlot.size())
+        return false;  // ColumnValue words the fault
+    const size_t slot = size_t(FColumnSlot[size_t(index)]);
+    const TSlotValue& value = FSlotValues[slot];
+    if (FSlotRow[slot] != FRowStamp || !value.IsScanned)
+        return false;
+    text.Data = value.Scanned.Bytes.data();
+    text.Size = qsizetype(value.Scanned.Bytes.size());
+    text.Utf16Size = value.Scanned.Utf16Size;
+    text.HasNul = value.Scanned.HasNul;
+    return true;
 }
 
 bool TJsonReader::TryDataItem(const QString& path)

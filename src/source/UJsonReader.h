@@ -10,6 +10,7 @@
 
 #include "UFileReader.h"
 #include "UJsonObjectReader.h"
+#include "UJsonRecordScanner.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,7 +24,6 @@ public:
     using EJsonException::EJsonException;
 };
 
-class TJsonRecordScanner;
 class TJsonStreamedArray;
 
 // Told of every value a record stores: its column, its JSON kind and its cell
@@ -96,6 +96,7 @@ public:
 
 protected:
     QString ColumnValueNoFileName(int index) const override;
+    bool ColumnUtf8NoFileName(int index, TUtf8Text& text) const override;
 
 private:
     void CountRows();
@@ -120,11 +121,15 @@ private:
     // Reads a record straight into the row when it is plain JSON whose members
     // come in the order of the columns; false (with no value of the row kept)
     // when the tree has to decide.
-    bool ScanRecord(QStringView text);
+    bool ScanRecord(QByteArrayView text);
+    // The same for the object reader's current object.
+    bool ScanObject();
     // The members of an object up to its closing brace, after its opening one.
-    bool ScanMembers(TJsonRecordScanner& scanner, const QString& prefix, int budget);
+    bool ScanMembers(TJsonRecordScanner& scanner, const std::string& prefix, int budget);
     // prefix.name for the members of a nested object at level budget, kept in FPrefixes.
     const QString& NestedPrefix(int budget, const QString& prefix, QStringView name);
+    // The same in UTF-8 for the scanner, kept in FScanPrefixes.
+    const std::string& NestedScanPrefix(int budget, const std::string& prefix, QByteArrayView name);
     // Stores the value of member prefix.member (member alone when prefix is empty).
     void StoreValue(const QString& prefix, QStringView member, const TJsonValue* value);
     QStringView OwnName(const QString& prefix) const { return prefix.isEmpty() ? QStringView(FDataItemName) : QStringView(prefix); }
@@ -146,7 +151,8 @@ private:
     // element: its records are scanned from their text like those of a stream.
     const TJsonStreamedArray* FStreamedRows = nullptr;
     QString FScalarColumn;  // the data item is an array of scalars: a row each, in this one column
-    QString FElementText;
+    QByteArray FRecordUtf8;  // a record of a file read decoded, encoded again for the scanner
+    QString FObservedText;
     int FRowCount = 0;
     QStringList FTopItemNames;
     int FCurrentRow = 0;
@@ -163,7 +169,17 @@ private:
     std::vector<int> FColumnSlot;       // data column -> slot
     QHash<QString, int> FSlotOfName;    // exact name -> slot
     QHash<QString, int> FSlotOfFolded;  // case-folded name -> slot of its first spelling
-    std::vector<QString> FSlotValues;
+    // A slot's value is the text the tree gave, or what the scanner read.
+    struct TSlotValue {
+        QString Text;
+        TScannedText Scanned;
+        bool IsScanned = false;
+    };
+    std::vector<TSlotValue> FSlotValues;
+    // The column names in UTF-8 for the scanner; a lone quote, which no
+    // scanned name holds, for a name with an unpaired surrogate (no UTF-8
+    // spells it).
+    std::vector<std::string> FColumnUtf8;
     int FStoreIndex = 0;                // position of the next stored pair, for the in-order fast path
     // Which row last stored into a slot: a second store of one name in a row
     // goes to the column that name took when it clashed ("a.b" of {"a.b": ..}
@@ -171,6 +187,7 @@ private:
     std::vector<quint32> FSlotRow;
     quint32 FRowStamp = 0;
     std::vector<QString> FPrefixes;  // by level (budget) of WalkValues
+    std::vector<std::string> FScanPrefixes;  // by level of ScanMembers
     // Members that are no column, in order of first meeting, with their record counts.
     QStringList FUnreadNames;
     QHash<QString, int> FUnreadCounts;

@@ -1,40 +1,49 @@
 #pragma once
-// A cursor over one record's text that reads the tokens of plain JSON:
+// A cursor over one record's UTF-8 text that reads the tokens of plain JSON:
 // strings, numbers, true, false, null and the punctuation between them. It
 // gives up on anything else (comments, bare tokens, bad escapes, a zero
-// character); the caller then parses the record the tolerant way, which also
-// words any error. The texts it yields are the cell texts the parsed tree
-// gives for the same values.
+// byte, bytes that are no UTF-8, an escaped surrogate without its pair); the
+// caller then parses the record the tolerant way, which also words any error.
+// The texts it yields are the UTF-8 of the cell texts the parsed tree gives
+// for the same values.
 
-#include <QString>
-#include <QStringView>
+#include <QByteArrayView>
+#include <string>
+
+// A scanned value's cell text in UTF-8, in a buffer that keeps its capacity
+// from row to row.
+struct TScannedText {
+    std::string Bytes;
+    qsizetype Utf16Size = 0;  // the length of the cell text in UTF-16 units
+    bool HasNul = false;      // from an escaped U+0000
+};
 
 class TJsonRecordScanner {
 public:
-    explicit TJsonRecordScanner(QStringView text) : FAt(text.utf16()), FEnd(text.utf16() + text.size()) {}
+    explicit TJsonRecordScanner(QByteArrayView text) : FAt(text.data()), FEnd(text.data() + text.size()) {}
 
     // The next character that is no blank, consumed; 0 at the end of the text.
-    char16_t Next()
+    char Next()
     {
         while (FAt < FEnd) {
-            const char16_t c = *FAt++;
-            if (c != u' ' && (c < 9 || c > 13))
+            const char c = *FAt++;
+            if (c != ' ' && (c < 9 || c > 13))
                 return c;
         }
         return 0;
     }
-    // A member name after its opening quote; false when it holds an escape.
-    bool ReadName(QStringView& name);
+    // A member name after its opening quote, as its bytes; false when it holds an escape.
+    bool ReadName(QByteArrayView& name);
     // The value that starts with first, as its cell text into target; false
     // when it is no plain string, number, true, false or null.
-    bool ReadScalar(char16_t first, QString& target);
+    bool ReadScalar(char first, TScannedText& target);
     // Only blanks remain, or one comma between them (the comma between records).
     bool AtRecordEnd();
 
 private:
     // The rest of a string from its first backslash on, decoded into target.
-    bool ReadEscapedString(const char16_t* escape, QString& target);
+    bool ReadEscapedString(const char* escape, TScannedText& target);
 
-    const char16_t* FAt;
-    const char16_t* FEnd;
+    const char* FAt;
+    const char* FEnd;
 };

@@ -331,15 +331,6 @@ QByteArrayView TJsonStreamedArray::ElementBytes(int index) const
     return bytes;
 }
 
-void TJsonStreamedArray::ElementText(int index, QString& text) const
-{
-    const QByteArrayView bytes = ElementBytes(index);
-    // A streamed file is valid UTF-8, so no element leaves the decoder in a partial state.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    text.resize(bytes.size());
-    text.truncate(decoder.appendToBuffer(text.data(), bytes) - text.data());
-}
-
 TJsonValue* TJsonStreamedArray::GetElement(int index) const
 {
     if (index < 0 || index >= ElementCount())

@@ -31,8 +31,8 @@ public:
     int ElementCount() const override { return int(FStarts.size()) - 1; }
     void Write(TJsonWriter& writer) const override;
 
-    // The element's text, decoded into text's own buffer when it has room.
-    void ElementText(int index, QString& text) const;
+    // The element's text: the file's UTF-8 bytes, valid until the next element is read.
+    QByteArrayView ElementBytes(int index) const;
 
     // Shared ownership of an element GetElement handed out; none for any
     // other value.
@@ -42,7 +42,6 @@ public:
 
 private:
     TJsonStreamedArray(const QString& fileName, std::vector<qint64> starts, qint64 fileSize);
-    QByteArrayView ElementBytes(int index) const;
 
     struct TCached {
         int Index = -1;

@@ -36,6 +36,18 @@ QString TPartColumnDataReader::FilteredValue(int index) const
     return inner < 0 ? QString() : FInner->FilteredValue(inner);
 }
 
+bool TPartColumnDataReader::ColumnUtf8(int index, TUtf8Text& text) const
+{
+    const int inner = InnerIndex(index);
+    return inner >= 0 && FInner->ColumnUtf8(inner, text);
+}
+
+bool TPartColumnDataReader::FilteredUtf8(int index, TUtf8Text& text) const
+{
+    const int inner = InnerIndex(index);
+    return inner >= 0 && FInner->FilteredUtf8(inner, text);
+}
+
 TDataReader* TPartColumnDataReaderAdapter::Wrap(TDataReader* inner, const QStringList* columnIndexes)
 {
     FReader.reset();

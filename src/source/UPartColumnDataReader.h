@@ -17,6 +17,8 @@ public:
     QString ColumnName(int index) const override;
     QString ColumnValue(int index) const override;
     QString FilteredValue(int index) const override;
+    bool ColumnUtf8(int index, TUtf8Text& text) const override;
+    bool FilteredUtf8(int index, TUtf8Text& text) const override;
     int ColumnCount() const override { return static_cast<int>(FColumnIndexes->size()); }
 
     const QStringList& ColumnIndexes() const { return *FColumnIndexes; }

@@ -292,6 +292,17 @@ void TAccessDateFormatParser::FillConvertFormats(QStringList& formats) const
         formats.append(QString::fromLatin1(rule.Format));
 }
 
+bool TAccessDateFormatParser::KeepsIsoText(const QString& format) const
+{
+    if (!TDateFormatParser::KeepsIsoText(format))
+        return false;
+    // CleanValue leaves digits, dashes, colons and one blank alone unless
+    // the format asks for one of its rewrites; month names and AM/PM are
+    // cached only for formats with those traits.
+    const TFormatTraits t = TraitsOf(CanonicalFormat(format));
+    return !t.MonthWord && !t.AmPm && !t.IsoDate && !t.Zone && !t.Fraction && !t.Weekday;
+}
+
 void TAccessDateFormatParser::ConvertValue()
 {
     const auto it = Rewrites().constFind(FFormat);
@@ -360,16 +371,22 @@ void TAccessDateFormatParser::CleanValue()
 
 const TAccessDateFormatParser::TFormatTraits& TAccessDateFormatParser::Traits()
 {
-    if (!FTraits.Valid || FTraits.Format != FFormat) {
-        FTraits.Format = FFormat;
-        FTraits.Valid = true;
-        FTraits.MonthWord = FFormat.contains(QLatin1String("MON"), Qt::CaseInsensitive);
-        FTraits.AmPm = FFormat.contains(QLatin1String("AM"));
-        FTraits.IsoDate = FFormat.contains(DateFormatNames::ISODate);
-        FTraits.Zone = FFormat.contains(QLatin1String("TZR"));
-        FTraits.Fraction = FFormat.contains(QLatin1Char('f'));
-        FTraits.Weekday = FFormat.contains(QLatin1String("dy"));
-        FTraits.WeekdayComma = FFormat.contains(QLatin1String("dy,"));
-    }
+    if (!FTraits.Valid || FTraits.Format != FFormat)
+        FTraits = TraitsOf(FFormat);
     return FTraits;
+}
+
+TAccessDateFormatParser::TFormatTraits TAccessDateFormatParser::TraitsOf(const QString& format)
+{
+    TFormatTraits t;
+    t.Format = format;
+    t.Valid = true;
+    t.MonthWord = format.contains(QLatin1String("MON"), Qt::CaseInsensitive);
+    t.AmPm = format.contains(QLatin1String("AM"));
+    t.IsoDate = format.contains(DateFormatNames::ISODate);
+    t.Zone = format.contains(QLatin1String("TZR"));
+    t.Fraction = format.contains(QLatin1Char('f'));
+    t.Weekday = format.contains(QLatin1String("dy"));
+    t.WeekdayComma = format.contains(QLatin1String("dy,"));
+    return t;
 }

@@ -16,6 +16,7 @@ public:
 
     // "hh24" becomes "hh", then every "f" becomes "n".
     QString TranslateFormat(const QString& format) const override;
+    bool KeepsIsoText(const QString& format) const override;
 
 protected:
     void FillConvertFormats(QStringList& formats) const override;
@@ -37,5 +38,6 @@ private:
         bool WeekdayComma = false;
     };
     const TFormatTraits& Traits();
+    static TFormatTraits TraitsOf(const QString& format);
     TFormatTraits FTraits;
 };

@@ -99,6 +99,18 @@ QString TDateFormatParser::Parse(const QString& value, const QString& format)
     return FValue;
 }
 
+bool TDateFormatParser::KeepsIsoText(const QString& format) const
+{
+    // Parse's road without its value: only a rewrite or a spreadsheet
+    // number changes a text here, and a format per record may be either.
+    const QString& key = KeyOf(format);
+    if (key == DateFormatNames::DetectPerRecord)
+        return false;
+    const QString canonical = CanonicalFormat(format);
+    return !IsConvertFormat(canonical) && canonical != DateFormatNames::ExcelDateTime
+        && canonical != DateFormatNames::ExcelDate && canonical != DateFormatNames::ExcelTime;
+}
+
 // A day count from 1899-12-30 with the time of day as its fraction.
 void TDateFormatParser::ConvertSpreadsheetValue()
 {

@@ -30,6 +30,10 @@ public:
     // case), a canonical name, "detect per record" (any letter case) or any
     // other text, which is used as it is.
     QString Parse(const QString& value, const QString& format);
+    // Whether Parse returns a text of the forms 2024-01-31 and
+    // 2024-01-31 10:15:00 (digits in those places) as it is under format,
+    // whatever the digits: such values need not be parsed one by one.
+    virtual bool KeepsIsoText(const QString& format) const;
 
     // The detector's canonical answer (or "Cannot Detect"); empties the caches first.
     QString DetectRawFormat(const QString& value);
@@ -85,6 +89,8 @@ protected:
     virtual void CleanValue();
 
     bool IsConvertFormat(const QString& format) const;
+    // The canonical name Parse takes format for.
+    QString CanonicalFormat(const QString& format) const { return FCanonicalByDBName.value(KeyOf(format), format); }
     // The caches; names compare without letter case.
     bool IsMonthNameFormat(const QString& format) const;
     void AddMonthNameFormat(const QString& format);

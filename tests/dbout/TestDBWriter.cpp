@@ -37,8 +37,10 @@ protected:
         return errors;
     }
 
-    // WriteRows through the writer's own thread, as a run queues rows.
-    static QStringList QueueRows(TDataWriter& writer, const QList<QStringList>& rows)
+    // WriteRows through the writer's own thread, as a run queues rows. With
+    // taken, each value is offered in UTF-8 first and taken counts those the
+    // writer took so.
+    static QStringList QueueRows(TDataWriter& writer, const QList<QStringList>& rows, int* taken = nullptr)
     {
         QStringList errors;
         QList<int> queued;  // rows waiting for their outcome, oldest first
@@ -46,8 +48,17 @@ protected:
             errors.append(QString());
             try {
                 writer.NewRecord();
-                for (int c = 0; c < row.size(); ++c)
+                for (int c = 0; c < row.size(); ++c) {
+                    if (taken) {
+                        const QByteArray bytes = row[c].toUtf8();
+                        const TUtf8Text text{bytes.constData(), bytes.size(), row[c].size(), row[c].contains(QChar(0))};
+                        if (writer.SetValueUtf8(c, text)) {
+                            ++*taken;
+                            continue;
+                        }
+                    }
                     writer.SetValue(c, row[c]);
+                }
             } catch (const Exception& e) {
                 errors.last() = e.Message();
                 continue;
@@ -88,6 +99,8 @@ TEST_F(TDBWriterTest, BindsEveryFieldKind)
         {"text (null)", QStringLiteral("Text(20)"), {}, QStringLiteral("(null)"), QStringLiteral("<null>")},
         {"text NULL is a text", QStringLiteral("Text(20)"), {}, QStringLiteral("NULL"), QStringLiteral("NULL")},
         {"text too long", QStringLiteral("Text(3)"), {}, QStringLiteral("abcd"), QStringLiteral("!")},
+        {"text longer in UTF-16 units than in characters, with a leading mark", QStringLiteral("Text(4)"), {},
+         QStringLiteral("\uFEFF\U0001F600\U0001F600\U0001F600"), QStringLiteral("\uFEFF\U0001F600\U0001F600\U0001F600")},
         {"memo", QStringLiteral("Memo"), {}, QString(300, QLatin1Char('m')), QString(300, QLatin1Char('m'))},
         {"integer", QStringLiteral("Integer"), {}, QStringLiteral(" 42 "), QStringLiteral("42")},
         {"integer with a plus sign", QStringLiteral("Integer"), {}, QStringLiteral("+7"), QStringLiteral("7")},
@@ -230,6 +243,92 @@ TEST_F(TDBWriterTest, MemoTablesUseThePreparedInsertOnTheWriterThread)
         EXPECT_EQ(q.Fields(1).IsNull(), id == 10);
     }
     EXPECT_EQ(ids, (QStringList{"0", "1", "2", "3", "4", "10", "13"}));
+}
+
+// Values handed over in UTF-8 are stored as their texts are: every cell and
+// every refusal the same, whether the writer takes the bytes as they are,
+// reads a plain number from them, or leaves the value to the text's rules.
+TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
+{
+    const struct {
+        QString Type;
+        QString DateFormat;
+        bool FromBytes = true;  // some values are taken from their bytes
+    } types[] = {
+        {QStringLiteral("Text(5)")}, {QStringLiteral("Memo")}, {QStringLiteral("Long")}, {QStringLiteral("Integer")},
+        {QStringLiteral("Byte")}, {QStringLiteral("BigInt")}, {QStringLiteral("Double")}, {QStringLiteral("Single")},
+        {QStringLiteral("Currency")}, {QStringLiteral("Decimal(28,6)")}, {QStringLiteral("YesNo")},
+        {QStringLiteral("DateTime")},
+        {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd hh24:mi:ss")},
+        {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd")},
+        // Formats that rewrite or read their dates: every value is parsed.
+        {QStringLiteral("DateTime"), QStringLiteral("yyyymmdd"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("dd-mm-yyyy"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd hh24:mi:ss.fff"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("Excel DateTime"), false},
+        {QStringLiteral("DateTime"), QStringLiteral("Detect Per Record"), false},
+    };
+    // Longer in UTF-16 units than in characters: the general conversion decides, and keeps the mark.
+    const QString mark = QStringLiteral("\uFEFF\U0001F600\U0001F600\U0001F600");
+    const QString values[] = {
+        mark, QStringLiteral("12"), QStringLiteral("-0012"), QStringLiteral("0"), QStringLiteral("-0"),
+        QStringLiteral("255"), QStringLiteral("256"), QStringLiteral("-129"), QStringLiteral("32768"),
+        QStringLiteral("123456789"), QStringLiteral("1234567890"), QStringLiteral("2147483648"),
+        QStringLiteral("12345678901"), QStringLiteral("123456789012345678"), QStringLiteral("-999999999999999999"),
+        QStringLiteral("1234567890123456789"), QStringLiteral("99999999999999999999"),
+        QStringLiteral("2.5"), QStringLiteral("-2.50"), QStringLiteral("1e5"), QStringLiteral("1E-3"),
+        QStringLiteral("2.5e+3"), QStringLiteral("0.30000000000000004"), QStringLiteral("3.4e39"), QStringLiteral("1e400"),
+        QStringLiteral("1e-400"), QStringLiteral("922337203685477.5807"), QStringLiteral("1.2.3"), QStringLiteral("1,5"),
+        QStringLiteral("+7"), QStringLiteral(" 42"), QStringLiteral("5."), QStringLiteral(".5"), QStringLiteral("-"),
+        QStringLiteral("1-"), QStringLiteral("abc"), QString(), QStringLiteral("null"), QStringLiteral("(null)"),
+        QStringLiteral("NULL"), QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("True"),
+        QStringLiteral("yes"), QStringLiteral("N/A"), QStringLiteral("abcde"), QStringLiteral("abcdef"),
+        QStringLiteral("\u00e9t\u00e9 \u4e2d"), QStringLiteral("ab\U0001F600cd"), QStringLiteral("\U0001F600\U0001F600\U0001F600"),
+        QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("\uFEFFab"),
+        // Dates come late: those of the first rows take the general rule for the log.
+        QStringLiteral("2020-01-31 10:15:00"), QStringLiteral("2020-01-31"), QStringLiteral("1900-01-01"),
+        QStringLiteral("1899-12-31 00:00:00"), QStringLiteral("1900-01-01 00:00:00"), QStringLiteral("2020-13-45 99:99:99"),
+        QStringLiteral("2020-02-30"), QStringLiteral("2020-01-31T10:15:00"), QStringLiteral("2020-01-31 10:15:00Z"),
+        QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("2020-1-31 10:15:00"), QStringLiteral("31-01-2020"),
+        QStringLiteral("2020-01-31 10:15:00.123"), QStringLiteral("43861.5"),
+    };
+    int n = 0;
+    for (const auto& type : types) {
+        SCOPED_TRACE((type.Type + u' ' + type.DateFormat).toStdString());
+        // The first value of a number column decides how its numbers are
+        // written; a plain one lets the later ones be read from their bytes.
+        QList<QStringList> rows{{QStringLiteral("1")}};
+        for (const QString& value : values)
+            rows.append({value});
+        QStringList stored[2];
+        QStringList errors[2];
+        // One table name for both, so that the refusals can be compared as they are worded.
+        const QString table = QStringLiteral("U") + QString::number(++n);
+        for (const bool utf8 : {false, true}) {
+            Exec(QStringLiteral("create table [") + table + QStringLiteral("] ([k] Long, [v] ") + type.Type + QStringLiteral(")"));
+            TDBTableStruct ts;
+            Bind(ts, table);
+            ts.DateFormats.SetValue(QStringLiteral("v"), type.DateFormat);
+            auto writer = NewWriter(ts);
+            writer->BeforeWork();
+            ASSERT_TRUE(writer->StartQueue());
+            QList<QStringList> keyed;
+            for (int r = 0; r < rows.size(); ++r)
+                keyed.append({QString::number(r), rows[r][0]});
+            int taken = 0;
+            errors[utf8] = QueueRows(*writer, keyed, utf8 ? &taken : nullptr);
+            writer->AfterWork();
+            // Every key but the first, which decides how the column's numbers are written.
+            if (utf8)
+                EXPECT_EQ(taken > int(rows.size()) - 1, type.FromBytes) << taken;
+            stored[utf8] = Rows(QStringLiteral("select [k], [v] from [") + table + QStringLiteral("] order by [k]"));
+            Exec(QStringLiteral("drop table [") + table + QStringLiteral("]"));
+        }
+        EXPECT_EQ(stored[1], stored[0]);
+        EXPECT_EQ(errors[1], errors[0]);
+        if (type.Type.startsWith(QStringLiteral("Text")))
+            EXPECT_TRUE(stored[0].contains(QStringLiteral("1|") + mark));
+    }
 }
 
 TEST_F(TDBWriterTest, NullIfTextsAndSetValueErrorsNameTheColumn)

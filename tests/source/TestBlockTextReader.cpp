@@ -3,6 +3,7 @@
 #include "UBlockTextReader.h"
 #include "UException.h"
 #include "UTextCodec.h"
+#include "UUtf8Text.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -41,12 +42,22 @@ int UnitBytes(const QString& encoding)
     return encoding == Encodings::Utf8 ? 1 : 2;
 }
 
+// The lines read decoded; a UTF-8 file's lines read again as bytes must be the same.
 QStringList ReadAllLines(TBlockTextReader& reader)
 {
     QStringList lines;
     while (reader.HasMoreLines()) {
         reader.ReadLine();
         lines.append(reader.CurrentLine());
+    }
+    if (reader.IsUtf8()) {
+        reader.ResetReading();
+        QStringList fromBytes;
+        while (reader.HasMoreLines()) {
+            reader.ReadLineBytes();
+            fromBytes.append(Utf8ToString(reader.CurrentLineBytes().data(), reader.CurrentLineBytes().size()));
+        }
+        EXPECT_TRUE(fromBytes == lines) << fromBytes.size() << " lines from bytes, " << lines.size() << " decoded";
     }
     return lines;
 }
@@ -78,6 +89,7 @@ protected:
         reader.OpenTextFile(path);
         reader.SetEncodingName(GetParam().ReadAs);
         reader.SetStartPosition(0);
+        EXPECT_EQ(reader.IsUtf8(), GetParam().Encoding == Encodings::Utf8);
         return ReadAllLines(reader);
     }
     qint64 BomBytes() const { return GetParam().WithBom ? BomOf(GetParam().Encoding).size() : 0; }
@@ -158,6 +170,8 @@ TEST(BlockTextReaderTest, SmallFiles)
         {"lone break", "\n", {""}},
         {"blank line kept", "a\r\n\r\nb", {"a", "", "b"}},
         {"CR alone ends a line", "a\rb\r", {"a", "b"}},
+        {"CR then CR LF", "a\r\r\nb\r\n", {"a", "", "b"}},
+        {"mark inside the first line", "ab\xEF\xBB\xBF" "c\n\xEF\xBB\xBF" "d", {"c", QStringLiteral("\uFEFFd")}},
         {"mark only", "\xEF\xBB\xBF", {""}},
         {"invalid UTF-8 becomes U+FFFD", "a\xFF" "b", {QStringLiteral("a\uFFFDb")}},
     };

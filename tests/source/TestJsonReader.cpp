@@ -418,7 +418,48 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
  7, {}, {"name": "order", "id": 41}, {"id": 42, "o": {"p": 1e-3, "q": {"r": null}}, "t": false}
 ]
 )j");
+    // Bytes the scanner reads itself or leaves to the tree: bad and
+    // overlong sequences, encoded surrogates, code points past U+10FFFF,
+    // escaped surrogates alone or in pairs, U+0000, a mark inside a text.
+    const char* const byteRecords[] = {
+        "{\"id\": 50, \"name\": \"bad \x80 byte\"}",
+        "{\"id\": 51, \"name\": \"overlong \xC0\xAF \xE0\x80\xAF \xF0\x80\x80\xAF\"}",
+        "{\"id\": 52, \"name\": \"surrogate \xED\xA0\x80 \xED\xBF\xBF\"}",
+        "{\"id\": 53, \"name\": \"cut \xE2\x82\"}",
+        "{\"id\": 54, \"name\": \"past \xF4\x90\x80\x80 \xF5\x80\x80\x80 \xFF\"}",
+        "{\"id\": 55, \"name\": \"\xEF\xBF\xBE\xEF\xBF\xBF \xEF\xBB\xBF \xF4\x8F\xBF\xBF \xDF\xBF \xE0\xA0\x80\"}",
+        R"j({"id": 56, "name": "lone \ud800", "o": {"p": "\udc00"}})j",
+        R"j({"id": 57, "name": "\ud800\u0041 \ud800x \udbff\udfff \uD83C\uDF0A \u00e9\u0800\uffff"})j",
+        R"j({"id": 58, "name": "nul \u0000 inside", "o": {"p": "\u0000"}})j",
+        R"j({"id": 59, "name": "x\udc00\udc00\udc00\udc00\udc00\udc00\udc00\udc00\udc00\udc00"})j",
+        "{\"id\": 60, \"na\x80me\": 1}",
+        "{\"id\": 61, \"\xC3\xB1" "ame\": 2}",
+        "{\"id\": 62, \"name\": \"\xF0\x9F\x8C\x8A\\n\xF0\x9F\x8C\x8A\", \"o\": {\"p\": \"\xC3\xA9\\\"\"}}",
+        R"j({"id": 63, "name": "\u12"})j",
+        "{\"id\": 66, \"name\": \"\xEF\xBB\xBFmark\", \"o\": {\"p\": \"\\ufeffx\"}}",
+    };
+    // A mark opens the file; one at the start of a later line is a character of its record.
+    QByteArray bytes = QByteArray("\xEF\xBB\xBF") + first.toUtf8() + "\r\n";
+    for (const char* record : records)
+        bytes += QByteArray(record) + '\n';
+    for (const char* record : byteRecords)
+        bytes += QByteArray(record) + "\r\n";
+    bytes += "\xEF\xBB\xBF{\"id\": 65}\r\n";
+    // A file in another encoding is decoded, and its records scanned in UTF-8 again.
+    QStringDecoder keepMark(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString utf16Text = keepMark(bytes);
+    utf16Text += QStringLiteral("{\"id\": 64, \"name\": \"") + QChar(0xD800) + QStringLiteral("\"}\n");
+    QByteArray utf16;  // the mark of the text (U+FEFF) opens it
+    for (const QChar c : utf16Text) {
+        utf16 += char(c.unicode() & 0xFF);
+        utf16 += char(c.unicode() >> 8);
+    }
+    WriteFileBytes(FDir.File(QStringLiteral("bytes.jsonl")), bytes);
+    WriteFileBytes(FDir.File(QStringLiteral("utf16.jsonl")), utf16);
+
     const QString paths[] = {
+        FDir.File(QStringLiteral("bytes.jsonl")),
+        FDir.File(QStringLiteral("utf16.jsonl")),
         Write(QStringLiteral("mixed.jsonl"), text),
         Write(QStringLiteral("array.json"), array),
         // A member named like a flattened one: the levels decide which one a nested object's member is.
@@ -426,12 +467,22 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
     };
 
     // Every record's cells, or its error, and the notes at the end.
+    // What a pass over every record is told of each value.
+    struct TObserved : TJsonValueObserver {
+        QStringList Lines;
+        void Observe(int column, TJsonValueKind kind, QStringView text) override
+        {
+            Lines << QStringLiteral("%1 %2 %3").arg(column).arg(int(kind)).arg(text);
+        }
+    };
     auto read = [&](const QString& path, int sublevel, bool scan) {
         TJsonNodeCache::Instance().Clear();
         TJsonReader reader;
+        TObserved observed;
         reader.OpenFile(path);
         reader.SetSublevel(sublevel);
         reader.SetScanPlainRecords(scan);
+        reader.SetValueObserver(&observed);
         reader.Open();
         QStringList out;
         for (int i = 0; i < reader.ColumnCount(); ++i)
@@ -439,10 +490,20 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
         reader.GotoIndex(1);
         // A record that fails has no cells; the reader goes on with the next.
         bool failed = false;
+        int held = 0;  // values held as bytes
         while (reader.HasNext() && reader.RowIndex() <= reader.RowCount()) {
             QStringList values;
-            for (int i = 0; i < reader.ColumnCount() && !failed; ++i)
+            for (int i = 0; i < reader.ColumnCount() && !failed; ++i) {
                 values << reader.ColumnValue(i);
+                // A value held as bytes is the same text, with its length and NUL known.
+                TUtf8Text utf8;
+                if (reader.ColumnUtf8(i, utf8)) {
+                    ++held;
+                    EXPECT_EQ(utf8.ToString(), values.back());
+                    EXPECT_EQ(utf8.Utf16Size, values.back().size());
+                    EXPECT_EQ(utf8.HasNul, values.back().contains(QChar(0)));
+                }
+            }
             if (!failed)
                 out << values.join(u'|');
             failed = false;
@@ -453,7 +514,11 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
                 failed = true;
             }
         }
-        return out + reader.ReadNotes();
+        if (!scan)
+            EXPECT_EQ(held, 0);
+        else if (!path.endsWith(QStringLiteral("dotted.jsonl")))  // whose few records all need the tree
+            EXPECT_GT(held, 0);
+        return out + reader.ReadNotes() + observed.Lines;
     };
     for (const QString& path : paths)
         for (int sublevel : {1, 2, 3}) {
