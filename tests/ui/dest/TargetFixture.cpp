@@ -16,12 +16,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 QCoreApplication* CreateTestApplication(int& argc, char** argv)
@@ -66,6 +68,10 @@ QStringList WithModals(const std::function<void()>& trigger, const std::vector<T
     });
     timer.start();
     trigger();
+    // A press may open its dialog after it has returned: wait for the windows it opens to close.
+    const QDeadlineTimer deadline(everyHandler ? 5000 : 300);
+    while ((next < handlers.size() || QApplication::activeModalWidget()) && !deadline.hasExpired())
+        QTest::qWait(10);
     timer.stop();
     if (everyHandler)
         EXPECT_EQ(next, handlers.size()) << "modal windows handled";
