@@ -1,6 +1,5 @@
 #include "UComboCellDelegate.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPainter>
