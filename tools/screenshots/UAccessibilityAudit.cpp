@@ -2,9 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTableView>
 #include <QWidget>
 
@@ -51,18 +48,41 @@ QString Describe(QAccessibleInterface* iface)
     return QStringLiteral("%1 (role %2)").arg(name).arg(static_cast<int>(iface->role()));
 }
 
-// What the cell shows: the widget placed on it, or the model's text.
-QString ShownText(const QAbstractItemView* view, const QModelIndex& index)
+// A check cell: named, says that it can be checked and whether it is, and its
+// default action toggles the check (not the selection).
+void AuditCheckCell(const QString& what, QAccessibleInterface* cell, bool checked, QStringList& faults)
 {
-    if (QWidget* widget = view->indexWidget(index)) {
-        if (auto* combo = qobject_cast<QComboBox*>(widget))
-            return combo->currentText();
-        if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            return edit->text();
-        if (auto* check = qobject_cast<QCheckBox*>(widget))
-            return check->text();
+    if (cell->text(QAccessible::Name).trimmed().isEmpty())
+        faults.append(what + QStringLiteral(" is a check box without a name"));
+    const QAccessible::State state = cell->state();
+    if (!state.checkable || state.checked != checked)
+        faults.append(what + QStringLiteral(" does not report its check state"));
+    QAccessibleActionInterface* actions = cell->actionInterface();
+    if (!state.disabled && (!actions || actions->actionNames().value(0) != QAccessibleActionInterface::toggleAction()))
+        faults.append(what + QStringLiteral(" is a check box whose default action does not toggle it"));
+}
+
+// The items of a tree that have children expand and collapse through an action.
+void AuditTree(const QString& shot, QAccessibleInterface* iface, QStringList& faults)
+{
+    QAccessibleTableInterface* tree = iface->tableInterface();
+    if (!tree) {
+        faults.append(shot + QStringLiteral(": ") + Describe(iface) + QStringLiteral(" offers no rows"));
+        return;
     }
-    return index.data(Qt::DisplayRole).toString();
+    constexpr int MaxRows = 30;
+    for (int r = 0; r < std::min(tree->rowCount(), MaxRows); ++r) {
+        QAccessibleInterface* item = tree->cellAt(r, 0);
+        if (!item || !item->state().expandable)
+            continue;
+        QAccessibleActionInterface* actions = item->actionInterface();
+        const QStringList names = actions ? actions->actionNames() : QStringList();
+        if (!names.contains(QStringLiteral("Expand")) && !names.contains(QStringLiteral("Collapse")))
+            faults.append(QStringLiteral("%1: %2 item %3 \"%4\" cannot be expanded or collapsed by its action")
+                              .arg(shot, Describe(iface))
+                              .arg(r)
+                              .arg(item->text(QAccessible::Name)));
+    }
 }
 
 void AuditTable(const QString& shot, QAccessibleInterface* iface, QStringList& faults)
@@ -83,8 +103,23 @@ void AuditTable(const QString& shot, QAccessibleInterface* iface, QStringList& f
             if (!cell)
                 continue;
             const QModelIndex index = view->model()->index(r, c, view->rootIndex());
-            const QString shown = ShownText(view, index);
+            // A widget placed on a cell is not among the table's children: a screen reader never finds it.
+            if (view->indexWidget(index)) {
+                faults.append(QStringLiteral("%1: %2 cell (%3, %4) is covered by a widget")
+                                  .arg(shot, Describe(iface))
+                                  .arg(r)
+                                  .arg(c));
+                continue;
+            }
+            const QString shown = index.data(Qt::DisplayRole).toString();
             const QString read = cell->text(QAccessible::Name);
+            const QVariant check = index.data(Qt::CheckStateRole);
+            if (check.isValid() && shown.isEmpty() && (index.flags() & Qt::ItemIsUserCheckable)) {
+                AuditCheckCell(shot + QStringLiteral(": ") + Describe(iface)
+                                   + QStringLiteral(" cell (%1, %2)").arg(r).arg(c),
+                               cell, check.toInt() == Qt::Checked, faults);
+                continue;
+            }
             if (read != shown)
                 faults.append(QStringLiteral("%1: %2 cell (%3, %4) reads \"%5\" but shows \"%6\"")
                                   .arg(shot, Describe(iface))
@@ -113,10 +148,15 @@ void Walk(const QString& shot, QAccessibleInterface* iface, int depth, QStringLi
                 faults.append(shot + QStringLiteral(": ") + Describe(iface) + QStringLiteral(" has no action"));
         }
     }
+    // A window inside another (a wizard page, a query window) is named by its caption.
+    if (role == QAccessible::Window && iface->text(QAccessible::Name).trimmed().isEmpty())
+        faults.append(shot + QStringLiteral(": ") + Describe(iface) + QStringLiteral(" is a window without a name"));
     if (role == QAccessible::Table) {
         AuditTable(shot, iface, faults);
         return;
     }
+    if (role == QAccessible::Tree)
+        AuditTree(shot, iface, faults);
     // The rows of a list or tree are its content, not controls of their own.
     if (role == QAccessible::List || role == QAccessible::Tree)
         return;

@@ -1,5 +1,7 @@
 #include "UBatchFileCreateDlg.h"
 
+#include "UAccessibility.h"
+
 #include "UBatchDialogs.h"
 #include "UBatchOptions.h"
 #include "UException.h"
@@ -30,7 +32,7 @@ QLineEdit* AddFileRow(QWidget* parent, QGridLayout* grid, const QString& caption
     button->setObjectName(name + QStringLiteral("Browse"));
     button->setText(QStringLiteral("..."));
     button->setAccessibleName(caption + QStringLiteral(" browse"));
-    QObject::connect(button, &QToolButton::clicked, parent, [edit, browse] { browse(edit); });
+    ConnectOpening(button, [edit, browse] { browse(edit); });
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(button, row, 2);

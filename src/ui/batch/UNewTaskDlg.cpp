@@ -1,5 +1,7 @@
 #include "UNewTaskDlg.h"
 
+#include "UAccessibility.h"
+
 #include "UBatchDialogs.h"
 #include "UException.h"
 #include "UTaskScheduler.h"
@@ -100,7 +102,7 @@ TNewTaskDlg::TNewTaskDlg(const QString& batchFile, QWidget* parent) : QDialog(pa
         FPreset->setCurrentIndex(0);
         FTime->setEnabled(false);
     });
-    connect(browse, &QToolButton::clicked, this, [this] {
+    ConnectOpening(browse, [this] {
         const QString chosen = QFileDialog::getOpenFileName(this, QString(), FProgram->text(),
                                                             QStringLiteral("Batch files (*.bat);;All files (*)"),
                                                             nullptr, QFileDialog::DontUseNativeDialog);

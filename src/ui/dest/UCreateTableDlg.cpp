@@ -1,6 +1,6 @@
 #include "UCreateTableDlg.h"
 
-#include "UCellBoxMirror.h"
+#include "UComboCellDelegate.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDestTableCreator.h"
@@ -135,6 +135,7 @@ void TCreateTableDlg::BuildLayout()
                      QStringLiteral("Not Null"), QStringLiteral("Primary Key"), QStringLiteral("Auto Increament")},
                     columnsPage);
     FColumns->setAccessibleName(QStringLiteral("Columns"));
+    FColumns->setItemDelegateForColumn(clmDataType, new TComboCellDelegate(true, [this] { return FTypeChoices; }, FColumns));
     FColumns->setColumnWidth(clmFieldName, 200);
     FColumns->setColumnWidth(clmDataType, 140);
     columnsLayout->addWidget(FColumns, 1);
@@ -153,6 +154,8 @@ void TCreateTableDlg::BuildLayout()
                     {QStringLiteral("Index Name"), QStringLiteral("Columns"), QStringLiteral("Index Type")},
                     indexesPage);
     FIndexes->setAccessibleName(QStringLiteral("Indexes"));
+    FIndexes->setItemDelegateForColumn(clmIndexType,
+                                       new TComboCellDelegate(false, [] { return QStringList{Unique, NonUnique}; }, FIndexes));
     FIndexes->setColumnWidth(clmIndexName, 200);
     FIndexes->setColumnWidth(clmIndexColumns, 240);
     indexesLayout->addWidget(FIndexes, 1);
@@ -249,6 +252,7 @@ void TCreateTableDlg::Configure()
 
     FMode->clear();
     FMode->addItems(FCommand->Design().ModeEntries());
+    FTypeChoices = creator.FieldTypeList().List();
 
     for (QPushButton* button : {FInsertColumn, FDeleteColumn, FInsertIndex, FDeleteIndex})
         button->setVisible(!FDisplayMode);
@@ -262,16 +266,6 @@ void TCreateTableDlg::Configure()
     FIndexes->setEditTriggers(triggers);
 }
 
-QComboBox* TCreateTableDlg::TypeBox(int row) const
-{
-    return qobject_cast<QComboBox*>(FColumns->cellWidget(row, clmDataType));
-}
-
-QComboBox* TCreateTableDlg::IndexTypeBox(int row) const
-{
-    return qobject_cast<QComboBox*>(FIndexes->cellWidget(row, clmIndexType));
-}
-
 void TCreateTableDlg::GridToDesign()
 {
     TCreateTableDesign& design = FCommand->Design();
@@ -282,7 +276,7 @@ void TCreateTableDlg::GridToDesign()
     for (int r = 0; r < FColumns->rowCount(); ++r) {
         TDesignColumn& column = design.Columns[r];
         column.Name = Text(FColumns, r, clmFieldName);
-        column.DataType = TypeBox(r) ? TypeBox(r)->currentText() : QString();
+        column.DataType = Text(FColumns, r, clmDataType);
         column.DefaultValue = Text(FColumns, r, clmDefault);
         column.NotNull = Checked(FColumns, r, clmNotNull);
         column.PrimaryKey = Checked(FColumns, r, clmPrimaryKey);
@@ -293,7 +287,7 @@ void TCreateTableDlg::GridToDesign()
         TDesignIndex& index = design.Indexes[r];
         index.Name = Text(FIndexes, r, clmIndexName);
         index.Columns = Text(FIndexes, r, clmIndexColumns);
-        index.IndexType = IndexTypeBox(r) ? IndexTypeBox(r)->currentText() : NonUnique;
+        index.IndexType = Text(FIndexes, r, clmIndexType);
     }
 }
 
@@ -322,17 +316,7 @@ void TCreateTableDlg::WriteColumnRow(int row)
     const bool wasFilling = FFilling;
     FFilling = true;
     SetText(FColumns, row, clmFieldName, column.Name, editable);
-    QComboBox* type = TypeBox(row);
-    if (!type) {
-        type = new QComboBox(FColumns);
-        type->setAccessibleName(QStringLiteral("Data Type"));
-        type->setEditable(true);
-        type->addItems(FCommand->TableCreator()->FieldTypeList().List());
-        MirrorCellBox(FColumns, row, clmDataType, type);
-        FColumns->setCellWidget(row, clmDataType, type);
-    }
-    type->setEnabled(editable);
-    type->setCurrentText(column.DataType);
+    SetText(FColumns, row, clmDataType, column.DataType, editable);
     SetText(FColumns, row, clmDefault, column.DefaultValue, editable);
     SetCheck(FColumns, row, clmNotNull, column.NotNull, editable);
     SetCheck(FColumns, row, clmPrimaryKey, column.PrimaryKey, editable);
@@ -346,16 +330,7 @@ void TCreateTableDlg::WriteIndexRow(int row)
     const bool editable = !FDisplayMode;
     SetText(FIndexes, row, clmIndexName, index.Name, editable);
     SetText(FIndexes, row, clmIndexColumns, index.Columns, editable);
-    QComboBox* type = IndexTypeBox(row);
-    if (!type) {
-        type = new QComboBox(FIndexes);
-        type->setAccessibleName(QStringLiteral("Index Type"));
-        type->addItems({Unique, NonUnique});
-        MirrorCellBox(FIndexes, row, clmIndexType, type);
-        FIndexes->setCellWidget(row, clmIndexType, type);
-    }
-    type->setEnabled(editable);
-    type->setCurrentText(index.IndexType);
+    SetText(FIndexes, row, clmIndexType, index.IndexType, editable);
 }
 
 void TCreateTableDlg::ModeChosen(const QString& entry)
@@ -469,8 +444,6 @@ void TCreateTableDlg::ShowProblem(const TDesignProblem& problem)
                     column = c;
             grid->setCurrentCell(problem.Row, column);
             grid->scrollToItem(grid->item(problem.Row, 0));
-            if (QWidget* editor = grid->cellWidget(problem.Row, column))
-                focus = editor;
         }
     }
     focus->setFocus();

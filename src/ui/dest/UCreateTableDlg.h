@@ -63,8 +63,6 @@ private:
     void DesignToGrid();
     void WriteColumnRow(int row);
     void WriteIndexRow(int row);
-    QComboBox* TypeBox(int row) const;
-    QComboBox* IndexTypeBox(int row) const;
 
     void ModeChosen(const QString& entry);
     void ColumnItemChanged(int row, int column);
@@ -82,6 +80,8 @@ private:
     bool FDisplayMode = false;
     bool FCreated = false;
     bool FFilling = false;
+    // The entries of the "Data Type" drop-down.
+    QStringList FTypeChoices;
 
     QLabel* FSchemaLabel;
     QComboBox* FSchema;

@@ -4,6 +4,7 @@
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDestTableCreator.h"
+#include "UGuarded.h"
 #include "UImportDefaults.h"
 #include "USourceTableProposal.h"
 #include "UTableDestUIPackage.h"
@@ -63,7 +64,11 @@ TDestTableView::TDestTableView(TDestTableUIPackage& controls, TDBObjectFactory& 
     : FControls(controls), FDictionary(factory.GetDictionary()),
       FCreator(std::make_unique<TDestTableCreator>(factory))
 {
-    RegisterEvent(FControls.btnNewTable, QStringLiteral("OnClick"), [this](QObject*) { NewTable(); });
+    // The dialog opens after the press has returned (a screen reader's press is not held while it is open).
+    RegisterEvent(FControls.btnNewTable, QStringLiteral("OnClick"), [this](QObject*) {
+        QMetaObject::invokeMethod(FControls.btnNewTable, [this] { RunGuarded([this] { NewTable(); }); },
+                                  Qt::QueuedConnection);
+    });
     RegisterEvent(FControls.btnRefreshTables, QStringLiteral("OnClick"), [this](QObject*) { RefreshTables(); });
     RegisterEvent(FControls.cbbDestTable, QStringLiteral("OnChange"), [this](QObject* sender) {
         FillUpdateKeys();

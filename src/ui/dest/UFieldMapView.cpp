@@ -1,11 +1,10 @@
 #include "UFieldMapView.h"
 
-#include "UCellBoxMirror.h"
+#include "UComboCellDelegate.h"
 #include "UFieldMapUIPackage.h"
 #include "UGuarded.h"
 #include "UTargetMessage.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -21,6 +20,13 @@ TFieldMapView::TFieldMapView(TFieldMapUIPackage& controls) : FControls(controls)
     };
     RegisterEvent(FControls.btnSelectAll, QStringLiteral("OnClick"), selectAll(true));
     RegisterEvent(FControls.btnSelectNone, QStringLiteral("OnClick"), selectAll(false));
+    QTableWidget* grid = FControls.grdFields;
+    grid->setItemDelegateForColumn(clmFieldName,
+                                   new TComboCellDelegate(false, [this] { return FFieldChoices; }, grid));
+    grid->setItemDelegateForColumn(clmDataFormat,
+                                   new TComboCellDelegate(true, [this] { return FFormatChoices; }, grid));
+    QObject::connect(grid, &QTableWidget::cellChanged, grid,
+                     [this](int row, int column) { CellChanged(row, column); });
 }
 
 bool TFieldMapView::IsViewValid()
@@ -44,64 +50,47 @@ bool TFieldMapView::IsViewValid()
 void TFieldMapView::SetFieldChoices(const QStringList& fields)
 {
     FFieldChoices = fields;
-    for (int r = 0; r < RowCount(); ++r) {
-        QComboBox* box = CellBox(r, clmFieldName);
-        const QString chosen = box->currentText();
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(fields);
-        box->setCurrentIndex(fields.indexOf(chosen));
-    }
+    for (int r = 0; r < RowCount(); ++r)
+        if (!fields.contains(CellText(r, clmFieldName)))
+            SetCellText(r, clmFieldName, QString());
 }
 
 void TFieldMapView::SetFormatChoices(const QStringList& formats)
 {
     FFormatChoices = formats;
-    for (int r = 0; r < RowCount(); ++r) {
-        QComboBox* box = CellBox(r, clmDataFormat);
-        const QString text = box->currentText();
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(formats);
-        box->setCurrentIndex(-1);
-        box->setEditText(text);
-        ShowCellBoxText(FControls.grdFields, r, clmDataFormat);
-    }
     FormatChoicesChanged();
 }
 
-QComboBox* TFieldMapView::ExistingBox(int row, int column) const
+QString TFieldMapView::CellText(int row, int column) const
 {
-    return qobject_cast<QComboBox*>(FControls.grdFields->cellWidget(row, column));
+    const QTableWidgetItem* item = FControls.grdFields->item(row, column);
+    return item ? item->text() : QString();
 }
 
-QComboBox* TFieldMapView::CellBox(int row, int column)
+void TFieldMapView::SetCellText(int row, int column, const QString& text)
 {
     QTableWidget* grid = FControls.grdFields;
-    if (QComboBox* box = ExistingBox(row, column))
-        return box;
-    auto* box = new QComboBox(grid);
-    box->setAccessibleName(grid->horizontalHeaderItem(column)->text());
-    if (column == clmDataFormat) {
-        box->setEditable(true);
-        box->addItems(FFormatChoices);
-    } else {
-        box->addItems(FFieldChoices);
-        QObject::connect(box, &QComboBox::currentIndexChanged, box, [this, box, grid](int) {
-            for (int r = 0; r < grid->rowCount(); ++r)
-                if (grid->cellWidget(r, clmFieldName) == box)
-                    RunGuarded([this, r] { TableFieldChosen(r); });
-        });
-    }
-    box->setCurrentIndex(-1);
-    MirrorCellBox(grid, row, column, box);
-    grid->setCellWidget(row, column, box);
-    return box;
+    const QSignalBlocker blocker(grid);
+    if (QTableWidgetItem* item = grid->item(row, column))
+        item->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void TFieldMapView::CellChanged(int row, int column)
+{
+    if (column != clmFieldName)
+        return;
+    // Whatever reached the cell (a typed or spoken text too) counts only as one of the table's fields.
+    SetTableField(row, CellText(row, column));
+    RunGuarded([this, row] { TableFieldChosen(row); });
 }
 
 void TFieldMapView::ShowRows(const std::vector<TFieldMapRow>& rows)
 {
-    FControls.grdFields->setRowCount(static_cast<int>(rows.size()));
+    QTableWidget* grid = FControls.grdFields;
+    const QSignalBlocker blocker(grid);
+    grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         ShowRow(r, rows[r]);
 }
@@ -116,12 +105,7 @@ void TFieldMapView::ShowRow(int row, const TFieldMapRow& values)
     auto* file = new QTableWidgetItem(values.FileColumn);
     file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     grid->setItem(row, clmFileData, file);
-    {
-        QComboBox* field = CellBox(row, clmFieldName);
-        const QSignalBlocker blocker(field);
-        SetTableField(row, values.TableField);
-    }
-    ShowCellBoxText(grid, row, clmFieldName);
+    SetTableField(row, values.TableField);
     SetFormat(row, values.Format);
     grid->setItem(row, clmNullIf, new QTableWidgetItem(values.NullIf));
 }
@@ -134,21 +118,16 @@ void TFieldMapView::ReadRows(std::vector<TFieldMapRow>& rows) const
         TFieldMapRow& row = rows[r];
         const QTableWidgetItem* include = grid->item(r, clmInclude);
         row.Include = include && include->checkState() == Qt::Checked;
-        const QTableWidgetItem* file = grid->item(r, clmFileData);
-        row.FileColumn = file ? file->text() : QString();
+        row.FileColumn = CellText(r, clmFileData);
         row.TableField = GetTableField(r);
-        const QComboBox* format = ExistingBox(r, clmDataFormat);
-        row.Format = format ? format->currentText() : QString();
-        const QTableWidgetItem* nullIf = grid->item(r, clmNullIf);
-        row.NullIf = nullIf ? nullIf->text() : QString();
+        row.Format = CellText(r, clmDataFormat);
+        row.NullIf = CellText(r, clmNullIf);
     }
 }
 
 void TFieldMapView::SetFormat(int row, const QString& format)
 {
-    QComboBox* box = CellBox(row, clmDataFormat);
-    box->setCurrentIndex(-1);
-    box->setEditText(format);
+    SetCellText(row, clmDataFormat, format);
 }
 
 void TFieldMapView::SetAllIncluded(bool included)
@@ -170,18 +149,16 @@ int TFieldMapView::SelectedRow() const
 
 QString TTableFieldMapView::GetTableField(int row) const
 {
-    const QComboBox* box = ExistingBox(row, clmFieldName);
-    return !box || box->currentIndex() < 0 ? QString() : box->currentText();
+    return CellText(row, clmFieldName);
 }
 
 void TTableFieldMapView::SetTableField(int row, const QString& name)
 {
-    QComboBox* box = CellBox(row, clmFieldName);
-    int index = -1;
-    for (int i = 0; i < box->count() && index < 0; ++i)
-        if (box->itemText(i).compare(name, Qt::CaseInsensitive) == 0)
-            index = i;
-    box->setCurrentIndex(index);
+    QString chosen;
+    for (const QString& field : FieldChoices())
+        if (chosen.isEmpty() && field.compare(name, Qt::CaseInsensitive) == 0)
+            chosen = field;
+    SetCellText(row, clmFieldName, chosen);
 }
 
 void TTableFieldMapView::TableFieldChosen(int row)

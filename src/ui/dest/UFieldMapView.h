@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class QComboBox;
+class QTableWidgetItem;
 class TFieldMapUIPackage;
 
 class TFieldMapView : public TDataConvertView {
@@ -48,14 +48,15 @@ public:
     TFieldMapUIPackage& Controls() const { return FControls; }
 
 protected:
-    // The row's drop-down of the given column, made on first use.
-    QComboBox* CellBox(int row, int column);
-    // The same, or null when it is not made yet.
-    QComboBox* ExistingBox(int row, int column) const;
+    // The cell's text, or empty when the cell has no item.
+    QString CellText(int row, int column) const;
+    // Sets the cell's text without telling the handlers.
+    void SetCellText(int row, int column, const QString& text);
     virtual void TableFieldChosen(int row) {}
 
 private:
     void ShowRow(int row, const TFieldMapRow& values);
+    void CellChanged(int row, int column);
 
     TFieldMapUIPackage& FControls;
     TFieldMapMatcher* FMatcher = nullptr;
@@ -63,8 +64,8 @@ private:
     QStringList FFormatChoices;
 };
 
-// The table destination's grid: the "Table Field" cell holds the position of
-// the chosen field (-1 shows nothing); choosing one runs the handler.
+// The table destination's grid: the "Table Field" cell holds one of the
+// table's fields or nothing; choosing one runs the handler.
 class TTableFieldMapView : public TFieldMapView {
     AMBERTIDE_CLASS(TTableFieldMapView)
 public:

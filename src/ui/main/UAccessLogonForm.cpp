@@ -1,5 +1,7 @@
 #include "UAccessLogonForm.h"
 
+#include "UAccessibility.h"
+
 #include "UAccessCreator.h"
 #include "UAccessDBLogonOption.h"
 #include "UAccessEngineNotifyDlg.h"
@@ -97,8 +99,7 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     layout->addLayout(bottom);
 
     connect(FRecent, &QComboBox::activated, this, &TAccessLogonForm::ChooseRecent);
-    connect(browse, &QToolButton::clicked, this,
-            [this] { ChooseFile(QStringLiteral("Access File"), QStringLiteral("dlgOpenAccessFile"), false); });
+    ConnectOpening(browse, [this] { ChooseFile(QStringLiteral("Access File"), QStringLiteral("dlgOpenAccessFile"), false); });
     // The new file is made on connect; an existing one is simply opened then.
     connect(FNew, &QPushButton::clicked, this,
             [this] { ChooseFile(QStringLiteral("New Access File"), QStringLiteral("dlgNewAccessFile"), true); });

@@ -1,6 +1,7 @@
 #include "UInteractiveApplication.h"
 
 #include "UAccessLogonForm.h"
+#include "UAccessibility.h"
 #include "UAmbertide.h"
 #include "UDBLogon.h"
 #include "UErrorReport.h"
@@ -14,6 +15,11 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+
+TInteractiveApplication::TInteractiveApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallAccessibility();
+}
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)
 {

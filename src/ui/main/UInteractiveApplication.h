@@ -8,7 +8,8 @@
 class TInteractiveApplication : public QApplication {
     Q_OBJECT
 public:
-    TInteractiveApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    // Installs what assistive technology finds beyond the toolkit's own.
+    TInteractiveApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

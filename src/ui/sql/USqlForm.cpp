@@ -1,5 +1,7 @@
 #include "USqlForm.h"
 
+#include "UAccessibility.h"
+
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UErrorReport.h"
@@ -69,6 +71,8 @@ private:
 TSqlForm::TSqlForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SqlForm"));
+    // A window of its own in its tab, named by its caption.
+    MarkAccessibleWindow(this);
     setWindowTitle(QStringLiteral("Query"));
     FTextViewer = new TTextViewerForm(this);
     FModel = new TQueryTableModel(this);
@@ -127,9 +131,9 @@ void TSqlForm::BuildLayout()
         return button;
     };
     QToolButton* load = addButton("tbLoad", QStringLiteral("&Open"), QStringLiteral("Open Sql File"), QStyle::SP_DialogOpenButton);
-    connect(load, &QToolButton::clicked, this, &TSqlForm::LoadSqlFile);
+    ConnectOpening(load, [this] { LoadSqlFile(); });
     QToolButton* save = addButton("tbSave", QStringLiteral("&Save"), QStringLiteral("Save Sql"), QStyle::SP_DialogSaveButton);
-    connect(save, &QToolButton::clicked, this, &TSqlForm::SaveSqlFile);
+    ConnectOpening(save, [this] { SaveSqlFile(); });
     FToolBar->addSeparator();
     for (auto [name, action] : {std::pair{"tbClear", FClearAction}, {"tbRun", FRunAction}, {"tbBreak", FPauseAction}}) {
         auto* button = new QToolButton(FToolBar);
@@ -216,6 +220,9 @@ void TSqlForm::BuildLayout()
     font->setObjectName(QStringLiteral("mniFont"));
     gridMenu->addAction(FCopyGridAction);
     gridMenu->addAction(FPasteGridAction);
+    // The popup's commands are on the grid's toolbar too, where the keyboard and a screen reader find them.
+    FNavigator->addSeparator();
+    FNavigator->addActions(gridMenu->actions());
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid, &QWidget::customContextMenuRequested, this,
             [this, gridMenu](const QPoint& at) { gridMenu->popup(FGrid->viewport()->mapToGlobal(at)); });

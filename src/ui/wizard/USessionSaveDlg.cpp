@@ -1,5 +1,7 @@
 #include "USessionSaveDlg.h"
 
+#include "UAccessibility.h"
+
 #include "UConvertSession.h"
 #include "USessionSaver.h"
 #include "UWizardDlg.h"
@@ -49,7 +51,7 @@ TSessionSaveDlg::TSessionSaveDlg(TConvertSession& session, QWidget* parent) : QD
     layout->addLayout(buttons);
 
     const QString filter = FileDialogFilter(session.Filter());
-    connect(browse, &QToolButton::clicked, this, [this, filter] {
+    ConnectOpening(browse, [this, filter] {
         const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Session"), FEdit->text(), filter,
                                                             nullptr, QFileDialog::DontUseNativeDialog);
         if (!chosen.isEmpty())

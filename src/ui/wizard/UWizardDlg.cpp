@@ -1,8 +1,8 @@
 #include "UWizardDlg.h"
 
+#include "UAccessibility.h"
 #include "UGuarded.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -23,26 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// A page is a window of its own to assistive technology, named by its caption
-// (a plain widget would be a nameless "filler").
-QAccessibleInterface* PageAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("TWizardDlg") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
-
-}  // namespace
-
 TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(PageAccessible);
-        return true;
-    }();
-    (void)installed;
+    // A page is a window of its own to assistive technology, named by its
+    // caption (a plain widget would be a nameless "filler").
+    MarkAccessibleWindow(this);
     setObjectName(QStringLiteral("WizardDlg"));
     resize(780, 540);
     auto* outer = new QVBoxLayout(this);

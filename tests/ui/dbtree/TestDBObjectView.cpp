@@ -47,9 +47,7 @@ QStringList GridColumn(QWidget* dialog, const char* grid, int column, bool check
     QStringList texts;
     auto* table = dialog->findChild<QTableWidget*>(QLatin1String(grid));
     for (int r = 0; r < table->rowCount(); ++r) {
-        if (auto* box = qobject_cast<QComboBox*>(table->cellWidget(r, column)))
-            texts.append(box->currentText());
-        else if (checks)
+        if (checks)
             texts.append(table->item(r, column)->checkState() == Qt::Checked ? QStringLiteral("x") : QStringLiteral("-"));
         else
             texts.append(table->item(r, column)->text());
@@ -333,7 +331,7 @@ QString CreateArchiveTable(const std::function<void()>& trigger)
                     dialog->findChild<QPushButton*>(QStringLiteral("btnInsertColumn"))->click();
                     auto* columns = dialog->findChild<QTableWidget*>(QStringLiteral("grdColumns"));
                     columns->item(0, TCreateTableDlg::clmFieldName)->setText(QStringLiteral("Id"));
-                    qobject_cast<QComboBox*>(columns->cellWidget(0, TCreateTableDlg::clmDataType))->setCurrentText(QStringLiteral("Integer"));
+                    columns->item(0, TCreateTableDlg::clmDataType)->setText(QStringLiteral("Integer"));
                     Later([dialog] { dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
                 },
                 [&](QWidget* form) {

@@ -12,12 +12,18 @@
 #include "UStartup.h"
 #include "UTargetClasses.h"
 
+#include <QAbstractItemDelegate>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 QCoreApplication* CreateTestApplication(int& argc, char** argv)
@@ -62,6 +68,10 @@ QStringList WithModals(const std::function<void()>& trigger, const std::vector<T
     });
     timer.start();
     trigger();
+    // A press may open its dialog after it has returned: wait for the windows it opens to close.
+    const QDeadlineTimer deadline(everyHandler ? 5000 : 300);
+    while ((next < handlers.size() || QApplication::activeModalWidget()) && !deadline.hasExpired())
+        QTest::qWait(10);
     timer.stop();
     if (everyHandler)
         EXPECT_EQ(next, handlers.size()) << "modal windows handled";
@@ -120,4 +130,42 @@ QString TTargetTest::WriteJson(const QString& name, const QByteArray& text)
     QDir().mkpath(QFileInfo(path).path());
     WriteFileBytes(path, text);
     return path;
+}
+
+namespace {
+
+QAccessibleInterface* AccessibleCell(QTableWidget* grid, int row, int column)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleInterface* cell = table && table->tableInterface() ? table->tableInterface()->cellAt(row, column) : nullptr;
+    EXPECT_NE(cell, nullptr) << "cell " << row << ", " << column;
+    return cell;
+}
+
+}  // namespace
+
+void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
+{
+    if (QAccessibleInterface* cell = AccessibleCell(grid, row, column))
+        cell->setText(QAccessible::Value, text);
+}
+
+QString CellText(QTableWidget* grid, int row, int column)
+{
+    QAccessibleInterface* cell = AccessibleCell(grid, row, column);
+    return cell ? cell->text(QAccessible::Name) : QString();
+}
+
+QStringList CellChoices(QTableWidget* grid, int row, int column)
+{
+    QStringList choices;
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    auto* box = qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(row, column)));
+    EXPECT_NE(box, nullptr) << "no drop-down on cell " << row << ", " << column;
+    for (int i = 0; box && i < box->count(); ++i)
+        choices.append(box->itemText(i));
+    if (box)
+        emit grid->itemDelegateForColumn(column)->closeEditor(box, QAbstractItemDelegate::RevertModelCache);
+    return choices;
 }

@@ -27,6 +27,14 @@ QStringList WithModals(const std::function<void()>& trigger, const std::vector<T
 // A handler that closes a message box (or any dialog) with its default answer.
 void CloseModal(QWidget* modal);
 
+class QTableWidget;
+// A grid cell's value set and read as a screen reader does: through the cell's
+// accessible interface (the drop-down of a choice cell exists only while edited).
+void SetCellText(QTableWidget* grid, int row, int column, const QString& text);
+QString CellText(QTableWidget* grid, int row, int column);
+// The entries of a choice cell's drop-down, as the user sees them when editing it.
+QStringList CellChoices(QTableWidget* grid, int row, int column);
+
 class TTargetTest : public ::testing::Test {
 public:
     void SetUp() override;

@@ -33,9 +33,14 @@ QStringList ColumnTexts(QWidget* dialog, int column)
     return texts;
 }
 
-QComboBox* TypeBox(QWidget* dialog, int row)
+QString DataType(QWidget* dialog, int row)
 {
-    return qobject_cast<QComboBox*>(Columns(dialog)->cellWidget(row, TCreateTableDlg::clmDataType));
+    return CellText(Columns(dialog), row, TCreateTableDlg::clmDataType);
+}
+
+void SetDataType(QWidget* dialog, int row, const QString& type)
+{
+    SetCellText(Columns(dialog), row, TCreateTableDlg::clmDataType, type);
 }
 
 void SetCheck(QWidget* dialog, int row, int column, bool checked)
@@ -55,7 +60,7 @@ void AddColumn(QWidget* dialog, const QString& name, const QString& type)
     QTableWidget* grid = Columns(dialog);
     const int row = grid->currentRow();
     grid->item(row, TCreateTableDlg::clmFieldName)->setText(name);
-    TypeBox(dialog, row)->setCurrentText(type);
+    SetDataType(dialog, row, type);
 }
 
 QString Statements(QWidget* form)
@@ -100,7 +105,7 @@ TEST_F(CreateTableDlgTest, ShowsTheSourceProposalAndCreatesTheTable)
             EXPECT_TRUE(Columns(dialog)->isColumnHidden(TCreateTableDlg::clmAutoIncrement));
             proposedNames = ColumnTexts(dialog, TCreateTableDlg::clmFieldName);
             for (int r = 0; r < Columns(dialog)->rowCount(); ++r)
-                proposedTypes.append(TypeBox(dialog, r)->currentText());
+                proposedTypes.append(DataType(dialog, r));
             SetCheck(dialog, 0, TCreateTableDlg::clmNotNull, true);
             SetCheck(dialog, 0, TCreateTableDlg::clmPrimaryKey, true);
             Click(dialog, QStringLiteral("btnOK"));
@@ -142,7 +147,7 @@ TEST_F(CreateTableDlgTest, RefusesAnInvalidDesignAndFocusesTheOffendingCell)
          "Field Name length can not > 64. Row: 3", "grdColumns", 2},
         {"memo key",
          [](QWidget* d) {
-             TypeBox(d, 3)->setCurrentText("Memo");
+             SetDataType(d, 3, "Memo");
              SetCheck(d, 3, TCreateTableDlg::clmNotNull, true);
              SetCheck(d, 3, TCreateTableDlg::clmPrimaryKey, true);
          },
@@ -177,7 +182,7 @@ TEST_F(CreateTableDlgTest, RefusesAnInvalidDesignAndFocusesTheOffendingCell)
                  QWidget* dialog = QApplication::activeModalWidget();
                  QWidget* focused = dialog->focusWidget();
                  focus = focused ? focused->objectName() : QString();
-                 if (focused && (qobject_cast<QComboBox*>(focused) || qobject_cast<QComboBox*>(focused->parentWidget())))
+                 if (focused == Columns(dialog) && Columns(dialog)->currentColumn() == TCreateTableDlg::clmDataType)
                      focus = QStringLiteral("dataType");
                  QTableWidget* grid = focus == QLatin1String("grdIndexes") ? Indexes(dialog) : Columns(dialog);
                  row = grid->currentRow();
@@ -222,12 +227,12 @@ TEST_F(CreateTableDlgTest, EditsTheDesignAndShowsItsStatements)
              auto* mode = Find<QComboBox>(d, "cbbFieldTypeMode");
              mode->setCurrentIndex(mode->findText("memo"));
              emit mode->activated(mode->currentIndex());
-             EXPECT_EQ(TypeBox(d, 0)->currentText(), QStringLiteral("memo"));
+             EXPECT_EQ(DataType(d, 0), QStringLiteral("memo"));
              mode->setCurrentIndex(0);
              emit mode->activated(0);
-             EXPECT_EQ(TypeBox(d, 1)->currentText(), QString());  // typed rows had no detected type
-             TypeBox(d, 0)->setCurrentText("Integer");
-             TypeBox(d, 1)->setCurrentText("Text(255)");
+             EXPECT_EQ(DataType(d, 1), QString());  // typed rows had no detected type
+             SetDataType(d, 0, "Integer");
+             SetDataType(d, 1, "Text(255)");
              SetCheck(d, 0, TCreateTableDlg::clmNotNull, true);
              SetCheck(d, 0, TCreateTableDlg::clmPrimaryKey, true);
              Find<QAction>(d, "actViewSql")->trigger();
@@ -255,7 +260,7 @@ TEST_F(CreateTableDlgTest, AUniqueSingleColumnIndexMakesItsColumnNotNull)
                    Click(d, "btnInsertIndex");
                    Indexes(d)->item(0, TCreateTableDlg::clmIndexName)->setText("ix_code");
                    Indexes(d)->item(0, TCreateTableDlg::clmIndexColumns)->setText("code");
-                   qobject_cast<QComboBox*>(Indexes(d)->cellWidget(0, TCreateTableDlg::clmIndexType))->setCurrentText("UNIQUE");
+                   SetCellText(Indexes(d), 0, TCreateTableDlg::clmIndexType, "UNIQUE");
                    Find<QAction>(d, "actViewSql")->trigger();
                    viewed = Statements(d);
                    qobject_cast<QDialog*>(d)->reject();

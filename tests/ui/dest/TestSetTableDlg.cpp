@@ -49,30 +49,18 @@ protected:
 
     QTableWidget* Grid() const { return Find<QTableWidget>(Page, QStringLiteral("grdFields")); }
     QComboBox* Box(const QString& name) const { return Find<QComboBox>(Page, name); }
-    QComboBox* Cell(int row, int column) const { return qobject_cast<QComboBox*>(Grid()->cellWidget(row, column)); }
     // The "Table Field" cells, "" for no entry.
-    QStringList Fields() const
-    {
-        QStringList fields;
-        for (int r = 0; r < Grid()->rowCount(); ++r)
-            fields.append(Cell(r, TFieldMapView::clmFieldName)->currentIndex() < 0
-                              ? QString()
-                              : Cell(r, TFieldMapView::clmFieldName)->currentText());
-        return fields;
-    }
+    QStringList Fields() const { return Column(TFieldMapView::clmFieldName); }
+    // A column's cells as a screen reader reads them.
     QStringList Column(int column) const
     {
         QStringList texts;
         for (int r = 0; r < Grid()->rowCount(); ++r)
-            texts.append(column == TFieldMapView::clmDataFormat ? Cell(r, column)->currentText()
-                                                                 : Grid()->item(r, column)->text());
+            texts.append(CellText(Grid(), r, column));
         return texts;
     }
     void ChooseTable(const QString& name) { Box("cbbDestTable")->setCurrentIndex(Box("cbbDestTable")->findText(name)); }
-    void ChooseField(int row, const QString& name)
-    {
-        Cell(row, TFieldMapView::clmFieldName)->setCurrentIndex(Cell(row, TFieldMapView::clmFieldName)->findText(name));
-    }
+    void ChooseField(int row, const QString& name) { SetCellText(Grid(), row, TFieldMapView::clmFieldName, name); }
     void Include(int row, bool included)
     {
         Grid()->item(row, TFieldMapView::clmInclude)->setCheckState(included ? Qt::Checked : Qt::Unchecked);
@@ -157,15 +145,15 @@ TEST_F(SetTableDlgTest, DateFieldsGetTheDetectedFormat)
     auto wizard = Open(R"([{"d":"2020-01-31","t":"2020-01-31"}])");
     ChooseTable(QStringLiteral("T"));
     EXPECT_EQ(Column(TFieldMapView::clmDataFormat), (QStringList{"yyyy-mm-dd", ""}));
-    EXPECT_EQ(Cell(0, TFieldMapView::clmDataFormat)->itemText(0), QStringLiteral("Auto Detect"));
+    EXPECT_EQ(CellChoices(Grid(), 0, TFieldMapView::clmDataFormat).value(0), QStringLiteral("Auto Detect"));
     // A text field empties the cell; choosing the date field again detects it.
     ChooseField(0, QStringLiteral("t"));
-    EXPECT_EQ(Cell(0, TFieldMapView::clmDataFormat)->currentText(), QString());
+    EXPECT_EQ(CellText(Grid(), 0, TFieldMapView::clmDataFormat), QString());
     ChooseField(0, QStringLiteral("d"));
     ChooseField(1, QStringLiteral("t"));
-    EXPECT_EQ(Cell(0, TFieldMapView::clmDataFormat)->currentText(), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(CellText(Grid(), 0, TFieldMapView::clmDataFormat), QStringLiteral("yyyy-mm-dd"));
     // A format typed for a text field is not stored.
-    Cell(1, TFieldMapView::clmDataFormat)->setEditText(QStringLiteral("dd/mm/yyyy"));
+    SetCellText(Grid(), 1, TFieldMapView::clmDataFormat, QStringLiteral("dd/mm/yyyy"));
     EXPECT_EQ(Next(), QStringList{});
     EXPECT_EQ(Dest(*wizard).FieldDateFormat(0), QStringLiteral("yyyy-mm-dd"));
     EXPECT_EQ(Dest(*wizard).FieldDateFormat(1), QString());
@@ -221,7 +209,7 @@ TEST_F(SetTableDlgTest, TheWizardProposesWhatTheCommandLinePrints)
                     auto* grid = Find<QTableWidget>(dialog, "grdColumns");
                     for (int r = 0; r < grid->rowCount(); ++r)
                         proposed.append(grid->item(r, 0)->text() + QLatin1Char('\t')
-                                        + UserTypeName(qobject_cast<QComboBox*>(grid->cellWidget(r, 1))->currentText()));
+                                        + UserTypeName(grid->item(r, 1)->text()));
                     dialog->close();
                 }},
                false);
@@ -288,7 +276,7 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
                     auto* grid = Find<QTableWidget>(dialog, "grdColumns");
                     for (int r = 0; r < grid->rowCount(); ++r)
                         proposed.append(grid->item(r, 0)->text() + QLatin1Char(' ')
-                                        + qobject_cast<QComboBox*>(grid->cellWidget(r, 1))->currentText());
+                                        + grid->item(r, 1)->text());
                     Find<QPushButton>(dialog, "btnOK")->click();
                 },
                 [&](QWidget* form) {

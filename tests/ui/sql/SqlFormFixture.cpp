@@ -8,8 +8,10 @@
 #include "UUniConnection.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 QCoreApplication* CreateTestApplication(int& argc, char** argv)
@@ -100,6 +102,10 @@ void WithModals(const std::function<void()>& trigger, const std::vector<TModalHa
     });
     poll.start();
     trigger();
+    // A press may open its dialog after it has returned: wait for the windows it opens to close.
+    const QDeadlineTimer deadline(5000);
+    while ((next < handlers.size() || QApplication::activeModalWidget()) && !deadline.hasExpired())
+        QTest::qWait(10);
     poll.stop();
     EXPECT_EQ(next, handlers.size()) << "modal windows handled";
 }

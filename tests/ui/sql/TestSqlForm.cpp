@@ -221,6 +221,8 @@ TEST_F(SqlFormTest, SqlFilesAreSavedLoadedAndRemembered)
     // Nothing to save: no dialog.
     Editor()->clear();
     Form->findChild<QToolButton*>(QStringLiteral("tbSave"))->click();
+    // The press saves after it has returned.
+    QCoreApplication::processEvents();
 
     Editor()->setPlainText(QStringLiteral("select * from Orders"));
     QString saved;

@@ -1,0 +1,204 @@
+#include "UAccessibility.h"
+
+#include "UAccessibleItemView.h"
+
+#include <QAbstractButton>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
+#include <algorithm>
+
+namespace {
+
+const char* const KWindowProperty = "ambertideAccessibleWindow";
+
+// Open popup menus are windows of the application too (the toolkit leaves them
+// out), so that a context menu or a tool button's drop-down can be found in
+// the tree while it is open.
+class TAccessibleApplication : public QAccessibleApplication {
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + static_cast<int>(Popups().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleApplication::childCount();
+        if (index < own)
+            return QAccessibleApplication::child(index);
+        const QList<QWidget*> popups = Popups();
+        return index - own < popups.size() ? QAccessible::queryAccessibleInterface(popups[index - own]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int own = QAccessibleApplication::indexOfChild(child);
+        if (own >= 0 || !child)
+            return own;
+        const int popup = static_cast<int>(Popups().indexOf(qobject_cast<QWidget*>(child->object())));
+        return popup < 0 ? -1 : QAccessibleApplication::childCount() + popup;
+    }
+
+private:
+    static QList<QWidget*> Popups()
+    {
+        QList<QWidget*> popups;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) && w->isVisible())
+                popups.append(w);
+        // The toolkit keeps its windows unordered; a stable order keeps the indexes stable.
+        std::sort(popups.begin(), popups.end());
+        return popups;
+    }
+};
+
+// A widget that is a window to assistive technology, named by its caption.
+class TAccessibleWindow : public QAccessibleWidget {
+public:
+    explicit TAccessibleWindow(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// One tab of a named tab strip.
+class TAccessibleTab : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TAccessibleTab(QTabBar* bar, int index) : FBar(bar), FIndex(index) {}
+
+    bool isValid() const override { return FBar && FIndex < FBar->count(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FBar); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid())
+            return QString();
+        if (kind == QAccessible::Name) {
+            const QString name = FBar->accessibleTabName(FIndex);
+            return name.isEmpty() ? QString(FBar->tabText(FIndex)).remove(QLatin1Char('&')) : name;
+        }
+        return kind == QAccessible::Description ? FBar->tabToolTip(FIndex) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return isValid() ? FBar->tabRect(FIndex).translated(FBar->mapToGlobal(QPoint(0, 0))) : QRect();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        if (!isValid())
+            return st;
+        st.invisible = !FBar->isVisible() || !FBar->isTabVisible(FIndex);
+        st.disabled = !FBar->isTabEnabled(FIndex);
+        st.selectable = true;
+        st.focusable = true;
+        st.selected = FBar->currentIndex() == FIndex;
+        return st;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid())
+            FBar->setCurrentIndex(FIndex);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTabBar> FBar;
+    int FIndex;
+};
+
+// A tab strip given a name of its own: named so with or without tabs (the
+// toolkit names a strip after its current tab, and an empty strip not at all).
+class TAccessibleTabBar : public QAccessibleWidget {
+public:
+    explicit TAccessibleTabBar(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TAccessibleTabBar() override { Forget(); }
+
+    int childCount() const override { return Bar()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= Bar()->count())
+            return nullptr;
+        if (FTabs.size() != Bar()->count())
+            Forget();
+        while (FTabs.size() < Bar()->count())
+            FTabs.append(QAccessible::registerAccessibleInterface(new TAccessibleTab(Bar(), static_cast<int>(FTabs.size()))));
+        return QAccessible::accessibleInterface(FTabs[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int index = static_cast<int>(FTabs.indexOf(QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child))));
+        return index < Bar()->count() ? index : -1;
+    }
+
+private:
+    QTabBar* Bar() const { return static_cast<QTabBar*>(widget()); }
+    void Forget() const
+    {
+        for (const QAccessible::Id id : std::as_const(FTabs))
+            if (QAccessible::accessibleInterface(id))
+                QAccessible::deleteAccessibleInterface(id);
+        FTabs.clear();
+    }
+
+    mutable QList<QAccessible::Id> FTabs;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    if (object == qApp)
+        return new TAccessibleApplication;
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (widget->property(KWindowProperty).toBool())
+        return new TAccessibleWindow(widget);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && (qobject_cast<QTableView*>(view) || qobject_cast<QTreeView*>(view)))
+        return new TAccessibleItemView(view);
+    if (auto* bar = qobject_cast<QTabBar*>(widget); bar && !bar->accessibleName().isEmpty())
+        return new TAccessibleTabBar(bar);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        // An interface made before the factory (the platform's bridge may ask
+        // for the application's at start-up) is made again on the next question.
+        if (QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+            app && !dynamic_cast<TAccessibleApplication*>(app))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
+        return true;
+    }();
+    (void)installed;
+}
+
+void MarkAccessibleWindow(QWidget* widget)
+{
+    widget->setProperty(KWindowProperty, true);
+}
+
+void ConnectOpening(QAbstractButton* button, std::function<void()> open)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [open = std::move(open)] { open(); }, Qt::QueuedConnection);
+}

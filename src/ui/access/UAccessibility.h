@@ -1,0 +1,22 @@
+#pragma once
+// What assistive technology (screen readers, desktop test tools) finds beyond
+// the toolkit's own interfaces: grids and trees that can be worked cell by
+// cell, open popup menus among the application's windows, a named tab strip,
+// and pages that are windows of their own.
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+// Once, after the application object exists and before its windows are read.
+void InstallAccessibility();
+
+// The widget is a window to assistive technology, named by its caption, though
+// it lives inside another window (a wizard page, a query window in a tab).
+void MarkAccessibleWindow(QWidget* widget);
+
+// Connects a button whose press opens a modal dialog: the dialog opens after
+// the press has returned, so whoever pressed (a screen reader's press action)
+// is not held until the dialog closes.
+void ConnectOpening(QAbstractButton* button, std::function<void()> open);
