@@ -132,6 +132,7 @@ void TBlockTextReader::ResetReading()
     FPendingCR = false;
     FCurrentLine.clear();
     FLineNumber = 0;
+    FBlockStart = FStartPosition;
     FFirstBlock = FStartPosition == 0;
     if (!FOpen)
         return;
@@ -240,6 +241,7 @@ void TBlockTextReader::LoadBlock()
         FDecoded.resize(space);
     const QChar* decodedEnd = FDecoder.appendToBuffer(FDecoded.data(), bytes);
     const QStringView text(FDecoded.constData(), decodedEnd - FDecoded.constData());
+    FBlockStart = FileOffsetOf(FBufferPos);
     FBufferPos = cut;
 
     // A CR LF pair split by the cut ends one line, not two.
@@ -270,6 +272,15 @@ void TBlockTextReader::LoadBlock()
     FLines = std::move(lines);
     FLineIndex = 0;
     FPartial = !endsWithBreak;
+}
+
+double TBlockTextReader::ReadFraction() const
+{
+    if (!FOpen || FFileSize <= 0 || FFileSize == UnknownSize)
+        return -1;
+    const qint64 blockEnd = FileOffsetOf(FBufferPos);
+    const double inBlock = FLines.isEmpty() ? 1.0 : double(FLineIndex) / double(FLines.size());
+    return std::clamp((double(FBlockStart) + double(blockEnd - FBlockStart) * inBlock) / double(FFileSize), 0.0, 1.0);
 }
 
 void TBlockTextReader::ReadLine()

@@ -26,7 +26,8 @@ public:
     QString FilteredValue(int index) const override { return FInner->FilteredValue(index); }
     int RowCount() const override { return FInner->RowCount(); }
     int ColumnCount() const override { return FInner->ColumnCount(); }
-    bool RowCountUnknown() const override { return false; }
+    bool RowCountUnknown() const override { return FInner->RowCountUnknown(); }
+    double ReadFraction() const override { return FInner->ReadFraction(); }
     QString SourceText() const override { return FInner->SourceText(); }
     QString BadFileName() const override { return FInner->BadFileName(); }
     QStringList ReadNotes() const override { return FInner->ReadNotes(); }

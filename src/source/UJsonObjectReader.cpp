@@ -181,35 +181,73 @@ std::unique_ptr<TJsonObjectReader> TJsonObjectReader::CreateForFile(const QStrin
 TOneLineJsonObjectReader::TOneLineJsonObjectReader(const QString& fileName) : TJsonObjectReader(fileName)
 {
     OpenBlockReader(FReader, fileName);
-    CountObjects();
     ReadNextObject();
     FFirstValue = ParseObjectText();
 }
 
 void TOneLineJsonObjectReader::CountObjects()
 {
-    FObjectCount = TJsonObjectCountCache::Instance().Get(QStringLiteral("lines"), FFileName,
-                                                         [&] { return CountJsonLineRecords(FFileName); });
+    FCount = TJsonObjectCountCache::Instance().Get(QStringLiteral("lines"), FFileName,
+                                                   [&] { return CountJsonLineRecords(FFileName); });
+    FCountKnown = true;
     Rewind();
+}
+
+int TOneLineJsonObjectReader::ObjectCount() const
+{
+    if (!FCountKnown) {
+        FCount = TJsonObjectCountCache::Instance().Get(QStringLiteral("lines"), FFileName,
+                                                       [&] { return CountJsonLineRecords(FFileName); });
+        FCountKnown = true;
+    }
+    return FCount;
+}
+
+bool TOneLineJsonObjectReader::HasMoreObjects()
+{
+    return FCountKnown ? FObjectIndex < FCount : ReadAhead();
 }
 
 void TOneLineJsonObjectReader::Rewind()
 {
     TJsonObjectReader::Rewind();
     FReader.ResetReading();
+    FHasAhead = false;
+    FAhead.clear();
+    FObjectLine = 0;
 }
 
-void TOneLineJsonObjectReader::ReadNextObject()
+bool TOneLineJsonObjectReader::ReadAhead()
 {
+    if (FHasAhead)
+        return true;
     // A blank line is no record; "#" lines are comments before the first one.
-    FObjectText.clear();
     while (FReader.HasMoreLines()) {
         FReader.ReadLine();
         QString line = TrimBlanks(FReader.CurrentLine());
         if (line.isEmpty() || (FObjectIndex == 0 && line.startsWith(u'#')))
             continue;
-        FObjectText = std::move(line);
-        break;
+        FAhead = std::move(line);
+        FAheadLine = FReader.LineNumber();
+        FHasAhead = true;
+        return true;
+    }
+    if (!FCountKnown) {
+        FCount = FObjectIndex;
+        FCountKnown = true;
+    }
+    return false;
+}
+
+void TOneLineJsonObjectReader::ReadNextObject()
+{
+    if (ReadAhead()) {
+        FObjectText = std::move(FAhead);
+        FHasAhead = false;
+        FObjectLine = FAheadLine;
+    } else {
+        FObjectText.clear();
+        FObjectLine = FReader.LineNumber();
     }
     ++FObjectIndex;
 }
