@@ -109,6 +109,10 @@ def main():
         i = ratios(runs, form, rows, "ambertide-import", "ambertide", "wall")
         if i:
             goal(f"{name}: import= within 1.05x of the session", f"{median(i):.3f}x the session", median(i) <= 1.05)
+        b = ratios(runs, form, rows, "ambertide", "ambertide-base", "wall")
+        if b:
+            c = median(ratios(runs, form, rows, "ambertide", "ambertide-base", "cpu"))
+            goal(f"{name}: this build against the base build", f"{median(b):.2f}x wall, {c:.2f}x cpu", None)
         if s and s["peak"] is not None:
             goal(f"{name}, {rows:,} records: peak memory under 100 MiB", f"{s['peak']:.0f} MiB", s["peak"] < 100)
     if args.machine:
