@@ -160,6 +160,10 @@ std::unique_ptr<TJsonValue> TJsonObjectReader::ParseObjectText() const
 
 void TJsonObjectReader::GotoObject(int n)
 {
+    // Already there (a row window's first row, found before the run goes
+    // there): reading the file again up to it would give the same object.
+    if (n >= 0 && n == FObjectIndex - 1 && CanPosition())
+        return;
     Rewind();
     for (int i = 0; i <= n; ++i)
         ReadNextObject();
@@ -187,9 +191,7 @@ TOneLineJsonObjectReader::TOneLineJsonObjectReader(const QString& fileName) : TJ
 
 void TOneLineJsonObjectReader::CountObjects()
 {
-    FCount = TJsonObjectCountCache::Instance().Get(QStringLiteral("lines"), FFileName,
-                                                   [&] { return CountJsonLineRecords(FFileName); });
-    FCountKnown = true;
+    ObjectCount();
     Rewind();
 }
 
