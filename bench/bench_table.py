@@ -95,8 +95,6 @@ def main():
         print(f"  {text:<58} {figure:<22} {'-' if passed is None else 'met' if passed else 'MISSED'}")
 
     for form, rows in groups:
-        if rows != max(r for f, r in groups if f == form):
-            continue
         name = names.get(form, form)
         a = ratios(runs, form, rows, "ambertide", "duckdb", "wall")
         if a:
