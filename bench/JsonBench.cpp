@@ -141,7 +141,8 @@ void BM_JsonReaderRows(benchmark::State& state)
         reader.Open();
         const int columns = reader.ColumnCount();
         reader.GotoIndex(1);
-        while (reader.HasNext() && reader.RowIndex() <= reader.RowCount()) {
+        // Like the run: JSON lines are read to their end, not counted first.
+        while (reader.HasNext()) {
             for (int i = 0; i < columns; ++i)
                 chars += reader.FilteredValue(i).size();
             reader.Next();

@@ -5,7 +5,11 @@
  * value rule of Ambertide is applied; the figure says how far below the
  * program's own time the file and SQLite alone go.
  *
- *   c_floor DB FILE.jsonl COLUMNS
+ *   c_floor DB FILE.jsonl COLUMNS [ROWS_PER_COMMIT [CHECKPOINT_PAGES]]
+ *
+ * The two options measure the writer's choices on SQLite's own work: rows
+ * per transaction (default 1,000) and the WAL size in pages at which SQLite
+ * checkpoints (default SQLite's own, 1,000).
  *
  * The table "records" must exist with COLUMNS columns; values beyond them are
  * dropped, missing ones are NULL.
@@ -90,11 +94,12 @@ static int bind_line(sqlite3_stmt* insert, char* p, int columns)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        fprintf(stderr, "usage: c_floor DB FILE.jsonl COLUMNS\n");
+    if (argc < 4 || argc > 6) {
+        fprintf(stderr, "usage: c_floor DB FILE.jsonl COLUMNS [ROWS_PER_COMMIT [CHECKPOINT_PAGES]]\n");
         return 2;
     }
     const int columns = atoi(argv[3]);
+    const long block = argc > 4 && atol(argv[4]) > 0 ? atol(argv[4]) : 1000;
     FILE* in = fopen(argv[2], "rb");
     if (!in) {
         perror(argv[2]);
@@ -104,6 +109,8 @@ int main(int argc, char** argv)
     if (sqlite3_open(argv[1], &db) != SQLITE_OK)
         die(db, "open");
     exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    if (argc > 5)
+        sqlite3_wal_autocheckpoint(db, atoi(argv[5]));
 
     char sql[4096] = "insert into records values (?";
     for (int i = 1; i < columns; ++i)
@@ -126,7 +133,7 @@ int main(int argc, char** argv)
         if (sqlite3_step(insert) != SQLITE_DONE)
             die(db, "insert");
         sqlite3_reset(insert);
-        if (++rows % 1000 == 0)
+        if (++rows % block == 0)
             exec(db, "COMMIT; BEGIN");
     }
     exec(db, "COMMIT");

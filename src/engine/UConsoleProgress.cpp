@@ -46,7 +46,7 @@ void TConsoleProgress::Check(const TConvertStatus& status)
     FStride = std::max(1, (rows - FRowsShown) / ChecksPerInterval);
     FCountdown = FStride;
     FRowsShown = rows;
-    TConsole::Progress(Line(FItem, rows, status.ErrorCount, status.TotalRows, static_cast<double>(now - FStart)));
+    TConsole::Progress(Line(FItem, rows, status.ErrorCount, status.EstimatedTotal(), static_cast<double>(now - FStart)));
 }
 
 void TConsoleProgress::Finish()

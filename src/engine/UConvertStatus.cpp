@@ -2,8 +2,10 @@
 
 #include "USteadyClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 void TConvertStatus::Reset()
 {
@@ -33,8 +35,23 @@ double TConvertStatus::ElapsedTime() const
 
 void TConvertStatus::SettleTotal()
 {
+    if (TotalRows < 0) {
+        TotalRows = ConvertedRows + ErrorCount;
+        return;
+    }
     if (ConvertedRows != TotalRows && ErrorCount == 0)
         TotalRows = ConvertedRows;
+}
+
+int TConvertStatus::EstimatedTotal() const
+{
+    if (TotalRows >= 0)
+        return TotalRows;
+    const double fraction = ReadFraction ? ReadFraction() : -1;
+    const int rows = ConvertedRows + ErrorCount;
+    if (fraction <= 0 || rows <= 0)
+        return -1;
+    return int(std::clamp(std::llround(rows / fraction), qint64(rows), qint64(std::numeric_limits<int>::max())));
 }
 
 double TConvertStatus::Now()

@@ -27,6 +27,9 @@ public:
     QString ErrorMessage;
     QString SourceDesc;
     QString TargetDesc;
+    // The share of the source read (0 to 1, -1 for none), asked while
+    // TotalRows is unknown; null when the converter gives none.
+    std::function<double()> ReadFraction;
 
     // Counters and texts of the previous run cleared, clock started, OnStart.
     // TotalRows and the two descriptions stay.
@@ -35,8 +38,12 @@ public:
     void Finish();
     double ElapsedTime() const;
     // When no row was rejected, the total becomes what was really converted
-    // (the announced total may have been an estimate).
+    // (the announced total may have been an estimate); an unknown total
+    // becomes the rows read. Only for a run that read its source to the end.
     void SettleTotal();
+    // TotalRows, or while it is unknown the rows done so far scaled by the
+    // share of the source read; -1 when neither is there.
+    int EstimatedTotal() const;
 
     void FireError() { Fire(OnError); }
     void FireStop() { Fire(OnStop); }

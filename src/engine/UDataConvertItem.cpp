@@ -95,7 +95,8 @@ void TDataConvertItem::ConfigDataReaderWithConvertRowsSelectOptions()
 {
     if (!RowsSelectOptions || RowsSelectOptions->LoadRowsType().toLower() != QLatin1String("part"))
         return;
-    CheckSkipRows(FDataReader->RowCount());
+    if (!FDataReader->RowCountUnknown())
+        CheckSkipRows(FDataReader->RowCount());
     FPartRowReader = std::make_unique<TPartRowDataReader>(FDataReader, RowsSelectOptions->SkipRows() + 1,
                                                           RowsSelectOptions->LoadRows());
     FDataReader = FPartRowReader.get();
@@ -105,9 +106,19 @@ void TDataConvertItem::DoAfterDataReaderOpen()
 {
     FBadFileCreator.Setup(FDataReader);
     // A reader counts its rows only when opened; the skip count is checked
-    // again against the real count.
-    if (FPartRowReader)
-        CheckSkipRows(FPartRowReader->Inner()->RowCount());
+    // again against the real count. A reader that does not know its count
+    // goes to the first row of the window instead: when there is none, the
+    // count is known.
+    if (FPartRowReader) {
+        TDataReader* inner = FPartRowReader->Inner();
+        if (inner->RowCountUnknown()) {
+            inner->GotoIndex(RowsSelectOptions->SkipRows() + 1);
+            if (!inner->HasNext())
+                CheckSkipRows(inner->RowCount());
+        } else {
+            CheckSkipRows(inner->RowCount());
+        }
+    }
 
     const int readColumns = FDataReader->ColumnCount();
     const int writeColumns = FDataWriter->ColumnCount();

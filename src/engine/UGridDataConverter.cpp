@@ -116,7 +116,16 @@ void TGridDataConverter::Init()
 
 void TGridDataConverter::CalcTotalRows()
 {
-    Status().TotalRows = FDataReader->RowCount();
+    // An unknown count is not asked for (that would cost a pass over the
+    // source); the progress estimates the total from the share read.
+    const TDataReader* reader = FDataReader;
+    if (reader->RowCountUnknown()) {
+        Status().TotalRows = -1;
+        Status().ReadFraction = [reader] { return reader->ReadFraction(); };
+    } else {
+        Status().TotalRows = reader->RowCount();
+        Status().ReadFraction = nullptr;
+    }
     TLog::Global().Debug(QStringLiteral("CalcTotalRows: ") + QString::number(Status().TotalRows));
 }
 
@@ -149,7 +158,7 @@ void TGridDataConverter::StartConvert()
         FRowsSinceTaken = 0;
         FQueued = WriterThreadAllowed() && FDataWriter->StartQueue();
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert DataReader.GotoIndex"));
-        if (!FDataReader->RowCountUnknown() && FDataReader->RowCount() > 0)
+        if (FDataReader->RowCountUnknown() || FDataReader->RowCount() > 0)
             FDataReader->GotoIndex(1);
         log.Debug(QStringLiteral("TGridDataConverter.StartConvert Done"));
     } catch (const std::exception& e) {
@@ -214,6 +223,7 @@ void TGridDataConverter::LogStageTimes()
 
 void TGridDataConverter::Cleanup()
 {
+    Status().ReadFraction = nullptr;  // it asks the reader, which closes now
     if (FBadFileCreator)
         FBadFileCreator->Finish();
     if (FDataReader)

@@ -70,7 +70,7 @@ void TIterativeConverter::StartConvert()
 
 void TIterativeConverter::EndConvert()
 {
-    if (!FStopped)
+    if (!FStopped && !FEndedEarly)
         FStatus.SettleTotal();
     FStatus.Finish();
 }

@@ -30,6 +30,9 @@ void TProgressConvertOutputer::HandleError(TConvertStatus& status)
 
 int TProgressConvertOutputer::ProgressInterval(int totalRows)
 {
+    // An unknown total is a source read to its end, most often a large one.
+    if (totalRows < 0)
+        return UnknownTotalInterval;
     if (totalRows < 100)
         return 1;
     if (totalRows <= 10000)
@@ -56,7 +59,11 @@ int RowsDone(const TConvertStatus& status)
 
 void TProgressConvertOutputer::HandleProgress(TConvertStatus& status)
 {
-    FMonitor.Progress(RowsDone(status));
+    const int done = RowsDone(status);
+    // The estimate is taken at the monitor's steps only: it asks the reader.
+    if (status.TotalRows < 0 && done % UnknownTotalInterval == 0)
+        FMonitor.SetTotal(status.EstimatedTotal());
+    FMonitor.Progress(done);
 }
 
 void TProgressConvertOutputer::HandleEnd(TConvertStatus& status)

@@ -21,8 +21,9 @@ public:
 
     TGUIProgressMonitor& Monitor() { return FMonitor; }
     // Every record below 100 rows, about a hundred steps up to 10,000, every
-    // 100th record above.
+    // 100th record above and when the total is unknown.
     static int ProgressInterval(int totalRows);
+    static constexpr int UnknownTotalInterval = 100;
 
 private:
     TGUIProgressMonitor FMonitor;

@@ -128,18 +128,16 @@ void TColumnProfile::AddString(QStringView text)
     }
     ShapeOf(text, FShape);
     auto it = FFormatOfShape.constFind(FShape);
-    QString format;
-    if (it != FFormatOfShape.cend()) {
-        format = *it;
-    } else {
+    if (it == FFormatOfShape.cend()) {
         if (FFormatOfShape.size() >= MaxShapes) {
             FAllDates = false;
             return;
         }
-        format = FParser->DetectRawFormat(text.toString());
-        FFormatOfShape.insert(FShape, format);
+        QString detected = FParser->DetectRawFormat(text.toString());
+        it = FFormatOfShape.insert(FShape, IsDateFormat(detected) ? detected : QString());
     }
-    if (!IsDateFormat(format)) {
+    const QString& format = *it;
+    if (format.isEmpty()) {
         FAllDates = false;
         return;
     }

@@ -75,7 +75,9 @@ private:
     bool FWordyDate = false;
     bool FMixedDateForms = false;
     QString FDateFormat;
-    QHash<QString, QString> FFormatOfShape;  // digits as '9': the same shape, the same format
+    // Digits as '9': the same shape, the same format; "" for a shape that is
+    // no date (decided once per shape, not per value).
+    QHash<QString, QString> FFormatOfShape;
     QString FShape;                          // the last value's shape
 };
 

@@ -159,6 +159,7 @@ void TBlockTextReader::ResetReading()
     FCurrentLine.clear();
     FCurrentBytes = QByteArrayView();
     FLineNumber = 0;
+    FBlockStart = FStartPosition;
     FFirstBlock = FStartPosition == 0;
     if (!FOpen)
         return;
@@ -267,6 +268,7 @@ void TBlockTextReader::LoadBlock()
         FDecoded.resize(space);
     const QChar* decodedEnd = FDecoder.appendToBuffer(FDecoded.data(), bytes);
     const QStringView text(FDecoded.constData(), decodedEnd - FDecoded.constData());
+    FBlockStart = FileOffsetOf(FBufferPos);
     FBufferPos = cut;
 
     // A CR LF pair split by the cut ends one line, not two.
@@ -297,6 +299,15 @@ void TBlockTextReader::LoadBlock()
     FLines = std::move(lines);
     FLineIndex = 0;
     FPartial = !endsWithBreak;
+}
+
+double TBlockTextReader::ReadFraction() const
+{
+    if (!FOpen || FFileSize <= 0 || FFileSize == UnknownSize)
+        return -1;
+    const qint64 blockEnd = FileOffsetOf(FBufferPos);
+    const double inBlock = FLines.isEmpty() ? 1.0 : double(FLineIndex) / double(FLines.size());
+    return std::clamp((double(FBlockStart) + double(blockEnd - FBlockStart) * inBlock) / double(FFileSize), 0.0, 1.0);
 }
 
 void TBlockTextReader::ReadLine()

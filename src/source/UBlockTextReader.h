@@ -63,6 +63,9 @@ public:
     QByteArrayView CurrentLineBytes() const { return FCurrentBytes; }
     // Lines read since the start or the last ResetReading.
     qint64 LineNumber() const { return FLineNumber; }
+    // The share of the file's bytes handed out as lines (0 to 1), within a
+    // block in proportion to its lines; -1 while the size is unknown.
+    double ReadFraction() const;
 
     const QString& FileName() const { return FFileName; }
     const QByteArray& Bom() const { return FBom; }
@@ -77,6 +80,11 @@ private:
     // Bytes [FBufferPos, end) of FBuffer hold at least wanted bytes, or the rest of the file.
     void FillBuffer(qint64 wanted = BlockSize);
     qsizetype BlockCut(qsizetype windowEnd, bool& partial) const;
+    // The file offset of FBuffer's byte at bufferPos.
+    qint64 FileOffsetOf(qsizetype bufferPos) const
+    {
+        return FInMemory ? bufferPos : FFilePos - FBuffer.size() + bufferPos;
+    }
 
     QString FFileName;
     QByteArray FBom;
@@ -97,6 +105,7 @@ private:
     qint64 FFilePos = 0;         // file offset of the next byte to read from disk
     bool FFirstBlock = true;
     bool FPendingCR = false;     // the last block ended with CR: a leading LF closes no new line
+    qint64 FBlockStart = 0;      // file offset of the block FLines came from
 
     // Blocks are decoded into one reused buffer; a fresh 8 MiB string per
     // block cost a third of the reading time in page faults.

@@ -48,8 +48,12 @@ public:
     virtual bool FilteredUtf8(int index, TUtf8Text& text) const { return ColumnUtf8(index, text); }
     virtual int RowCount() const = 0;
     virtual int ColumnCount() const = 0;
-    // When true the engine reads until HasNext is false instead of RowCount rows.
+    // When true the engine reads until HasNext is false instead of RowCount
+    // rows, and RowCount may cost a pass over the source.
     virtual bool RowCountUnknown() const { return false; }
+    // The share of the source read so far (0 to 1), for a progress estimate
+    // while the row count is unknown; -1 when there is none.
+    virtual double ReadFraction() const { return -1; }
     // One line describing the source for status displays.
     virtual QString SourceText() const = 0;
     // The file that collects the rejected records of this source.

@@ -28,7 +28,8 @@ public:
     bool FilteredUtf8(int index, TUtf8Text& text) const override { return FInner->FilteredUtf8(index, text); }
     int RowCount() const override { return FInner->RowCount(); }
     int ColumnCount() const override { return FInner->ColumnCount(); }
-    bool RowCountUnknown() const override { return false; }
+    bool RowCountUnknown() const override { return FInner->RowCountUnknown(); }
+    double ReadFraction() const override { return FInner->ReadFraction(); }
     QString SourceText() const override { return FInner->SourceText(); }
     QString BadFileName() const override { return FInner->BadFileName(); }
     QStringList ReadNotes() const override { return FInner->ReadNotes(); }

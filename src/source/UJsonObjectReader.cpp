@@ -174,6 +174,10 @@ std::unique_ptr<TJsonValue> TJsonObjectReader::ParseObjectText() const
 
 void TJsonObjectReader::GotoObject(int n)
 {
+    // Already there (a row window's first row, found before the run goes
+    // there): reading the file again up to it would give the same object.
+    if (n >= 0 && n == FObjectIndex - 1 && CanPosition())
+        return;
     Rewind();
     for (int i = 0; i <= n; ++i)
         ReadNextObject();
@@ -195,30 +199,45 @@ std::unique_ptr<TJsonObjectReader> TJsonObjectReader::CreateForFile(const QStrin
 TOneLineJsonObjectReader::TOneLineJsonObjectReader(const QString& fileName) : TJsonObjectReader(fileName)
 {
     OpenBlockReader(FReader, fileName);
-    CountObjects();
     ReadNextObject();
     FFirstValue = ParseObjectText();
 }
 
 void TOneLineJsonObjectReader::CountObjects()
 {
-    FObjectCount = TJsonObjectCountCache::Instance().Get(QStringLiteral("lines"), FFileName,
-                                                         [&] { return CountJsonLineRecords(FFileName); });
+    ObjectCount();
     Rewind();
+}
+
+int TOneLineJsonObjectReader::ObjectCount() const
+{
+    if (!FCountKnown) {
+        FCount = TJsonObjectCountCache::Instance().Get(QStringLiteral("lines"), FFileName,
+                                                       [&] { return CountJsonLineRecords(FFileName); });
+        FCountKnown = true;
+    }
+    return FCount;
+}
+
+bool TOneLineJsonObjectReader::HasMoreObjects()
+{
+    return FCountKnown ? FObjectIndex < FCount : ReadAhead();
 }
 
 void TOneLineJsonObjectReader::Rewind()
 {
     TJsonObjectReader::Rewind();
     FReader.ResetReading();
+    FHasAhead = false;
+    FAhead.clear();
+    FObjectLine = 0;
 }
 
-void TOneLineJsonObjectReader::ReadNextObject()
+bool TOneLineJsonObjectReader::ReadAhead()
 {
+    if (FHasAhead)
+        return true;
     // A blank line is no record; "#" lines are comments before the first one.
-    FObjectText.clear();
-    FObjectBytes = QByteArrayView();
-    FTextPending = false;
     if (FReader.IsUtf8()) {
         // Blanks are the bytes up to the space, as TrimBlanks takes them.
         while (FReader.HasMoreLines()) {
@@ -230,20 +249,50 @@ void TOneLineJsonObjectReader::ReadNextObject()
                 line.chop(1);
             if (line.isEmpty() || (FObjectIndex == 0 && line.front() == '#'))
                 continue;
-            FObjectBytes = line;
-            FTextPending = true;
-            break;
+            // A copy: reading ahead must leave the current record's bytes as they are.
+            FAheadBytes.resize(line.size());
+            std::memcpy(FAheadBytes.data(), line.data(), size_t(line.size()));
+            FAheadLine = FReader.LineNumber();
+            FHasAhead = true;
+            return true;
         }
-        ++FObjectIndex;
-        return;
+    } else {
+        while (FReader.HasMoreLines()) {
+            FReader.ReadLine();
+            QString line = TrimBlanks(FReader.CurrentLine());
+            if (line.isEmpty() || (FObjectIndex == 0 && line.startsWith(u'#')))
+                continue;
+            FAhead = std::move(line);
+            FAheadLine = FReader.LineNumber();
+            FHasAhead = true;
+            return true;
+        }
     }
-    while (FReader.HasMoreLines()) {
-        FReader.ReadLine();
-        QString line = TrimBlanks(FReader.CurrentLine());
-        if (line.isEmpty() || (FObjectIndex == 0 && line.startsWith(u'#')))
-            continue;
-        FObjectText = std::move(line);
-        break;
+    if (!FCountKnown) {
+        FCount = FObjectIndex;
+        FCountKnown = true;
+    }
+    return false;
+}
+
+void TOneLineJsonObjectReader::ReadNextObject()
+{
+    FObjectText.clear();
+    FObjectBytes = QByteArrayView();
+    FTextPending = false;
+    if (ReadAhead()) {
+        if (FReader.IsUtf8()) {
+            // The two buffers take turns, so that steady reading allocates nothing.
+            std::swap(FObjectOwned, FAheadBytes);
+            FObjectBytes = FObjectOwned;
+            FTextPending = true;
+        } else {
+            FObjectText = std::move(FAhead);
+        }
+        FHasAhead = false;
+        FObjectLine = FAheadLine;
+    } else {
+        FObjectLine = FReader.LineNumber();
     }
     ++FObjectIndex;
 }

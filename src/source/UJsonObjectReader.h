@@ -23,6 +23,10 @@ public:
 
     // Sets ObjectCount, then rewinds.
     virtual void CountObjects() = 0;
+    // Whether ObjectCount is there without a pass over the file.
+    virtual bool ObjectCountKnown() const { return true; }
+    // The share of the file's bytes read so far (0 to 1); -1 when not known.
+    virtual double ReadFraction() const { return -1; }
     // The line number used in error messages.
     virtual int CurrentLineNumber() const = 0;
     // True when objects are read one by one from the file.
@@ -34,10 +38,10 @@ public:
 
     // Makes the object with 0-based index n current.
     void GotoObject(int n);
-    bool HasMoreObjects() const { return FObjectIndex < FObjectCount; }
+    virtual bool HasMoreObjects() { return FObjectIndex < FObjectCount; }
 
     const QString& FileName() const { return FFileName; }
-    int ObjectCount() const { return FObjectCount; }
+    virtual int ObjectCount() const { return FObjectCount; }
     int ObjectIndex() const { return FObjectIndex; }
     const QString& ObjectText() const;
     // The current object's text as the file's UTF-8 bytes, when the reader
@@ -68,17 +72,37 @@ protected:
 
 // One object per line. Blank lines are not records; "#" lines before the first
 // record are comments.
+//
+// The objects are not counted when the file is opened: a run reads until
+// HasMoreObjects, which looks one record ahead, says no more, and then knows
+// the count. ObjectCount before that counts the file in a pass of its own.
 class TOneLineJsonObjectReader : public TJsonObjectReader {
 public:
     explicit TOneLineJsonObjectReader(const QString& fileName);
     void CountObjects() override;
-    int CurrentLineNumber() const override { return int(FReader.LineNumber()); }
+    bool ObjectCountKnown() const override { return FCountKnown; }
+    int ObjectCount() const override;
+    double ReadFraction() const override { return FReader.ReadFraction(); }
+    bool HasMoreObjects() override;
+    int CurrentLineNumber() const override { return int(FObjectLine); }
     bool CanPosition() const override { return true; }
     void Rewind() override;
     void ReadNextObject() override;
 
 private:
+    // Reads the next record line into FAhead unless it holds one; false at
+    // the end of the file, where the count becomes known.
+    bool ReadAhead();
+
     TBlockTextReader FReader;
+    QString FAhead;
+    QByteArray FAheadBytes;   // the next record of a UTF-8 file
+    QByteArray FObjectOwned;  // the current one, which FObjectBytes shows
+    qint64 FAheadLine = 0;
+    bool FHasAhead = false;
+    qint64 FObjectLine = 0;
+    mutable bool FCountKnown = false;
+    mutable int FCount = 0;
 };
 
 // Pretty-printed objects, each from a "{" line to a "}" (or "},") line.

@@ -159,6 +159,7 @@ void TJsonReader::Open()
     LogFileInfo();
     FCurrentRow = 0;
     FRowCount = 0;
+    FRowLimit = 0;
     FColumnNames.clear();
     FTopItemNames.clear();
     FColumnSlot.clear();
@@ -183,9 +184,10 @@ void TJsonReader::Open()
     if (IsArrayOfScalars(FDataValue))
         FScalarColumn = FDataItemName.isEmpty() || IsRootSegment(FDataItemName) ? ScalarColumn : FDataItemName;
     FStreamedRows = IsArrayOfObjects(FDataValue) ? dynamic_cast<const TJsonStreamedArray*>(FDataValue) : nullptr;
-    if (FRowCount <= 0)
+    if (!HasRow(0))
         return;
     BuildColumns();
+    RefreshRowLimit();  // the column sample read ahead
     BuildTopItemNames();
     LoadRowValues();
 }
@@ -266,9 +268,18 @@ void TJsonReader::CountRows()
     if (IsArrayOfObjects(FDataValue) || IsArrayOfScalars(FDataValue) || IsEmptyArray(FDataValue))
         FRowCount = FDataValue->ElementCount();
     else if (IsObjectStream())
-        FRowCount = FObjectReader->ObjectCount();
+        FRowCount = FObjectReader->ObjectCountKnown() ? FObjectReader->ObjectCount() : -1;
     else
         FRowCount = 1;
+    RefreshRowLimit();
+}
+
+void TJsonReader::RefreshRowLimit()
+{
+    if (FRowCount >= 0)
+        FRowLimit = FRowCount;
+    else
+        FRowLimit = FObjectReader->ObjectCountKnown() ? FObjectReader->ObjectCount() : FObjectReader->ObjectIndex();
 }
 
 void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int budget, TJsonNameList& names) const
@@ -390,12 +401,11 @@ void TJsonReader::SampleLaterObjects(TJsonNameList& names)
 {
     if (!IsObjectStream() || !FObjectReader->CanPosition() || KindOf(FDataValue) != TJsonValueKind::Object)
         return;
-    const int sample = std::min(FObjectReader->ObjectCount(), ColumnSampleObjects);
     QSet<QString> seen;
     for (const QString& name : names.Names)
         seen.insert(name.toCaseFolded());
     try {
-        for (int k = 1; k < sample; ++k) {
+        for (int k = 1; k < ColumnSampleObjects && FObjectReader->HasMoreObjects(); ++k) {
             FObjectReader->ReadNextObject();
             const auto object = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
             if (KindOf(object.get()) != TJsonValueKind::Object)
@@ -531,6 +541,12 @@ void TJsonReader::GotoIndex(int index)
     FCurrentRow = index - 1;
     if (IsObjectStream()) {
         FObjectReader->GotoObject(index - 1);
+        RefreshRowLimit();
+        // Past the last record (found only now when the count is unknown): no row.
+        if (!HasRow(FCurrentRow)) {
+            ++FRowStamp;
+            return;
+        }
         if (FObjectReader->CanPosition())
             ParseCurrentObject();
     }
@@ -542,7 +558,8 @@ void TJsonReader::Next()
     ++FCurrentRow;
     if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
-        if (FScanPlainRecords && FCurrentRow < FRowCount && ScanObject()) {
+        RefreshRowLimit();
+        if (FScanPlainRecords && HasRow(FCurrentRow) && ScanObject()) {
             // The tree of an earlier record is no longer the current one.
             FParsedValue.reset();
             FDataValue = nullptr;
@@ -559,8 +576,10 @@ void TJsonReader::Next()
             FDataValue = nullptr;
             throw Exception(message);
         }
+    } else if (FRowCount < 0) {
+        RefreshRowLimit();  // the end: the count is known now
     }
-    if (FCurrentRow < FRowCount)
+    if (HasRow(FCurrentRow))
         LoadRowValues();
     else
         ++FRowStamp;  // no value is the current row's
@@ -640,10 +659,10 @@ bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const std::string& pr
 
 QString TJsonReader::ColumnValueNoFileName(int index) const
 {
-    if (FCurrentRow > FRowCount - 1)
+    if (!HasRow(FCurrentRow))
         throw Exception(QStringLiteral("TJsonReader.ColumnValueNoFileName row index %1 out of range, should little than %2")
                             .arg(FCurrentRow)
-                            .arg(FRowCount));
+                            .arg(FRowLimit));
     if (index < 0 || size_t(index) >= FColumnSlot.size())
         RaiseColumnIndexError(index);
     const size_t slot = size_t(FColumnSlot[size_t(index)]);

@@ -49,8 +49,16 @@ public:
     void Open() override;
     void Close() override {}
     int RowIndex() const override { return FCurrentRow + 1; }
-    int RowCount() const override { return FRowCount; }
-    bool HasNext() override { return FCurrentRow < FRowCount; }
+    // Records of JSON lines are not counted when the file is opened: the
+    // count is known once a read met the end, and RowCount before that
+    // counts them in a pass of its own.
+    int RowCount() const override { return FRowCount >= 0 ? FRowCount : FObjectReader->ObjectCount(); }
+    bool RowCountUnknown() const override { return FRowCount < 0 && !FObjectReader->ObjectCountKnown(); }
+    double ReadFraction() const override { return FObjectReader ? FObjectReader->ReadFraction() : -1; }
+    bool HasNext() override { return HasRow(FCurrentRow); }
+    // The debug log describes the file without its line count: that would
+    // cost a pass over the file before the run's own.
+    bool CountsLines() const override { return false; }
     void GotoIndex(int index) override;
     void Next() override;
 
@@ -100,6 +108,11 @@ protected:
 
 private:
     void CountRows();
+    // Whether 0-based row exists, as far as the records read so far tell
+    // while the count is unknown (the current row and those before it).
+    bool HasRow(int row) const { return row < FRowLimit; }
+    // FRowLimit after the object reader moved.
+    void RefreshRowLimit();
     void BuildColumns();
     // Appends a column and its slot; returns the slot.
     int AddColumn(const QString& name);
@@ -153,7 +166,8 @@ private:
     QString FScalarColumn;  // the data item is an array of scalars: a row each, in this one column
     QByteArray FRecordUtf8;  // a record of a file read decoded, encoded again for the scanner
     QString FObservedText;
-    int FRowCount = 0;
+    int FRowCount = 0;  // -1: the object reader's, known or not
+    int FRowLimit = 0;  // rows known to exist: the count, or the records read while it is unknown
     QStringList FTopItemNames;
     int FCurrentRow = 0;
     std::shared_ptr<TJsonObjectReader> FObjectReader;

@@ -21,6 +21,8 @@ int TPartRowDataReader::RowIndex() const
 void TPartRowDataReader::GotoIndex(int index)
 {
     FInner->GotoIndex(ClampToInt(qint64(index) + FFirstRow - 1));
+    if (index == 1)
+        FStartFraction = std::max(FInner->ReadFraction(), 0.0);
 }
 
 int TPartRowDataReader::RowCount() const
@@ -33,5 +35,15 @@ int TPartRowDataReader::RowCount() const
 bool TPartRowDataReader::HasNext()
 {
     const int index = RowIndex();
-    return index >= 1 && index <= RowCount() && FInner->HasNext();
+    // An unknown count is not asked for: the inner reader's end ends the window.
+    const int last = FInner->RowCountUnknown() ? FMaxRows : RowCount();
+    return index >= 1 && index <= last && FInner->HasNext();
+}
+
+double TPartRowDataReader::ReadFraction() const
+{
+    const double inner = FInner->ReadFraction();
+    const double bytes = inner < 0 || FStartFraction >= 1 ? -1 : (inner - FStartFraction) / (1 - FStartFraction);
+    const double rows = FMaxRows > 0 ? double(RowIndex() - 1) / FMaxRows : -1;
+    return std::clamp(std::max(bytes, rows), -1.0, 1.0);
 }

@@ -214,6 +214,40 @@ TEST_F(TConvertRunTest, SkipAndLoadRowsOverJsonLinesAndALocatedArray)
         }
 }
 
+// JSON lines beyond the column sample are not counted before the run: the
+// window and the skip check come from the run's own read.
+TEST_F(TConvertRunTest, RowWindowsOverJsonLinesThatAreNotCountedFirst)
+{
+    const struct {
+        const char* label;
+        int skipRows, loadRows;
+        QStringList ids;
+        QString failure;
+    } cases[] = {
+        {"window in the middle", 130, 5, Range(131, 135), {}},
+        {"window past the end", 240, 50, Range(241, 250), {}},
+        {"the last row alone", 249, 5, Range(250, 250), {}},
+        {"no row loaded", 10, 0, {}, {}},
+        {"every row skipped", 250, 5, {}, QStringLiteral("Error: Skip rows (250) >= Total rows (250)")},
+        {"more skipped than there are", 400, 5, {}, QStringLiteral("Error: Skip rows (400) >= Total rows (250)")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString table = QStringLiteral("w%1").arg(n);
+        CreateTable(table);
+        auto session = FileSession(WriteJson(QStringLiteral("w%1.json").arg(n++), JsonLines(250)), table);
+        session->RowsSelectOptions().SetLoadRowsType(QStringLiteral("Part"));
+        session->RowsSelectOptions().SetSkipRows(c.skipRows);
+        session->RowsSelectOptions().SetLoadRows(c.loadRows);
+        TRecordingOutputer out;
+        ASSERT_TRUE(Run(*session, out));
+        EXPECT_EQ(Ids(table), c.ids) << out.Lines.join(QLatin1Char('\n')).toStdString();
+        const int failed = out.Lines.indexOf(QStringLiteral("Convert Failed"));
+        EXPECT_EQ(failed >= 0 ? out.Lines.value(failed + 2) : QString(), c.failure);
+    }
+}
+
 TEST_F(TConvertRunTest, SkippingEveryRowFailsTheItem)
 {
     CreateTable();

@@ -72,7 +72,8 @@ struct TIntervalCase {
 
 TEST(ProgressConvertOutputer, ProgressIsShownOnMultiplesOfTheInterval)
 {
-    const TIntervalCase cases[] = {{99, 1}, {250, 3}, {10000, 100}, {10001, 100}, {50000, 100}, {-1, 1}};
+    // An unknown total is a source read to its end, most often a large one.
+    const TIntervalCase cases[] = {{99, 1}, {250, 3}, {10000, 100}, {10001, 100}, {50000, 100}, {-1, 100}};
     for (const TIntervalCase& c : cases) {
         SCOPED_TRACE(c.total);
         TRecordingBar bar;
@@ -84,7 +85,7 @@ TEST(ProgressConvertOutputer, ProgressIsShownOnMultiplesOfTheInterval)
         s.TotalRows = c.total;
         s.Reset();
         EXPECT_EQ(out.Monitor().Interval(), c.interval);
-        const int rows = c.total > 0 ? c.total : 50;
+        const int rows = c.total > 0 ? c.total : 250;
         bar.Updates = 0;
         for (int i = 1; i <= rows; ++i) {
             s.ConvertedRows = i;
@@ -116,6 +117,64 @@ TEST(ProgressConvertOutputer, ProgressTextsOfAKnownAndAnUnknownTotal)
     monitor.Finish(80);
     EXPECT_EQ(bar.Maximum(), 80);
     EXPECT_EQ(bar.Position(), 80);
+}
+
+// While the total is unknown, it is estimated from the share of the source
+// read: rows done / share, never below the rows done; without a share, none.
+TEST(ConvertStatus, AnUnknownTotalIsEstimatedFromTheShareRead)
+{
+    const struct {
+        const char* label;
+        int total;
+        double share;  // -2: no share function
+        int rows;
+        int estimate;
+    } cases[] = {
+        {"known total", 500, 0.5, 100, 500},
+        {"a quarter read", -1, 0.25, 100, 400},
+        {"share behind the rows", -1, 1.0, 100, 100},
+        {"nothing read yet", -1, 0.0, 0, -1},
+        {"no share", -1, -1, 100, -1},
+        {"no share function", -1, -2, 100, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TConvertStatus s;
+        s.TotalRows = c.total;
+        if (c.share > -2)
+            s.ReadFraction = [&c] { return c.share; };
+        s.ConvertedRows = c.rows;
+        EXPECT_EQ(s.EstimatedTotal(), c.estimate);
+    }
+    // A run that read its source to the end knows its total: the rows read.
+    TConvertStatus s;
+    s.TotalRows = -1;
+    s.ConvertedRows = 7;
+    s.ErrorCount = 2;
+    s.SettleTotal();
+    EXPECT_EQ(s.TotalRows, 9);
+}
+
+TEST(ProgressConvertOutputer, AnUnknownTotalShowsTheEstimate)
+{
+    TRecordingBar bar;
+    TRecordingLabel status, percent, notice;
+    TProgressConvertOutputer out;
+    out.Setup(&bar, &status, nullptr, &percent, &notice);
+    TConvertStatus s;
+    out.Attach(&s);
+    double share = 0.25;
+    s.TotalRows = -1;
+    s.ReadFraction = [&share] { return share; };
+    s.Reset();
+    s.ConvertedRows = 100;
+    s.FireProgress();
+    EXPECT_EQ(percent.Text(), QStringLiteral("25 %"));
+    EXPECT_TRUE(status.Text().startsWith(QStringLiteral("100 records / 400 records    Elapsed: "))) << status.Text().toStdString();
+    share = -1;
+    s.ConvertedRows = 200;
+    s.FireProgress();
+    EXPECT_TRUE(status.Text().startsWith(QStringLiteral("200 records / > 200 records"))) << status.Text().toStdString();
 }
 
 struct TEndCase {

@@ -19,7 +19,10 @@ namespace {
 class TTableReader : public TDataReader {
     AMBERTIDE_CLASS(TTableReader)
 public:
-    explicit TTableReader(int rows) : FRows(rows) { FHasColumnNames = true; }
+    explicit TTableReader(int rows, bool countUnknown = false) : FRows(rows), FCountUnknown(countUnknown)
+    {
+        FHasColumnNames = true;
+    }
     void Open() override { FRowIndex = 1; ++OpenCount; }
     void Close() override {}
     void GotoIndex(int index) override { FRowIndex = index; }
@@ -29,6 +32,7 @@ public:
     QString ColumnValue(int index) const override { return QStringLiteral("r%1c%2").arg(FRowIndex).arg(index); }
     QString FilteredValue(int index) const override { return ColumnValue(index) + QLatin1Char('!'); }
     int RowCount() const override { return FRows; }
+    bool RowCountUnknown() const override { return FCountUnknown; }
     int ColumnCount() const override { return 3; }
     QString SourceText() const override { return QStringLiteral("table"); }
     QString BadFileName() const override { return QStringLiteral("table_bad.txt"); }
@@ -37,18 +41,21 @@ public:
 
 private:
     int FRows;
+    bool FCountUnknown;
 };
 
 // The engine's loop: GotoIndex(1), then rows until HasNext is false or
-// RowIndex passes RowCount. Returns the first column's values.
+// RowIndex passes RowCount, which is not asked for while it is unknown.
+// Returns the first column's values.
 QStringList ConvertLoop(TDataReader& reader)
 {
     QStringList values;
     reader.Open();
-    const int rowCount = reader.RowCount();
-    if (rowCount > 0)
+    const bool unknown = reader.RowCountUnknown();
+    const int rowCount = unknown ? 0 : reader.RowCount();
+    if (unknown || rowCount > 0)
         reader.GotoIndex(1);
-    while (reader.HasNext() && reader.RowIndex() <= rowCount) {
+    while (reader.HasNext() && (unknown || reader.RowIndex() <= rowCount)) {
         values.append(reader.FilteredValue(0));
         reader.Next();
     }
@@ -70,18 +77,20 @@ TEST(PartRowDataReaderTest, SkipAndLimit)
         {"first row beyond the rows", 100, 150, 50, 0, nullptr},
         {"max rows 0", 100, 1, 0, 0, nullptr},
     };
-    for (const TRow& row : rows) {
-        SCOPED_TRACE(row.Name);
-        TTableReader inner(row.InnerRows);
-        TPartRowDataReader filter(&inner, row.FirstRow, row.MaxRows);
-        filter.Open();
-        EXPECT_EQ(filter.RowCount(), row.RowCount);
-        const QStringList values = ConvertLoop(filter);
-        EXPECT_EQ(values.size(), row.RowCount);
-        if (row.FirstValue) {
-            EXPECT_EQ(values.value(0), QString::fromLatin1(row.FirstValue));
+    for (const TRow& row : rows)
+        for (const bool countUnknown : {false, true}) {
+            SCOPED_TRACE(std::string(row.Name) + (countUnknown ? ", count unknown" : ""));
+            TTableReader inner(row.InnerRows, countUnknown);
+            TPartRowDataReader filter(&inner, row.FirstRow, row.MaxRows);
+            filter.Open();
+            EXPECT_EQ(filter.RowCountUnknown(), countUnknown);
+            EXPECT_EQ(filter.RowCount(), row.RowCount);
+            const QStringList values = ConvertLoop(filter);
+            EXPECT_EQ(values.size(), row.RowCount);
+            if (row.FirstValue) {
+                EXPECT_EQ(values.value(0), QString::fromLatin1(row.FirstValue));
+            }
         }
-    }
 }
 
 TEST(PartRowDataReaderTest, RowIndexCountsFromTheFirstRow)

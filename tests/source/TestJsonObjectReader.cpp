@@ -54,6 +54,14 @@ TEST(JsonObjectReader, PicksTheLayoutAndCountsObjects)
         SCOPED_TRACE(r.name);
         const QString path = dir.File(QStringLiteral("f%1.json").arg(n++));
         WriteFileText(path, r.text);
+        if (r.layout == u"lines") {
+            // JSON lines are not counted when opened: reading them to the end tells the count.
+            auto fresh = TJsonObjectReader::CreateForFile(path);
+            EXPECT_FALSE(fresh->ObjectCountKnown());
+            EXPECT_EQ(ObjectTexts(*fresh).size(), r.count);
+            EXPECT_TRUE(fresh->ObjectCountKnown());
+            EXPECT_EQ(fresh->ObjectCount(), r.count);
+        }
         auto reader = TJsonObjectReader::CreateForFile(path);
         EXPECT_EQ(LayoutOf(*reader), r.layout);
         EXPECT_EQ(reader->ObjectCount(), r.count);

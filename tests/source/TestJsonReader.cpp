@@ -12,16 +12,18 @@ struct TRun {
     QStringList Rows;  // values joined with "|"
 };
 
-// Reads like the converter: GotoIndex(1), then values and Next while rows remain.
+// Reads like the converter: GotoIndex(1), then values and Next while rows
+// remain; a count the reader does not know is not asked for.
 TRun ReadAll(TDataReader& reader)
 {
     TRun run;
     reader.Open();
     for (int i = 0; i < reader.ColumnCount(); ++i)
         run.Columns << reader.ColumnName(i);
-    if (reader.RowCount() > 0)
+    const bool unknown = reader.RowCountUnknown();
+    if (unknown || reader.RowCount() > 0)
         reader.GotoIndex(1);
-    while (reader.HasNext() && reader.RowIndex() <= reader.RowCount()) {
+    while (reader.HasNext() && (unknown || reader.RowIndex() <= reader.RowCount())) {
         QStringList values;
         for (int i = 0; i < reader.ColumnCount(); ++i)
             values << reader.FilteredValue(i);
@@ -152,6 +154,48 @@ TEST_F(JsonReaderTest, MembersBeyondTheSampleAreCounted)
               QStringList{"Member \"late\" is not a column: 2 records carried it and its values were not imported."});
     reader.Open();
     EXPECT_TRUE(reader.ReadNotes().isEmpty());
+}
+
+// Records of JSON lines beyond the column sample are not counted when the
+// file is opened: reading to the end tells the count, and a row window over
+// them stays exact.
+TEST_F(JsonReaderTest, JsonLinesAreCountedByTheirOwnRead)
+{
+    const struct {
+        const char* name;
+        QString head;  // before 150 records
+        QString tail;  // after them
+        int firstRow, maxRows;
+        int rows;
+        const char* first;
+    } rows[] = {
+        {"every record", "", "", 1, 1000, 150, "1"},
+        {"comments first, blank lines, no final line break", "# export\n\n", "\n\n{\"a\":151}", 1, 1000, 151, "1"},
+        {"a window in the middle", "", "", 101, 20, 20, "101"},
+        {"a window past the end", "", "", 141, 20, 10, "141"},
+        {"a window after the last record", "", "", 151, 20, 0, nullptr},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString text = r.head;
+        for (int i = 1; i <= 150; ++i)
+            text += QStringLiteral("{\"a\":%1}\n").arg(i);
+        text += r.tail;
+        TJsonReader reader;
+        reader.OpenFile(Write(QStringLiteral("c%1.json").arg(n++), text));
+        reader.Open();
+        EXPECT_TRUE(reader.RowCountUnknown());
+        TPartRowDataReader window(&reader, r.firstRow, r.maxRows);
+        EXPECT_TRUE(window.RowCountUnknown());
+        const TRun run = ReadAll(window);
+        EXPECT_EQ(run.Rows.size(), r.rows);
+        EXPECT_EQ(run.Rows.value(0), r.first ? QString::fromLatin1(r.first) : QString());
+        if (r.firstRow + r.maxRows > 151) {
+            EXPECT_FALSE(reader.RowCountUnknown());
+            EXPECT_EQ(reader.RowCount(), 150 + (r.tail.isEmpty() ? 0 : 1));
+        }
+    }
 }
 
 TEST_F(JsonReaderTest, FirstSegmentIndexPicksTheFileObject)
