@@ -44,6 +44,28 @@ void TDBWriteExecutor::CommitBlock(bool next)
     }
 }
 
+void TDBWriteExecutor::StoreWithChildren(const std::function<void()>& store)
+{
+    if (!FAfterRow) {
+        store();
+        return;
+    }
+    static const QString mark = QStringLiteral("record");
+    TUniConnection* connection = FQuery->Connection();
+    connection->Savepoint(mark);
+    try {
+        store();
+        FAfterRow();
+    } catch (const EStorageError&) {
+        throw;
+    } catch (const Exception&) {
+        connection->RollbackTo(mark);
+        connection->Release(mark);
+        throw;
+    }
+    connection->Release(mark);
+}
+
 void TDBWriteExecutor::Abort()
 {
     StopQueue();

@@ -29,6 +29,9 @@ public:
     // A new row begins; SetValue calls for it follow.
     virtual void NewRow() {}
 
+    // Runs after each row is stored, inside the row's own savepoint: the rows
+    // of its child tables. A throw refuses the row and undoes all of it.
+    void SetAfterRow(std::function<void()> afterRow) { FAfterRow = std::move(afterRow); }
     void SetSqlCreator(TSqlCreator* creator) { FSqlCreator = creator; }
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }
     int Interval() const { return FInterval; }
@@ -50,6 +53,9 @@ protected:
     // failure here is never the current row's: it is raised as a storage
     // error, so no row of the block is reported as rejected while stored.
     void CommitBlock(bool next);
+    // Runs store (the row's statements), then the after-row work, as one:
+    // a refusal of either undoes both and is raised.
+    void StoreWithChildren(const std::function<void()>& store);
 
     TUniQuery* FQuery = nullptr;            // not owned
     int FInterval = 1000;
@@ -59,6 +65,7 @@ protected:
     int FPendingRows = 0;    // stored in the open block, not yet committed
     int FCommittedRows = 0;
     bool FOneTransaction = false;
+    std::function<void()> FAfterRow;
 };
 
 class TWriteExecutorRegistry {

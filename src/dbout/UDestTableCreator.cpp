@@ -38,6 +38,7 @@ TDestTableCreator::TDestTableCreator(TDBObjectFactory& factory)
       FHelper(std::make_unique<TTableCreateHelper>()), FCommand(std::make_unique<TCreateTableCommand>())
 {
     Wire(*FCommand, factory.GetDictionary(), factory.GetSqlExecutor(), *FTableCreator, *FHelper);
+    FCommand->SetDBType(FDBType);
 }
 
 TDestTableCreator::~TDestTableCreator() = default;

@@ -49,6 +49,7 @@ void TImportDefaults::ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::
     const QString dataItem = source->Reader().DataItem();
     TJsonSchemaScan scan;
     scan.SetProgress(progress);
+    scan.SetArrayTables(source->ArrayTables());
     TSourceSetChoiceOptions& choice = items->ChoiceOptions();
     for (const QString& item : choice.ItemNames())
         if (!scan.ScanFile(choice.FullPath(item), dataItem, source->Sublevel()))
