@@ -329,7 +329,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
             throw Exception(QStringLiteral("Table create failed: ") + table);
     } else if (!FSource->ScannedArrayTables().empty()) {
         // An existing table gets the child tables it lacks.
-        const std::unique_ptr<TTableInfo> info = FTarget.GetDictionary().GetTableInfo(FDest->SchemaOptions().Schema(), table);
+        const std::unique_ptr<TTableInfo> info = FTarget.GetDictionary().GetKeyInfo(FDest->SchemaOptions().Schema(), table);
         const TCreateTableCommand::TOutcome outcome = creator.Command().CreateMissingChildTables(*info);
         if (!outcome.Text.isEmpty())
             CmdLog().Info(QStringLiteral("Child tables created.\r\n") + outcome.Text);

@@ -135,7 +135,7 @@ void TUniDBWriter::PrepareChildTables()
     TDBDictionary* dictionary = FTableStruct->Dictionary();
     const QString& schema = FTableStruct->Schema;
     const QString& table = FTableStruct->TableName;
-    const std::unique_ptr<TTableInfo> info = dictionary->GetTableInfo(schema, table);
+    const std::unique_ptr<TTableInfo> info = dictionary->GetKeyInfo(schema, table);
     const QString key = KeyColumnOf(*info);
     if (key.isEmpty())
         throw Exception(QStringLiteral("Table ") + table
