@@ -305,7 +305,6 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     TFieldMapMatcher matcher(*FSource, *FDest);
     QString table = FindTable(ProposedName());
     const bool proposed = table.isEmpty();
-    creator.Command().SetArrayTables(FSource->ScannedArrayTables());
     if (proposed) {
         // Matched against the proposed columns first, so that a run that
         // cannot go on stops before the table exists.
@@ -329,6 +328,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
             throw Exception(QStringLiteral("Table create failed: ") + table);
     } else if (!FSource->ScannedArrayTables().empty()) {
         // An existing table gets the child tables it lacks.
+        creator.Command().SetArrayTables(FSource->ScannedArrayTables());
         const std::unique_ptr<TTableInfo> info = FTarget.GetDictionary().GetKeyInfo(FDest->SchemaOptions().Schema(), table);
         const TCreateTableCommand::TOutcome outcome = creator.Command().CreateMissingChildTables(*info);
         if (!outcome.Text.isEmpty())
@@ -388,7 +388,6 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
 
     TSourceTableProposal proposal(*FSource);
     TDestTableCreator creator(FTarget);
-    creator.Command().SetArrayTables(FSource->ScannedArrayTables());
     TImportDefaults::ProposeTable(creator, proposal, wanted);
     const TCreateTableDesign& design = creator.Command().Design();
     TTableStruct* sourceStruct = FSource->TableStruct();

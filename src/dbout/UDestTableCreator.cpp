@@ -58,6 +58,7 @@ void TDestTableCreator::Propose()
         kinds = FSource->GetFieldTypeNames();
     }
     FHelper->BuildFieldTypes(kinds, FDBType);
+    FCommand->SetArrayTables(FSource ? FSource->ArrayTables() : std::vector<TArrayTable>());
     FCommand->PrepareForSource();
 }
 

@@ -1748,4 +1748,33 @@ TEST_F(CmdLineArrays, AFolderAndASavedSessionRunAgain)
     EXPECT_EQ(Query(db, sql), rows + rows);
 }
 
+// The SQL-script output writes each record's child rows after its own
+// statement; the script run on the database adds what a second run would.
+TEST_F(CmdLineArrays, TheSqlScriptPutsChildrenAfterTheirParent)
+{
+    const QString session = Path(QStringLiteral("movies.jif"));
+    ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables"), QStringLiteral("save_session=") + session})).exitCode, 0);
+    const QString script = Path(QStringLiteral("movies.sql"));
+    TMyIniFile ini(session);
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("SaveToSqlFile"), script);
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("SqlToSqlEncoding"), QStringLiteral("UTF-8"));
+    TSplitRun run = RunSplit({QStringLiteral("session=") + session});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList statements = ReadFileText(script).split(QStringLiteral(";\r\n"), Qt::SkipEmptyParts);
+    QStringList tables;
+    for (const QString& statement : statements)
+        tables << statement.section(QLatin1Char(' '), 2, 2);
+    EXPECT_EQ(tables, QStringList({QStringLiteral("[movies]"), QStringLiteral("[movies_cast]"), QStringLiteral("[movies_cast]"),
+                                   QStringLiteral("[movies_genres]"), QStringLiteral("[movies_credits]"),
+                                   QStringLiteral("[movies_credits_jobs]"), QStringLiteral("[movies_credits_jobs]"),
+                                   QStringLiteral("[movies]"), QStringLiteral("[movies]"), QStringLiteral("[movies_cast]"),
+                                   QStringLiteral("[movies_credits]"), QStringLiteral("[movies_credits]")}))
+        << ReadFileText(script).toStdString();
+    run = RunSplit({QStringLiteral("access_database=") + db, QStringLiteral("dest_sql=") + script});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList once = {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                              QStringLiteral("Gamma|Dee||Ed: Flo:")};
+    EXPECT_EQ(Joined(), once + once);
+}
+
 }  // namespace
