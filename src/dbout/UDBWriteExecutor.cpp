@@ -44,26 +44,25 @@ void TDBWriteExecutor::CommitBlock(bool next)
     }
 }
 
-void TDBWriteExecutor::StoreWithChildren(const std::function<void()>& store)
+namespace {
+const QString RecordMark = QStringLiteral("record");
+}  // namespace
+
+void TDBWriteExecutor::BeginRecord()
 {
-    if (!FAfterRow) {
-        store();
-        return;
-    }
-    static const QString mark = QStringLiteral("record");
+    FQuery->Connection()->Savepoint(RecordMark);
+}
+
+void TDBWriteExecutor::UndoRecord()
+{
     TUniConnection* connection = FQuery->Connection();
-    connection->Savepoint(mark);
-    try {
-        store();
-        FAfterRow();
-    } catch (const EStorageError&) {
-        throw;
-    } catch (const Exception&) {
-        connection->RollbackTo(mark);
-        connection->Release(mark);
-        throw;
-    }
-    connection->Release(mark);
+    connection->RollbackTo(RecordMark);
+    connection->Release(RecordMark);
+}
+
+void TDBWriteExecutor::EndRecord()
+{
+    FQuery->Connection()->Release(RecordMark);
 }
 
 void TDBWriteExecutor::Abort()

@@ -2,6 +2,7 @@
 // The strategies by which a database writer puts rows into its table, and
 // the registry that creates them by kind ("one_by_one", "simple_upsert").
 
+#include "UException.h"
 #include "UStringList.h"
 
 #include <QString>
@@ -54,8 +55,31 @@ protected:
     // error, so no row of the block is reported as rejected while stored.
     void CommitBlock(bool next);
     // Runs store (the row's statements), then the after-row work, as one:
-    // a refusal of either undoes both and is raised.
-    void StoreWithChildren(const std::function<void()>& store);
+    // a refusal of either undoes both and is raised. Without after-row work
+    // it is store alone, with no cost per row.
+    template <typename TStore>
+    void StoreWithChildren(TStore&& store)
+    {
+        if (!FAfterRow) {
+            store();
+            return;
+        }
+        BeginRecord();
+        try {
+            store();
+            FAfterRow();
+        } catch (const EStorageError&) {
+            throw;
+        } catch (const Exception&) {
+            UndoRecord();
+            throw;
+        }
+        EndRecord();
+    }
+    // The savepoint around a record with after-row work.
+    void BeginRecord();
+    void UndoRecord();
+    void EndRecord();
 
     TUniQuery* FQuery = nullptr;            // not owned
     int FInterval = 1000;

@@ -64,6 +64,22 @@ void TImportDefaults::ProposeTable(TDestTableCreator& creator, TSourceTablePropo
     creator.Propose();
 }
 
+QStringList TImportDefaults::ChildTableLines(TSourceOptions& source, const QString& dbType, const QString& table)
+{
+    auto* json = dynamic_cast<TJsonSourceOptions*>(&source);
+    if (!json || !json->ArrayTables() || json->ScannedArrayTables().empty() || table.trimmed().isEmpty())
+        return {};
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(dbType);
+    TArrayTableProposal proposal(*creator, dbType, TStringList());
+    proposal.Propose(QString(), table, ArrayTableNames::RowRefType, json->ScannedArrayTables());
+    QStringList lines;
+    for (size_t t = 0; t < proposal.Tables.size(); ++t)
+        lines << QStringLiteral("%1 (array %2): %3")
+                     .arg(proposal.Tables[t]->TableName, proposal.Paths[qsizetype(t)],
+                          proposal.Tables[t]->FieldNames.List().join(QStringLiteral(", ")));
+    return lines;
+}
+
 QStringList TImportDefaults::UpdateKeyCandidates(TDBDictionary& dictionary, const QString& schema, const QString& table)
 {
     QStringList candidates = dictionary.GetUniqueColumns(schema, table)->List();
