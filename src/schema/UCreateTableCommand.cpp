@@ -366,14 +366,19 @@ const TArrayTableProposal& TCreateTableCommand::ProposeChildTables(const TTableI
 bool TCreateTableCommand::ExecuteChildTables(QString& text)
 {
     bool created = true;
+    QString children;
     for (const auto& info : FChildTables->Tables) {
         FCreator->SetTableInfo(info.get());
         created = FCreator->Execute();
-        text += QStringLiteral("\r\n") + FCreator->GetStatementsText();
+        children += QStringLiteral("\r\n") + FCreator->GetStatementsText();
         if (!created)
             break;
     }
+    text += children;
+    // The creator tells the table's statements and its children's as one text.
     FCreator->SetTableInfo(FLastInfo.get());
+    FCreator->BuildStatements();
+    FCreator->AppendStatementsText(children);
     return created;
 }
 

@@ -177,6 +177,7 @@ void TTableFieldMapController::SourceChanged()
     BuildRows();
     Matcher()->AutoMatchIfReady();
     PushRows();
+    ShowChildTables();
 }
 
 void TTableFieldMapController::DestChanged()

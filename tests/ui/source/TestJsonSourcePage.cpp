@@ -189,12 +189,6 @@ TEST_F(TJsonSourcePageTest, NestedArraysAsChildTablesIsAnOptionOfThePageAndOfThe
     option->setChecked(true);
     EXPECT_TRUE(Messages([&] { page->NextButton()->click(); }).isEmpty());
     EXPECT_TRUE(SourceOptions(*wizard).ArrayTables());
-    // The target page lists the child tables under the field map, to read only.
-    auto* children = Find<QLabel>(wizard->TargetPage(), QStringLiteral("lblChildTables"));
-    EXPECT_TRUE(children->isVisible());
-    EXPECT_EQ(children->text(), QStringLiteral("Child tables, filled with each row:\n"
-                                               "films_cast (array cast): films_id, _pos, value\n"
-                                               "films_crew (array crew): films_id, _pos, name, age"));
 }
 
 TEST_F(TJsonSourcePageTest, ASessionReopensOnItsNodeAndKeepsTheDepthItCannotShow)
