@@ -21,7 +21,7 @@ def main():
     with open(args.out, "w", encoding="utf-8") as out:
         for i in range(1, args.rows + 1):
             # Most films list a few actors; some none, a few many.
-            cast = rng.sample(names, min(30, int(rng.expovariate(1 / 5)))) if rng.random() > 0.1 else []
+            cast = rng.sample(names, min(30, int(rng.expovariate(1 / 7)))) if rng.random() > 0.1 else []
             genres = rng.sample(GENRES, rng.randint(0, 4))
             cast_rows += len(cast)
             genre_rows += len(genres)
