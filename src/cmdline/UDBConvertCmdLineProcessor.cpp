@@ -40,7 +40,7 @@ QStringList TDBConvertCmdLineProcessor::KnownParams() const
     // The road's own, the logon's and the import road's.
     for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
                              "access_password", "password", "access_database", "database", "access_unicode", "import",
-                             "columns", "table", "dataitem", "sublevel", "loadtype", "updatekey", "errors", "skip",
+                             "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
                              "rows", "save_session", "filter", "recursive"})
         names.append(QString::fromLatin1(name));
     return names;

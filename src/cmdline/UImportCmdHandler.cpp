@@ -158,6 +158,10 @@ void TImportCmdHandler::ReadSample(const QString& source)
         dataItem = TImportDefaults::DataItemOf(file);
     FSource->SetDataItem(dataItem);
     FSource->SetSublevel(IntParam(QStringLiteral("sublevel"), Param("sublevel"), 1, 1));
+    const QString arrays = Param("arrays");
+    if (!arrays.isEmpty() && arrays != QLatin1String("tables") && arrays != QLatin1String("text"))
+        throw Exception(QStringLiteral("arrays=") + arrays + QStringLiteral(" is not one of tables, text."));
+    FSource->SetArrayTables(arrays == QLatin1String("tables"));
     const QString noRecords =
         QStringLiteral("no records in ") + (source == QLatin1String("-") ? QStringLiteral("standard input") : source);
     // Before anything is created: a table of no columns and no rows helps nobody.
@@ -322,6 +326,15 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
         CmdLog().Info(view.OutcomeText());
         if (!created)
             throw Exception(QStringLiteral("Table create failed: ") + table);
+    } else if (!FSource->ScannedArrayTables().empty()) {
+        // An existing table gets the child tables it lacks.
+        creator.Command().SetArrayTables(FSource->ScannedArrayTables());
+        const std::unique_ptr<TTableInfo> info = FTarget.GetDictionary().GetKeyInfo(FDest->SchemaOptions().Schema(), table);
+        const TCreateTableCommand::TOutcome outcome = creator.Command().CreateMissingChildTables(*info);
+        if (!outcome.Text.isEmpty())
+            CmdLog().Info(QStringLiteral("Child tables created.\r\n") + outcome.Text);
+        if (!outcome.Created)
+            throw Exception(QStringLiteral("Table create failed: ") + outcome.Text);
     }
     const QString wanted = ProposedName();
     if (table.compare(wanted, Qt::CaseInsensitive) != 0)
@@ -342,6 +355,24 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     if (result == TSessionExecutor::TRunResult::Success && !FLeftColumns.isEmpty())
         return TSessionExecutor::TRunResult::Partly;
     return result;
+}
+
+void TImportCmdHandler::PrintChildTables(QTextStream& out, TCreateTableCommand& command)
+{
+    if (command.ArrayTables().empty())
+        return;
+    const TArrayTableProposal& children = command.ProposeChildTables();
+    for (size_t t = 0; t < children.Tables.size(); ++t) {
+        const TTableInfo& info = *children.Tables[t];
+        out << "\nchild table " << info.TableName << " (array " << children.Paths[qsizetype(t)] << ")\n";
+        out << "column\ttype\n";
+        for (const QString& field : info.FieldNames) {
+            const QString type = info.FieldTypes.Values(field);
+            const QString userType = UserTypeName(type);
+            out << OneLine(field) << '\t' << (userType.isEmpty() ? type : userType) << "\n";
+        }
+    }
+    out << "\n";
 }
 
 void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
@@ -397,6 +428,10 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
             out << '\t' << row.TableField;
         out << "\n";
     }
+    // Columns the table gets beyond the source's (the key of child tables).
+    for (size_t i = size_t(columns.size()); i < design.Columns.size(); ++i)
+        out << design.Columns[i].Name << '\t' << design.Columns[i].DataType << "\t\n";
+    PrintChildTables(out, creator.Command());
     out << (FSource->ScanStopped() ? "Types from the first " : "Types from all ") << FSource->ScannedRecords()
         << " records.\n";
     out << "\n";

@@ -17,6 +17,7 @@
 class QTemporaryDir;
 class QTextStream;
 class TConvertSession;
+class TCreateTableCommand;
 class TConvertSessionObjectFactory;
 class TDBObjectFactory;
 class TFieldMapMatcher;
@@ -61,6 +62,8 @@ private:
     // save_session= names a session file of the source's kind.
     void CheckSessionFileName() const;
     void SaveSession(const QString& fileName);
+    // The child tables the proposal makes for the source's arrays, after the table's columns.
+    static void PrintChildTables(QTextStream& out, TCreateTableCommand& command);
 
     TConvertSessionObjectFactory& FFactory;
     TDBObjectFactory& FTarget;

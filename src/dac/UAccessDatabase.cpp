@@ -371,6 +371,11 @@ void TAccessDatabase::ExecNative(const QString& sql)
         Raise(sqlite3_extended_errcode(FDb));
 }
 
+qint64 TAccessDatabase::LastInsertId() const
+{
+    return sqlite3_last_insert_rowid(FDb);
+}
+
 void TAccessDatabase::Begin()
 {
     if (InTransaction())

@@ -75,6 +75,8 @@ public:
     [[noreturn]] void Raise(int rc) const;
     // Runs SQLite text without translation.
     void ExecNative(const QString& sql);
+    // The row id (the AutoNumber key, where a table has one) of the last row inserted.
+    qint64 LastInsertId() const;
 
     void Attach(TAccessStatement* statement) { FStatements.insert(statement); }
     void Detach(TAccessStatement* statement) { FStatements.remove(statement); }

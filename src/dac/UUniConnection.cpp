@@ -96,6 +96,26 @@ bool TUniConnection::InTransaction() const
     return FEngine && FEngine->InTransaction();
 }
 
+qint64 TUniConnection::LastInsertId() const
+{
+    return Need(FEngine).LastInsertId();
+}
+
+void TUniConnection::Savepoint(const QString& name)
+{
+    Need(FEngine).ExecNative(QStringLiteral("SAVEPOINT \"") + name + QLatin1Char('"'));
+}
+
+void TUniConnection::RollbackTo(const QString& name)
+{
+    Need(FEngine).ExecNative(QStringLiteral("ROLLBACK TO \"") + name + QLatin1Char('"'));
+}
+
+void TUniConnection::Release(const QString& name)
+{
+    Need(FEngine).ExecNative(QStringLiteral("RELEASE \"") + name + QLatin1Char('"'));
+}
+
 int TUniConnection::ExecSQL(const QString& sql)
 {
     TAccessStatement statement(Need(FEngine), sql);

@@ -69,6 +69,13 @@ public:
 
     // Runs one statement of the Access dialect; returns the affected rows.
     int ExecSQL(const QString& sql);
+    // The AutoNumber key of the row inserted last.
+    qint64 LastInsertId() const;
+    // A mark inside the open transaction that RollbackTo undoes the work
+    // since; Release forgets it, keeping the work.
+    void Savepoint(const QString& name);
+    void RollbackTo(const QString& name);
+    void Release(const QString& name);
 
     // The open engine session (nullptr when closed), for the layer's own classes.
     TAccessDatabase* Engine() const { return FEngine.get(); }

@@ -44,6 +44,27 @@ void TDBWriteExecutor::CommitBlock(bool next)
     }
 }
 
+namespace {
+const QString RecordMark = QStringLiteral("record");
+}  // namespace
+
+void TDBWriteExecutor::BeginRecord()
+{
+    FQuery->Connection()->Savepoint(RecordMark);
+}
+
+void TDBWriteExecutor::UndoRecord()
+{
+    TUniConnection* connection = FQuery->Connection();
+    connection->RollbackTo(RecordMark);
+    connection->Release(RecordMark);
+}
+
+void TDBWriteExecutor::EndRecord()
+{
+    FQuery->Connection()->Release(RecordMark);
+}
+
 void TDBWriteExecutor::Abort()
 {
     StopQueue();

@@ -2,6 +2,7 @@
 // The strategies by which a database writer puts rows into its table, and
 // the registry that creates them by kind ("one_by_one", "simple_upsert").
 
+#include "UException.h"
 #include "UStringList.h"
 #include "UUtf8Text.h"
 
@@ -33,6 +34,9 @@ public:
     // A new row begins; SetValue calls for it follow.
     virtual void NewRow() {}
 
+    // Runs after each row is stored, inside the row's own savepoint: the rows
+    // of its child tables. A throw refuses the row and undoes all of it.
+    void SetAfterRow(std::function<void()> afterRow) { FAfterRow = std::move(afterRow); }
     void SetSqlCreator(TSqlCreator* creator) { FSqlCreator = creator; }
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }
     int Interval() const { return FInterval; }
@@ -54,6 +58,32 @@ protected:
     // failure here is never the current row's: it is raised as a storage
     // error, so no row of the block is reported as rejected while stored.
     void CommitBlock(bool next);
+    // Runs store (the row's statements), then the after-row work, as one:
+    // a refusal of either undoes both and is raised. Without after-row work
+    // it is store alone, with no cost per row.
+    template <typename TStore>
+    void StoreWithChildren(TStore&& store)
+    {
+        if (!FAfterRow) {
+            store();
+            return;
+        }
+        BeginRecord();
+        try {
+            store();
+            FAfterRow();
+        } catch (const EStorageError&) {
+            throw;
+        } catch (const Exception&) {
+            UndoRecord();
+            throw;
+        }
+        EndRecord();
+    }
+    // The savepoint around a record with after-row work.
+    void BeginRecord();
+    void UndoRecord();
+    void EndRecord();
 
     TUniQuery* FQuery = nullptr;            // not owned
     int FInterval = 1000;
@@ -63,6 +93,7 @@ protected:
     int FPendingRows = 0;    // stored in the open block, not yet committed
     int FCommittedRows = 0;
     bool FOneTransaction = false;
+    std::function<void()> FAfterRow;
 };
 
 class TWriteExecutorRegistry {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class TJsonValue;
 class TTableStruct;
 
 class TDataWriter : public TObject {
@@ -54,6 +55,12 @@ public:
     virtual void InitBySourceTableStruct(TTableStruct* sourceStruct) {}
     virtual bool NeedReadSourceSample() { return false; }
     virtual void ReadSourceSample(const QList<QStringList>& rows) {}
+    // Arrays of the records go to child tables of the target; their
+    // elements are flattened with sublevel as the records are. Before BeforeWork.
+    virtual void SetArrayTables(bool on, int sublevel) {}
+    // The record's array at member path, between NewRecord and Write; the
+    // value stays valid until then.
+    virtual void SetArrayValue(const QString& path, const TJsonValue* array) {}
 
     int ColumnCount() { return GetFieldNames().Count(); }
     // "DataWriter class " + class name + CR LF + " Desc: " + description.

@@ -38,6 +38,7 @@ TDestTableCreator::TDestTableCreator(TDBObjectFactory& factory)
       FHelper(std::make_unique<TTableCreateHelper>()), FCommand(std::make_unique<TCreateTableCommand>())
 {
     Wire(*FCommand, factory.GetDictionary(), factory.GetSqlExecutor(), *FTableCreator, *FHelper);
+    FCommand->SetDBType(FDBType);
 }
 
 TDestTableCreator::~TDestTableCreator() = default;
@@ -57,6 +58,7 @@ void TDestTableCreator::Propose()
         kinds = FSource->GetFieldTypeNames();
     }
     FHelper->BuildFieldTypes(kinds, FDBType);
+    FCommand->SetArrayTables(FSource ? FSource->ArrayTables() : std::vector<TArrayTable>());
     FCommand->PrepareForSource();
 }
 

@@ -3,6 +3,7 @@
 // the source of a wizard (TDestTableCreator), and an empty new table from the
 // database tools (TNewTableCreator).
 
+#include "UArrayTables.h"
 #include "UStringList.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ public:
     virtual void RefreshFieldTypes() = 0;
     // name=ftKind per source column.
     virtual TStringList GetFieldTypeNames() = 0;
+    // The source's arrays that go to child tables of the new table.
+    virtual std::vector<TArrayTable> ArrayTables() { return {}; }
 };
 
 class TDestTableCreator {

@@ -377,21 +377,25 @@ void TOneByOneExecutor::BindValue(TTarget& param, int column, const QString& val
 void TOneByOneExecutor::StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure,
                                  QString& logText)
 {
+    // A refusal after the statement ran (no row to update, a child table's
+    // value) is told without the statement.
+    bool executed = false;
     try {
-        if (values)
-            FQuery->Execute(*values);
-        else
-            FQuery->Execute();
-        if (FUpdateOnly && FQuery->RowsAffected() == 0) {
-            failure = QStringLiteral("no row of ") + FSqlCreator->GetQualifiedTableName()
-                + QStringLiteral(" has this value of the update key ") + FSqlCreator->TableStruct()->UpdateKey;
-            return;
-        }
+        StoreWithChildren([&] {
+            if (values)
+                FQuery->Execute(*values);
+            else
+                FQuery->Execute();
+            executed = true;
+            if (FUpdateOnly && FQuery->RowsAffected() == 0)
+                throw Exception(QStringLiteral("no row of ") + FSqlCreator->GetQualifiedTableName()
+                                + QStringLiteral(" has this value of the update key ") + FSqlCreator->TableStruct()->UpdateKey);
+        });
         RowStored();
     } catch (const EStorageError&) {
         throw;
     } catch (const Exception& e) {
-        failure = FQuery->SQL() + CRLF + e.Message();
+        failure = executed ? e.Message() : FQuery->SQL() + CRLF + e.Message();
         if (row <= MaxLoggedDateRow && !dateText.isEmpty())
             logText = QStringLiteral("In TUniDBWriter.Write, All Date: ") + dateText;
     }

@@ -41,16 +41,20 @@ void TSimpleUpsertExecutor::PostRow(int row)
     TUniConnection* connection = FQuery->Connection();
     const QString* running = &update;
     QString failure;
+    bool stored = false;
     try {
-        if (connection->ExecSQL(update) == 0) {
-            running = &insert;
-            connection->ExecSQL(insert);
-        }
+        StoreWithChildren([&] {
+            if (connection->ExecSQL(update) == 0) {
+                running = &insert;
+                connection->ExecSQL(insert);
+            }
+            stored = true;
+        });
         RowStored();
     } catch (const EStorageError&) {
         throw;
     } catch (const Exception& e) {
-        failure = *running + QStringLiteral("\r\n") + e.Message();
+        failure = stored ? e.Message() : *running + QStringLiteral("\r\n") + e.Message();
     }
     // A refused row still counts, so the commits fall on the same source rows.
     if ((row + 1) % FInterval == 0)

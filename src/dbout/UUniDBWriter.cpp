@@ -1,6 +1,10 @@
 #include "UUniDBWriter.h"
 
+#include "UChildTableWriter.h"
+#include "UDBDictionary.h"
 #include "UDBWriteExecutor.h"
+#include "UDestTableCreator.h"
+#include "UTableCreator.h"
 #include "UException.h"
 #include "ULog.h"
 #include "URowWriterThread.h"
@@ -66,6 +70,7 @@ void TUniDBWriter::BeforeWork()
                         + FSqlCreator->GetQualifiedTableName());
     if (connection->InTransaction())
         connection->Rollback();
+    PrepareChildTables();
 
     BeforeEmptyTable();
     if (FSkip)
@@ -77,6 +82,8 @@ void TUniDBWriter::BeforeWork()
         connection->StartTransaction();
         try {
             EmptyTable();
+            for (auto& child : FChildren)
+                child->DeleteAll();
         } catch (...) {
             try {
                 connection->Rollback();
@@ -95,6 +102,90 @@ void TUniDBWriter::BeforeWork()
     FExecutor->SetFieldNames(&GetFieldNames());
     FExecutor->SetDataSet(FQuery.get());
     FExecutor->Prepare();
+    if (FArrayTables) {
+        for (auto& child : FChildren)
+            child->Prepare();
+        FExecutor->SetAfterRow([this] { WriteChildren(); });
+    }
+}
+
+void TUniDBWriter::SetArrayTables(bool on, int sublevel)
+{
+    FArrayTables = on;
+    // The writers of a running shared writer refer to the context: it stays.
+    if (!FChildContext)
+        FChildContext = std::make_unique<TChildTableContext>();
+    FChildContext->Sublevel = sublevel;
+}
+
+void TUniDBWriter::SetArrayValue(const QString& path, const TJsonValue* array)
+{
+    if (FArrayTables)
+        FArrayValues.emplace_back(path, array);
+}
+
+void TUniDBWriter::PrepareChildTables()
+{
+    FChildren.clear();
+    FArrayValues.clear();
+    FKeyQuery.reset();
+    FParentKeyColumn = -1;
+    if (!FArrayTables)
+        return;
+    TDBDictionary* dictionary = FTableStruct->Dictionary();
+    const QString& schema = FTableStruct->Schema;
+    const QString& table = FTableStruct->TableName;
+    const std::unique_ptr<TTableInfo> info = dictionary->GetKeyInfo(schema, table);
+    const QString key = KeyColumnOf(*info);
+    if (key.isEmpty())
+        throw Exception(QStringLiteral("Table ") + table
+                        + QStringLiteral(" has no primary key of one column for the rows of its child tables to refer to."));
+    FParentKeyColumn = GetFieldNames().IndexOf(key);
+    if (FParentKeyColumn < 0) {
+        if (!IsAutoNumberColumn(*info, key))
+            throw Exception(QStringLiteral("The key %1 of table %2 is not written: the rows of its child tables could not refer to it.")
+                                .arg(key, table));
+        // Update and Upsert find the number of the row they touched by the update key.
+        const TLoadType loadType = LoadType();
+        if (loadType == TLoadType::Update || loadType == TLoadType::Upsert) {
+            FKeyQuery = std::make_unique<TUniQuery>(Connection());
+            FKeyQuery->SetSQL(QStringLiteral("select ") + FSqlCreator->QuoteColumn(key) + QStringLiteral(" from ")
+                              + FSqlCreator->GetQualifiedTableName() + QStringLiteral(" where ")
+                              + FSqlCreator->QuoteColumn(FTableStruct->UpdateKey) + QStringLiteral(" = :k"));
+        }
+    }
+    FChildContext->Database = FTableStruct;
+    FChildContext->Creator = CreateTableCreatorFor(FTableStruct->DBType());
+    FChildContext->Tables = *dictionary->GetTables(schema);
+    FChildren = TChildTableWriter::FindAll(*FChildContext, table);
+}
+
+QString TUniDBWriter::ParentKey()
+{
+    if (FParentKeyColumn >= 0)
+        return FParentKeyText;
+    if (!FKeyQuery)
+        return QString::number(Connection()->LastInsertId());
+    FKeyQuery->ParamByName(QStringLiteral("k")).SetAsString(FUpdateKeyText);
+    FKeyQuery->Open();
+    const QString key = FKeyQuery->Eof() ? QString() : FKeyQuery->Fields(0).AsString();
+    FKeyQuery->Close();
+    if (key.isEmpty())
+        throw Exception(QStringLiteral("No row of ") + FSqlCreator->GetQualifiedTableName()
+                        + QStringLiteral(" has this value of the update key ") + FTableStruct->UpdateKey);
+    return key;
+}
+
+void TUniDBWriter::WriteChildren()
+{
+    const QString key = ParentKey();
+    const TLoadType loadType = LoadType();
+    if (loadType == TLoadType::Update || loadType == TLoadType::Upsert)
+        for (auto& child : FChildren)
+            child->DeleteRowsOf(key);
+    for (const auto& [path, array] : FArrayValues)
+        if (CountOf(array) > 0)
+            TChildTableWriter::Of(FChildren, *FChildContext, FTableStruct->TableName, path).Write(key, array, path);
 }
 
 void TUniDBWriter::AfterWork()
@@ -105,6 +196,10 @@ void TUniDBWriter::AfterWork()
         FCommittedRows += FExecutor->CommittedRows();
         FExecutor.reset();
     }
+    for (auto& child : FChildren)
+        child->Finish();
+    FChildren.clear();
+    FKeyQuery.reset();
     AfterFinish();
 }
 
@@ -116,6 +211,8 @@ void TUniDBWriter::AbortWork()
     FExecutor->Abort();
     FCommittedRows += FExecutor->CommittedRows();
     FExecutor.reset();
+    FChildren.clear();
+    FKeyQuery.reset();
 }
 
 bool TUniDBWriter::AllOrNothing()
@@ -147,7 +244,10 @@ void TUniDBWriter::SetValue(int column, const QString& value)
         if (v.isEmpty() || v == QLatin1String("null") || v == QLatin1String("(null)")
             || FSqlCreator->IsNullValueAt(column, value))
             throw Exception(QStringLiteral("no value for the update key ") + GetFieldNames()[column]);
+        FUpdateKeyText = value;
     }
+    if (column == FParentKeyColumn)
+        FParentKeyText = value;
     FExecutor->SetValue(FRowCounter, column, value);
 }
 
@@ -160,6 +260,7 @@ bool TUniDBWriter::SetValueUtf8(int column, const TUtf8Text& value)
 
 void TUniDBWriter::NewRecord()
 {
+    FArrayValues.clear();
     if (FExecutor)
         FExecutor->NewRow();
 }
@@ -174,6 +275,9 @@ void TUniDBWriter::Write()
 
 bool TUniDBWriter::StartQueue()
 {
+    // The rows of child tables need the key of the row just stored.
+    if (FArrayTables)
+        return false;
     FQueue = FExecutor ? FExecutor->StartQueue() : nullptr;
     return FQueue != nullptr;
 }

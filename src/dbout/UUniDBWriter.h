@@ -5,6 +5,8 @@
 #include "UDBConvertObjectFactory.h"
 #include "UDBWriter.h"
 
+class TChildTableWriter;
+struct TChildTableContext;
 class TDBWriteExecutor;
 class TRowWriterThread;
 class TUniConnection;
@@ -35,6 +37,8 @@ public:
     void AbortWork() override;
     int CommittedRows() override;
     bool AllOrNothing() override;
+    void SetArrayTables(bool on, int sublevel) override;
+    void SetArrayValue(const QString& path, const TJsonValue* array) override;
 
     // What the writer of a database kind changes: the write executor, and
     // steps around emptying the table and after the last row.
@@ -52,6 +56,11 @@ public:
 protected:
     void EmptyTable();
     void RequireExecutor(const char* operation) const;
+    // The child tables' writers and the parent key they refer to.
+    void PrepareChildTables();
+    // The key of the row just stored, as its children refer to it.
+    QString ParentKey();
+    void WriteChildren();
 
     std::unique_ptr<TDBWriteExecutor> FExecutor;
     TRowWriterThread* FQueue = nullptr;  // the executor's, while it queues
@@ -61,4 +70,13 @@ protected:
     int FCommittedRows = 0;  // by the executors freed since BeforeWork
     bool FSkip = false;
     QString FExecutorKind;
+
+    bool FArrayTables = false;
+    std::unique_ptr<TChildTableContext> FChildContext;
+    std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
+    std::vector<std::pair<QString, const TJsonValue*>> FArrayValues;  // of the current record
+    int FParentKeyColumn = -1;  // the written column of the table's key; -1: the AutoNumber key
+    QString FParentKeyText;     // its value in the current record
+    QString FUpdateKeyText;     // the update key's value in the current record
+    std::unique_ptr<TUniQuery> FKeyQuery;  // the AutoNumber key of the row an update touched
 };

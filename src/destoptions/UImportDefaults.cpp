@@ -49,6 +49,7 @@ void TImportDefaults::ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::
     const QString dataItem = source->Reader().DataItem();
     TJsonSchemaScan scan;
     scan.SetProgress(progress);
+    scan.SetArrayTables(source->ArrayTables());
     TSourceSetChoiceOptions& choice = items->ChoiceOptions();
     for (const QString& item : choice.ItemNames())
         if (!scan.ScanFile(choice.FullPath(item), dataItem, source->Sublevel()))
@@ -61,6 +62,22 @@ void TImportDefaults::ProposeTable(TDestTableCreator& creator, TSourceTablePropo
     proposal.SetTableName(wanted);
     creator.SetSource(&proposal);
     creator.Propose();
+}
+
+QStringList TImportDefaults::ChildTableLines(TSourceOptions& source, const QString& dbType, const QString& table)
+{
+    auto* json = dynamic_cast<TJsonSourceOptions*>(&source);
+    if (!json || !json->ArrayTables() || json->ScannedArrayTables().empty() || table.trimmed().isEmpty())
+        return {};
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(dbType);
+    TArrayTableProposal proposal(*creator, dbType, TStringList());
+    proposal.Propose(QString(), table, ArrayTableNames::RowRefType, json->ScannedArrayTables());
+    QStringList lines;
+    for (size_t t = 0; t < proposal.Tables.size(); ++t)
+        lines << QStringLiteral("%1 (array %2): %3")
+                     .arg(proposal.Tables[t]->TableName, proposal.Paths[qsizetype(t)],
+                          proposal.Tables[t]->FieldNames.List().join(QStringLiteral(", ")));
+    return lines;
 }
 
 QStringList TImportDefaults::UpdateKeyCandidates(TDBDictionary& dictionary, const QString& schema, const QString& table)

@@ -16,6 +16,7 @@ class TDestTableCreator;
 class TFieldMapMatcher;
 class TJsonSourceOptions;
 class TSourceSetOptions;
+class TSourceOptions;
 class TSourceTableProposal;
 
 class TImportDefaults {
@@ -47,6 +48,11 @@ public:
     // The field map's first rows: a table made from the proposal of these
     // very columns takes them in order; an existing table by name.
     static void MatchFields(TFieldMapMatcher& matcher, bool newTable);
+
+    // One line per child table that the source's arrays go to below table
+    // (as a new table gets them): "name (array path): its columns"; none
+    // when the arrays stay JSON text.
+    static QStringList ChildTableLines(TSourceOptions& source, const QString& dbType, const QString& table);
 
     // The fields an update key is chosen from, in the order offered: the
     // table's unique columns first, then its other fields in table order.

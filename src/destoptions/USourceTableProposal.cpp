@@ -2,6 +2,7 @@
 
 #include "UCreateTableCommand.h"
 #include "UException.h"
+#include "UJsonSourceOptions.h"
 #include "USourceOptions.h"
 #include "UTableStruct.h"
 
@@ -19,6 +20,12 @@ TStringList TSourceTableProposal::GetFieldTypeNames()
 {
     TTableStruct* tableStruct = FSource.TableStruct();
     return tableStruct ? tableStruct->GetFieldTypeNames() : TStringList();
+}
+
+std::vector<TArrayTable> TSourceTableProposal::ArrayTables()
+{
+    auto* json = dynamic_cast<TJsonSourceOptions*>(&FSource);
+    return json && json->ArrayTables() ? json->ScannedArrayTables() : std::vector<TArrayTable>();
 }
 
 bool TAcceptProposalView::ShowModal(TCreateTableCommand& command)

@@ -20,6 +20,8 @@ public:
     // and sample rows (a file source also selects every column).
     void RefreshFieldTypes() override;
     TStringList GetFieldTypeNames() override;
+    // Those of a JSON source that puts its arrays into child tables.
+    std::vector<TArrayTable> ArrayTables() override;
 
     void SetTableName(const QString& name) { FTableName = name; }
 

@@ -6,6 +6,7 @@
 #include "UDataWriter.h"
 #include "UDestOptions.h"
 #include "UException.h"
+#include "UJsonSourceOptions.h"
 #include "ULog.h"
 #include "UPartRowDataReader.h"
 #include "USourceOptions.h"
@@ -61,6 +62,8 @@ void TDataConvertItem::Prepare()
         DestOptions->PrepareConvert();
         log.Debug(QStringLiteral("DestOptions.DataWriter"));
         FDataWriter = DestOptions->DataWriter();
+        if (auto* json = dynamic_cast<TJsonSourceOptions*>(SourceOptions); json && FDataWriter)
+            FDataWriter->SetArrayTables(json->ArrayTables(), json->Sublevel());
     }
     if (!FDataWriter)
         throw Exception(QStringLiteral("TConvertItem.Prepare, the destination has no data writer."));

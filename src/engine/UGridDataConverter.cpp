@@ -294,6 +294,10 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
     }
+    // Arrays that go to child tables, written with the record.
+    for (int a = 0, n = FDataReader->ArrayCount(); a < n; ++a)
+        if (const TJsonValue* array = FDataReader->ArrayValue(a))
+            FDataWriter->SetArrayValue(FDataReader->ArrayPath(a), array);
     if (FQueued) {
         FDataWriter->Queue();
         QueueCurrentRecord();

@@ -1,10 +1,12 @@
 #include "UCreateTableCommand.h"
 
 #include "UDBDictionary.h"
+#include "UException.h"
 #include "UFoldedIndex.h"
 #include "UTableCreateHelper.h"
 #include "UTableCreator.h"
 #include "UTableInfo.h"
+#include "UUniConnection.h"
 
 namespace {
 QString RowText(int row) { return QString::number(row + 1); }
@@ -22,6 +24,14 @@ QStringList TCreateTableDesign::ModeEntries() const
     if (FCreator)
         entries += FCreator->PlainTextTypes().List();
     return entries;
+}
+
+int TCreateTableDesign::ColumnIndexOf(const QString& name) const
+{
+    for (size_t i = 0; i < Columns.size(); ++i)
+        if (Columns[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void TCreateTableDesign::FillFromProposal(const TStringList& nameTypes)
@@ -261,6 +271,18 @@ void TCreateTableCommand::PrepareForSource()
         FDesign.Schema = FDictionary->GetDefaultSchema();
     FDesign.TableName = FHelper ? FCreator->CleanTableName(FHelper->TableName) : QString();
     FDesign.FillFromProposal(ProposedColumns());
+    if (!FArrayTables.empty() && FDesign.ColumnIndexOf(ArrayTableNames::RowKey) < 0) {
+        // The key the rows of the child tables refer to: numbered by the
+        // database, never reused, so a second run's children never meet the
+        // first run's parents.
+        TDesignColumn row;
+        row.Name = ArrayTableNames::RowKey;
+        row.DataType = ArrayTableNames::RowKeyType;
+        row.NotNull = true;
+        row.PrimaryKey = true;
+        row.AutoIncrement = true;
+        FDesign.Columns.push_back(row);
+    }
 }
 
 void TCreateTableCommand::PrepareForTableInfo(const TTableInfo& info)
@@ -287,10 +309,15 @@ TCreateTableCommand::TOutcome TCreateTableCommand::Create()
     if (!outcome.Problem.IsEmpty())
         return outcome;
     FLastInfo = FDesign.Collect();
+    // Before anything exists: a child table must have a key to refer to.
+    ProposeChildTables(*FLastInfo, false);
     FCreator->SetTableInfo(FLastInfo.get());
     outcome.Created = FCreator->Execute();
+    QString statements = FCreator->GetStatementsText();
+    if (outcome.Created)
+        outcome.Created = ExecuteChildTables(statements);
     outcome.Text = (outcome.Created ? QStringLiteral("Table created.") : QStringLiteral("Table create failed."))
-                   + QStringLiteral("\r\n") + FCreator->GetStatementsText();
+                   + QStringLiteral("\r\n") + statements;
     return outcome;
 }
 
@@ -299,5 +326,71 @@ QString TCreateTableCommand::ViewSql()
     FLastInfo = FDesign.Collect();
     FCreator->SetTableInfo(FLastInfo.get());
     FCreator->BuildStatements();
-    return FCreator->GetStatementsText();
+    QString text = FCreator->GetStatementsText();
+    if (!FArrayTables.empty()) {
+        const TArrayTableProposal& children = ProposeChildTables(*FLastInfo, false);
+        for (const auto& info : children.Tables) {
+            FCreator->SetTableInfo(info.get());
+            FCreator->BuildStatements();
+            text += QStringLiteral("\r\n") + FCreator->GetStatementsText();
+        }
+        FCreator->SetTableInfo(FLastInfo.get());
+    }
+    return text;
+}
+
+const TArrayTableProposal& TCreateTableCommand::ProposeChildTables()
+{
+    FLastInfo = FDesign.Collect();
+    return ProposeChildTables(*FLastInfo, false);
+}
+
+const TArrayTableProposal& TCreateTableCommand::ProposeChildTables(const TTableInfo& parent, bool onlyMissing)
+{
+    // Without a database (columns= of a source alone) no name is taken yet.
+    const bool connected = FDictionary && FDictionary->Connection() && FDictionary->Connection()->Connected();
+    const std::unique_ptr<TStringList> tables =
+        connected ? FDictionary->GetTables(parent.Schema) : std::make_unique<TStringList>();
+    if (!onlyMissing) {
+        // The new table's own name is taken too.
+        tables->Add(parent.TableName);
+    }
+    FChildTables = std::make_unique<TArrayTableProposal>(*FCreator, FDBType, *tables);
+    if (FArrayTables.empty())
+        return *FChildTables;
+    const QString keyType = ParentKeyType(parent);
+    if (keyType.isEmpty())
+        throw Exception(QStringLiteral("Table ") + parent.TableName
+                        + QStringLiteral(" needs a primary key of one column (such as the AutoNumber ")
+                        + ArrayTableNames::RowKey + QStringLiteral(") for the rows of its child tables to refer to."));
+    FChildTables->Propose(parent.Schema, parent.TableName, keyType, FArrayTables, onlyMissing);
+    return *FChildTables;
+}
+
+bool TCreateTableCommand::ExecuteChildTables(QString& text)
+{
+    bool created = true;
+    QString children;
+    for (const auto& info : FChildTables->Tables) {
+        FCreator->SetTableInfo(info.get());
+        created = FCreator->Execute();
+        children += QStringLiteral("\r\n") + FCreator->GetStatementsText();
+        if (!created)
+            break;
+    }
+    text += children;
+    // The creator tells the table's statements and its children's as one text.
+    FCreator->SetTableInfo(FLastInfo.get());
+    FCreator->BuildStatements();
+    FCreator->AppendStatementsText(children);
+    return created;
+}
+
+TCreateTableCommand::TOutcome TCreateTableCommand::CreateMissingChildTables(const TTableInfo& parent)
+{
+    TOutcome outcome;
+    FLastInfo = std::make_unique<TTableInfo>(parent);
+    ProposeChildTables(*FLastInfo, true);
+    outcome.Created = ExecuteChildTables(outcome.Text);
+    return outcome;
 }

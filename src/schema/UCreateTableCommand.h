@@ -3,6 +3,7 @@
 // edits, the proposal it starts from, its checks and the creation. The dialog
 // only shows and edits a TCreateTableDesign and calls the command.
 
+#include "UArrayTables.h"
 #include "UStringList.h"
 #include "UTableInfo.h"
 
@@ -76,6 +77,8 @@ public:
 
     TDesignProblem Validate() const;
     std::unique_ptr<TTableInfo> Collect() const;
+    // The row of a column name, letter case ignored; -1 when none.
+    int ColumnIndexOf(const QString& name) const;
 
 private:
     TTableCreator* FCreator = nullptr;
@@ -97,6 +100,13 @@ public:
     void SetTableCreator(TTableCreator* creator);                               // not owned
     void SetHelper(TTableCreateHelper* helper) { FHelper = helper; }            // not owned
     void SetView(TCreateTableView* view) { FView = view; }                       // not owned
+    // Arrays of the source that become child tables: the proposal gives the
+    // table the AutoNumber _row they refer to, and Create and ViewSql make
+    // the child tables after it.
+    void SetArrayTables(const std::vector<TArrayTable>& arrays) { FArrayTables = arrays; }
+    // The database kind whose types the child tables' columns take.
+    void SetDBType(const QString& dbType) { FDBType = dbType; }
+    const std::vector<TArrayTable>& ArrayTables() const { return FArrayTables; }
 
     TDBDictionary* Dictionary() const { return FDictionary; }
     TTableCreator* TableCreator() const { return FCreator; }
@@ -124,6 +134,13 @@ public:
     TOutcome Create();
     // "View SQL": the statements of the design as it stands, unchecked.
     QString ViewSql();
+    // The child tables of the design as it stands, parents first; empty
+    // without arrays. Raises when the table has no key they can refer to.
+    const TArrayTableProposal& ProposeChildTables();
+
+    // Creates the child tables that an existing table lacks; the outcome's
+    // text as Create's. Nothing without arrays.
+    TOutcome CreateMissingChildTables(const TTableInfo& parent);
 
 private:
     TCreateTableDesign FDesign;
@@ -132,4 +149,12 @@ private:
     TTableCreateHelper* FHelper = nullptr;
     TCreateTableView* FView = nullptr;
     std::unique_ptr<TTableInfo> FLastInfo;  // the table creator refers to it
+    std::vector<TArrayTable> FArrayTables;
+    QString FDBType;
+    std::unique_ptr<TArrayTableProposal> FChildTables;  // the table creator refers to them
+
+    // Builds the child tables below parent (of the existing tables only the missing ones with onlyMissing).
+    const TArrayTableProposal& ProposeChildTables(const TTableInfo& parent, bool onlyMissing);
+    // Creates each child table; their statements appended to text.
+    bool ExecuteChildTables(QString& text);
 };

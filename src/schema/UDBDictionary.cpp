@@ -133,6 +133,28 @@ std::unique_ptr<TStringList> TDBDictionary::GetDBFieldTypes(const QString& schem
     return types;
 }
 
+std::unique_ptr<TTableInfo> TDBDictionary::GetKeyInfo(const QString& schema, const QString& table)
+{
+    auto info = std::make_unique<TTableInfo>();
+    info->Schema = schema;
+    info->TableName = table;
+    const std::unique_ptr<TStringList> types = GetDBFieldTypes(schema, table);
+    TUniMetaData meta(&RequireConnection());
+    meta.SetMetaDataKind(QStringLiteral("SpecialColumns"));
+    meta.Restrictions().SetValue(QStringLiteral("TABLE_SCHEMA"), NormalizeName(schema));
+    meta.Restrictions().SetValue(QStringLiteral("TABLE_NAME"), NormalizeName(table));
+    meta.Open();
+    for (; !meta.Eof(); meta.Next()) {
+        const QString name = FieldText(meta, "COLUMN_NAME");
+        info->FieldNames.Add(name);
+        info->FieldTypes.Add(name + QLatin1Char('=') + types->Values(name));
+        info->PrimaryKeys.Add(name + QStringLiteral("=-1"));
+        if (FieldText(meta, "DATA_TYPE").compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0)
+            info->AutoIncrements.Add(name + QStringLiteral("=-1"));
+    }
+    return info;
+}
+
 std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const QString& schema, const QString& table)
 {
     const QString s = NormalizeName(schema);

@@ -35,6 +35,10 @@ public:
     virtual std::unique_ptr<TStringList> GetDBFieldTypes(const QString& schema, const QString& table);
     // The whole description with indexes and the primary key.
     virtual std::unique_ptr<TTableInfo> GetTableInfo(const QString& schema, const QString& table);
+    // The table's key as the database keeps it (the columns of its primary
+    // key, else of a unique index; types as GetDBFieldTypes, an AutoNumber
+    // marked auto-increment): what rows of other tables refer to.
+    std::unique_ptr<TTableInfo> GetKeyInfo(const QString& schema, const QString& table);
     // The columns that alone make up a unique index.
     virtual std::unique_ptr<TStringList> GetUniqueColumns(const QString& schema, const QString& table);
     // "drop table " + QualifiedName.

@@ -118,6 +118,7 @@ void TTableCreator::LoadFieldInfo(const QString& name)
 
 void TTableCreator::BuildStatements()
 {
+    FAppendedText.clear();
     TTableInfo& info = *FTableInfo;
     const int maxName = MaxFieldNameLength();
 
@@ -219,7 +220,7 @@ QString TTableCreator::GetStatementsText() const
     QString text = FSQL + CRLF;
     for (const QString& line : FExtraStatements)
         text += line + CRLF;
-    return text;
+    return text + FAppendedText;
 }
 
 bool TTableCreator::Execute()

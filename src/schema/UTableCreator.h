@@ -53,7 +53,10 @@ public:
     QString CheckIndexName(const QString& name);
 
     void BuildStatements();
+    // The statements built, then the text of those that went with them
+    // (the child tables made with a table), until the next build.
     QString GetStatementsText() const;
+    void AppendStatementsText(const QString& text) { FAppendedText += text; }
     bool Execute();
 
     void SetTableInfo(TTableInfo* info) { FTableInfo = info; }
@@ -77,6 +80,7 @@ protected:
 
     QString FSQL;
     TStringList FExtraStatements;
+    QString FAppendedText;
     TStringList FQuoteChars;
     TStringList FRemovedChars;
     TStringList FReplacedChars;

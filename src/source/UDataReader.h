@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class TJsonValue;
+
 class TDataReader : public TObject {
     AMBERTIDE_CLASS(TDataReader)
 public:
@@ -61,6 +63,13 @@ public:
     // Lines for the run's log about source data that reached no column since
     // Open, such as members that are not columns; none for most readers.
     virtual QStringList ReadNotes() const { return {}; }
+    // Arrays that go to child tables: the member paths met since Open (as
+    // columns are named), and the current row's array at a path's index
+    // (nullptr when the row has none), valid until the cursor moves.
+    // Readers of other sources have none.
+    virtual int ArrayCount() const { return 0; }
+    virtual QString ArrayPath(int index) const { return QString(); }
+    virtual const TJsonValue* ArrayValue(int index) const { return nullptr; }
 
     void SetHasColumnNames(bool value) { FHasColumnNames = value; }
 

@@ -33,6 +33,9 @@ public:
     QString SourceText() const override { return FInner->SourceText(); }
     QString BadFileName() const override { return FInner->BadFileName(); }
     QStringList ReadNotes() const override { return FInner->ReadNotes(); }
+    int ArrayCount() const override { return FInner->ArrayCount(); }
+    QString ArrayPath(int index) const override { return FInner->ArrayPath(index); }
+    const TJsonValue* ArrayValue(int index) const override { return FInner->ArrayValue(index); }
 
 protected:
     TDataReader* FInner;  // not owned

@@ -170,6 +170,10 @@ void TJsonReader::Open()
     FSlotRow.clear();
     FUnreadNames.clear();
     FUnreadCounts.clear();
+    FArraySlotOfPath.clear();
+    FArrayPaths.clear();
+    FArrayValues.clear();
+    FArrayRow.clear();
     FDataValue = nullptr;
     FStreamedRows = nullptr;
     FParsedValue.reset();
@@ -307,6 +311,9 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
         for (int m = 0, n = object->ElementCount(); m < n; ++m) {
             const TJsonValue* member = object->GetElement(m);
             const TJsonValueKind kind = member->ValueKind();
+            // A null may stand for an empty array: it makes no column by itself.
+            if (FArrayTables && (kind == TJsonValueKind::Array || kind == TJsonValueKind::Null))
+                continue;
             QString c = JoinName(prefix, object->NameView(m));
             if (budget < 2 || (kind != TJsonValueKind::Object && kind != TJsonValueKind::Array))
                 AddName(names, std::move(c));
@@ -340,7 +347,9 @@ void TJsonReader::WalkValues(const TJsonValue* value, const QString& prefix, int
         for (int m = 0, n = object->ElementCount(); m < n; ++m) {
             const TJsonValue* member = object->GetElement(m);
             const TJsonValueKind kind = member->ValueKind();
-            if (budget < 2 || (kind != TJsonValueKind::Object && kind != TJsonValueKind::Array)) {
+            if (FArrayTables && kind == TJsonValueKind::Array) {
+                StoreArray(prefix, object->NameView(m), member);
+            } else if (budget < 2 || (kind != TJsonValueKind::Object && kind != TJsonValueKind::Array)) {
                 StoreValue(prefix, object->NameView(m), member);
             } else {
                 WalkValues(member, NestedPrefix(budget, prefix, object->NameView(m)), budget - 1);
@@ -448,6 +457,9 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     if (slot < 0 && FGrowColumns)
         slot = AddColumn(name);
     if (slot < 0) {
+        // No value is lost with a null (an empty array's, mostly).
+        if (FArrayTables && KindOf(value) == TJsonValueKind::Null)
+            return;
         int& count = FUnreadCounts[name];
         if (count++ == 0)
             FUnreadNames << name;
@@ -461,6 +473,33 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     stored.IsScanned = false;
     if (FObserver)
         FObserver->Observe(slot, KindOf(value), stored.Text);
+}
+
+void TJsonReader::StoreArray(const QString& prefix, QStringView member, const TJsonValue* value)
+{
+    const QString path = JoinName(prefix, member);
+    auto it = FArraySlotOfPath.constFind(path);
+    size_t slot;
+    if (it != FArraySlotOfPath.cend()) {
+        slot = size_t(*it);
+    } else {
+        slot = FArrayValues.size();
+        FArraySlotOfPath.insert(path, int(slot));
+        FArrayPaths << path;
+        FArrayValues.push_back(nullptr);
+        FArrayRow.push_back(0);
+    }
+    FArrayValues[slot] = value;
+    FArrayRow[slot] = FRowStamp;
+    if (FObserver)
+        FObserver->ObserveArray(path, value);
+}
+
+const TJsonValue* TJsonReader::ArrayValue(int index) const
+{
+    if (index < 0 || size_t(index) >= FArrayValues.size() || FCurrentRow >= FRowCount)
+        return nullptr;
+    return FArrayRow[size_t(index)] == FRowStamp ? FArrayValues[size_t(index)] : nullptr;
 }
 
 const QString& TJsonReader::NestedPrefix(int budget, const QString& prefix, QStringView name)

@@ -32,6 +32,8 @@ class TJsonValueObserver {
 public:
     virtual ~TJsonValueObserver() = default;
     virtual void Observe(int column, TJsonValueKind kind, QStringView text) = 0;
+    // An array member that goes to a child table, at its member path.
+    virtual void ObserveArray(const QString& path, const TJsonValue* array) {}
 };
 
 // Column names in order of first appearance, unique by exact name.
@@ -91,6 +93,13 @@ public:
     // Columns known from an earlier pass over every record (or a session's
     // selection): added after the sampled ones when the sample lacks them.
     void SetKnownColumns(const QStringList& names) { FKnownColumns = names; }
+    // Array members go to child tables instead of columns: a record's arrays
+    // are had through ArrayValue.
+    void SetArrayTables(bool value) { FArrayTables = value; }
+    bool ArrayTables() const { return FArrayTables; }
+    int ArrayCount() const override { return int(FArrayPaths.size()); }
+    QString ArrayPath(int index) const override { return FArrayPaths.value(index); }
+    const TJsonValue* ArrayValue(int index) const override;
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
@@ -145,6 +154,7 @@ private:
     const std::string& NestedScanPrefix(int budget, const std::string& prefix, QByteArrayView name);
     // Stores the value of member prefix.member (member alone when prefix is empty).
     void StoreValue(const QString& prefix, QStringView member, const TJsonValue* value);
+    void StoreArray(const QString& prefix, QStringView member, const TJsonValue* value);
     QStringView OwnName(const QString& prefix) const { return prefix.isEmpty() ? QStringView(FDataItemName) : QStringView(prefix); }
 
     const TJsonValue* FDataValue = nullptr;  // not owned: in FParsedValue or the object reader's tree
@@ -155,6 +165,13 @@ private:
     bool FObjectStream = false;  // IsObjectStream as of Open
     bool FScanPlainRecords = true;
     bool FGrowColumns = false;
+    bool FArrayTables = false;
+    // The current row's arrays for child tables, by member path; a slot whose
+    // row stamp is an earlier row's is not the current row's.
+    QHash<QString, int> FArraySlotOfPath;
+    QStringList FArrayPaths;  // by slot
+    std::vector<const TJsonValue*> FArrayValues;
+    std::vector<quint32> FArrayRow;
     QStringList FKnownColumns;
     TJsonValueObserver* FObserver = nullptr;
     // What a scanned record stored, told to the observer once the whole

@@ -1,6 +1,7 @@
 #include "UJsonSchemaScan.h"
 
 #include "UDateFormatParser.h"
+#include "UJsonArrayElements.h"
 
 namespace {
 
@@ -20,7 +21,68 @@ TColumnValueKind ValueKindOf(TJsonValueKind kind)
 
 }  // namespace
 
-TJsonSchemaScan::TJsonSchemaScan() : FParser(std::make_unique<TDateFormatParser>()) {}
+// The elements of one array member met so far, in every record: their
+// columns as the flattening names them, a profile each, and the arrays
+// inside them.
+struct TJsonSchemaScan::TArrayScan {
+    QString Path;
+    QStringList Columns;
+    QHash<QString, int> ColumnOf;
+    std::vector<TColumnProfile> Profiles;
+    std::vector<std::unique_ptr<TArrayScan>> Children;
+    QHash<QString, int> ChildOf;
+
+    TArrayScan& Child(const QString& path)
+    {
+        auto it = ChildOf.constFind(path);
+        if (it != ChildOf.cend())
+            return *Children[size_t(*it)];
+        ChildOf.insert(path, int(Children.size()));
+        Children.push_back(std::make_unique<TArrayScan>());
+        Children.back()->Path = path;
+        return *Children.back();
+    }
+
+    void Add(const TJsonValue* array, int sublevel, TDateFormatParser* parser)
+    {
+        TJsonElementRow row;
+        for (int e = 0, n = array->ElementCount(); e < n; ++e) {
+            FlattenElement(array->GetElement(e), sublevel, row);
+            for (const auto& [name, value] : row.Columns) {
+                auto it = ColumnOf.constFind(name);
+                int column;
+                if (it != ColumnOf.cend()) {
+                    column = *it;
+                } else {
+                    column = int(Columns.size());
+                    Columns << name;
+                    ColumnOf.insert(name, column);
+                    Profiles.emplace_back(parser);
+                }
+                Profiles[size_t(column)].Add(ValueKindOf(KindOf(value)), TJsonReader::ValueText(value));
+            }
+            for (const auto& [path, inner] : row.Arrays)
+                Child(path).Add(inner, sublevel, parser);
+        }
+    }
+
+    TArrayTable Table() const
+    {
+        TArrayTable table;
+        table.Path = Path;
+        table.Columns = Columns;
+        for (const TColumnProfile& profile : Profiles)
+            table.Types << profile.Propose();
+        for (const auto& child : Children)
+            table.Children.push_back(child->Table());
+        return table;
+    }
+};
+
+TJsonSchemaScan::TJsonSchemaScan()
+    : FParser(std::make_unique<TDateFormatParser>()), FArrays(std::make_unique<TArrayScan>())
+{
+}
 
 TJsonSchemaScan::~TJsonSchemaScan() = default;
 
@@ -28,6 +90,8 @@ bool TJsonSchemaScan::ScanFile(const QString& fileName, const QString& dataItem,
 {
     TJsonReader reader;
     reader.SetGrowColumns(true);
+    reader.SetArrayTables(FArrayTables);
+    FSublevel = sublevel;
     reader.SetValueObserver(this);
     reader.OpenFile(fileName);
     reader.SetDataItem(dataItem);
@@ -84,6 +148,30 @@ void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
     FProfiles[size_t(ColumnOfSlot(column))].Add(ValueKindOf(kind), text);
 }
 
+void TJsonSchemaScan::ObserveArray(const QString& path, const TJsonValue* array)
+{
+    FArrays->Child(path).Add(array, FSublevel, FParser.get());
+}
+
+std::vector<TArrayTable> TJsonSchemaScan::ArrayTables() const
+{
+    return FArrays->Table().Children;
+}
+
+bool TJsonSchemaScan::IsColumn(size_t column) const
+{
+    return FProfiles[column].ValueCount() > 0 || !FArrays->ChildOf.contains(FColumns[qsizetype(column)]);
+}
+
+QStringList TJsonSchemaScan::Columns() const
+{
+    QStringList columns;
+    for (size_t i = 0; i < FProfiles.size(); ++i)
+        if (IsColumn(i))
+            columns << FColumns[qsizetype(i)];
+    return columns;
+}
+
 QStringList TJsonSchemaScan::MixedDateColumns() const
 {
     QStringList columns;
@@ -97,7 +185,8 @@ QList<TProposedColumnType> TJsonSchemaScan::Types() const
 {
     QList<TProposedColumnType> types;
     types.reserve(qsizetype(FProfiles.size()));
-    for (const TColumnProfile& profile : FProfiles)
-        types << profile.Propose();
+    for (size_t i = 0; i < FProfiles.size(); ++i)
+        if (IsColumn(i))
+            types << FProfiles[i].Propose();
     return types;
 }

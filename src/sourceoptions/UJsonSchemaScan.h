@@ -4,6 +4,7 @@
 // first meeting), and each column's type keeps every value it met. One scan
 // can read several files (every file of a folder) into one answer.
 
+#include "UArrayTables.h"
 #include "UColumnProfile.h"
 #include "UJsonReader.h"
 
@@ -28,19 +29,30 @@ public:
     // Reads every record of the file as the node and the levels say. False
     // when the progress stopped it: what was read so far still counts.
     bool ScanFile(const QString& fileName, const QString& dataItem, int sublevel);
+    // Array members go to child tables (their elements are profiled there)
+    // instead of columns. Set before the first file.
+    void SetArrayTables(bool value) { FArrayTables = value; }
 
     void Observe(int column, TJsonValueKind kind, QStringView text) override;
+    void ObserveArray(const QString& path, const TJsonValue* array) override;
 
-    const QStringList& Columns() const { return FColumns; }
+    // Without the members that held nothing but null where others held an
+    // array: those are arrays for child tables.
+    QStringList Columns() const;
     // One type per column.
     QList<TProposedColumnType> Types() const;
     // The columns whose dates come in more than one form.
     QStringList MixedDateColumns() const;
     qint64 Records() const { return FRecords; }
+    // The arrays met, in order of first meeting, with their elements' columns and types.
+    std::vector<TArrayTable> ArrayTables() const;
     bool Stopped() const { return FStopped; }
 
 private:
+    struct TArrayScan;
     int ColumnOfSlot(int slot);
+    // Whether a column is kept (see Columns).
+    bool IsColumn(size_t column) const;
 
     TProgress FProgress;
     std::unique_ptr<TDateFormatParser> FParser;
@@ -51,6 +63,9 @@ private:
     std::vector<int> FColumnOfSlot;        // of FReader
     qint64 FRecords = 0;
     bool FStopped = false;
+    bool FArrayTables = false;
+    int FSublevel = 1;
+    std::unique_ptr<TArrayScan> FArrays;  // the records' own: no columns, their arrays as children
 };
 
 // Which pass a source's columns and types came from: the file (the first of
@@ -59,5 +74,6 @@ struct TSchemaScanKey {
     QString FileName;
     QString DataItem;
     int Sublevel = 0;
+    bool ArrayTables = false;
     bool operator==(const TSchemaScanKey&) const = default;
 };

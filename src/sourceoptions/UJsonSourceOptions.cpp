@@ -14,6 +14,7 @@
 namespace {
 const QString KeyDataItem = QStringLiteral("DataItem");
 const QString KeySublevel = QStringLiteral("Sublevel");
+const QString KeyArrayTables = QStringLiteral("ArrayTables");
 
 bool IsRootItem(const QString& path)
 {
@@ -45,6 +46,11 @@ void TJsonSourceOptions::SaveToIni(TMyIniFile& ini, const QString& section)
     TFileSourceOptions::SaveToIni(ini, section);
     ini.WriteString(section, KeyDataItem, FDataItem);
     ini.WriteString(section, KeySublevel, QString::number(FSublevel));
+    // Written only when on: a session without it reads as before everywhere.
+    if (FArrayTables)
+        ini.WriteString(section, KeyArrayTables, QStringLiteral("1"));
+    else
+        ini.DeleteKey(section, KeyArrayTables);
 }
 
 void TJsonSourceOptions::LoadFromIni(const TMyIniFile& ini, const QString& section)
@@ -52,12 +58,14 @@ void TJsonSourceOptions::LoadFromIni(const TMyIniFile& ini, const QString& secti
     TFileSourceOptions::LoadFromIni(ini, section);
     SetDataItem(ReadSessionString(ini, section, KeyDataItem));
     FSublevel = ReadSessionInteger(ini, section, KeySublevel, 1);
+    FArrayTables = ReadSessionInteger(ini, section, KeyArrayTables, 0) != 0;
 }
 
 bool TJsonSourceOptions::IsEqual(const TDataConvertModel& other) const
 {
     auto* o = dynamic_cast<const TJsonSourceOptions*>(&other);
-    return o && FDataItem == o->FDataItem && FSublevel == o->FSublevel && TFileSourceOptions::IsEqual(other);
+    return o && FDataItem == o->FDataItem && FSublevel == o->FSublevel && FArrayTables == o->FArrayTables
+           && TFileSourceOptions::IsEqual(other);
 }
 
 void TJsonSourceOptions::SetFileName(const QString& fileName)
@@ -138,6 +146,7 @@ void TJsonSourceOptions::ConfigureReader()
     QStringList known = HasScannedSchema() ? FScannedColumns : QStringList();
     known << SelectedNames();
     FReader->SetKnownColumns(known);
+    FReader->SetArrayTables(FArrayTables);
     FReader->SetFileNameAsColumn(FileNameAsColumn());
     FReader->SetFileNameWithoutExt(FileNameWithoutExt());
     FReader->OpenFile(SourceFile());
@@ -201,6 +210,7 @@ void TJsonSourceOptions::ScanSchema(const TJsonSchemaScan::TProgress& progress)
 {
     TJsonSchemaScan scan;
     scan.SetProgress(progress);
+    scan.SetArrayTables(FArrayTables);
     // The node as the reader resolves it (a folder's file may lack the configured one).
     PrepareReader();
     scan.ScanFile(SourceFile(), FReader->DataItem(), FSublevel);
@@ -213,6 +223,7 @@ void TJsonSourceOptions::SetScannedSchema(const TJsonSchemaScan& scan, const TSc
     FScannedColumns = scan.Columns();
     FScannedTypes = scan.Types();
     FMixedDateColumns = scan.MixedDateColumns();
+    FScannedArrayTables = scan.ArrayTables();
     FScannedRecords = scan.Records();
     FScanStopped = scan.Stopped();
     Refresh();

@@ -20,7 +20,7 @@ public:
     TJsonSourceOptions();
     ~TJsonSourceOptions() override;
 
-    // The file source's keys, then "DataItem" and "Sublevel".
+    // The file source's keys, then "DataItem", "Sublevel" and "ArrayTables".
     void SaveToIni(TMyIniFile& ini, const QString& section) override;
     // "DataItem" goes through SetDataItem; a missing "Sublevel" gives 1.
     void LoadFromIni(const TMyIniFile& ini, const QString& section) override;
@@ -56,11 +56,13 @@ public:
     // file of a folder, by the caller), then the columns refreshed.
     void SetScannedSchema(const TJsonSchemaScan& scan, const TSchemaScanKey& key);
     bool HasScannedSchema() const { return FSchemaKey == CurrentSchemaKey(); }
-    TSchemaScanKey CurrentSchemaKey() const { return {SourceFile(), FDataItem, FSublevel}; }
+    TSchemaScanKey CurrentSchemaKey() const { return {SourceFile(), FDataItem, FSublevel, FArrayTables}; }
     // How many records the last scan read, and whether it was stopped.
     qint64 ScannedRecords() const { return FScannedRecords; }
     bool ScanStopped() const { return FScanStopped; }
     const QStringList& ScannedColumns() const { return FScannedColumns; }
+    // The arrays the last scan found, when they go to child tables.
+    const std::vector<TArrayTable>& ScannedArrayTables() const { return FScannedArrayTables; }
     bool HasMixedDateForms(const QString& column) const override;
 
     const QString& DataItem() const { return FDataItem; }
@@ -68,6 +70,10 @@ public:
     void SetDataItem(const QString& path);
     int Sublevel() const { return FSublevel; }
     void SetSublevel(int value) { FSublevel = value; }
+    // Array members go to child tables of the target table instead of
+    // columns of JSON text (off unless chosen).
+    bool ArrayTables() const { return FArrayTables; }
+    void SetArrayTables(bool value) { FArrayTables = value; }
     TJsonReader& Reader() { return *FReader; }
 
     // The default table name of a data-item path: the last segment; a segment
@@ -86,6 +92,7 @@ private:
 
     QString FDataItem;
     int FSublevel = 0;  // 0 reads like 1
+    bool FArrayTables = false;
     std::unique_ptr<TJsonReader> FReader;
     std::unique_ptr<TTableStruct> FTableStruct;
     std::unique_ptr<TPartColumnDataReaderAdapter> FColumnAdapter;
@@ -94,6 +101,7 @@ private:
     QStringList FScannedColumns;
     QList<TProposedColumnType> FScannedTypes;
     QStringList FMixedDateColumns;
+    std::vector<TArrayTable> FScannedArrayTables;
     qint64 FScannedRecords = 0;
     bool FScanStopped = false;
 };

@@ -1585,4 +1585,196 @@ TEST_F(CmdLine, UnknownParametersAndMisnamedCauses)
     EXPECT_FALSE(every.stdErr.contains(QStringLiteral("unknown parameter"))) << every.stdErr.toStdString();
 }
 
+// --- arrays=tables ------------------------------------------------------------
+
+// Movies with every shape of array: of scalars (cast, genres), of objects with
+// arrays of their own (credits and their jobs), empty, null and missing.
+const char* const MoviesJson = R"([
+ {"id": 10, "title": "Alpha", "cast": ["Ann", "Bob"], "genres": ["Drama"],
+  "credits": [{"name": "Cy", "jobs": ["director", "writer"]}]},
+ {"id": 20, "title": "Beta", "cast": [], "genres": null},
+ {"id": 30, "title": "Gamma", "cast": ["Dee"], "credits": [{"name": "Ed", "age": 40, "jobs": []}, {"name": "Flo"}]}
+])";
+
+class CmdLineArrays : public CmdLineImport {
+protected:
+    QString movies = Write(QStringLiteral("movies.json"), QString::fromUtf8(MoviesJson));
+    QStringList Columns(const QString& table) const
+    {
+        return Query(db, QStringLiteral("select group_concat(name || ' ' || type, ', ') from pragma_table_info('%1')").arg(table));
+    }
+    // Each movie's title with its cast, genres and credits (with their jobs), as a user joins them.
+    QStringList Joined() const
+    {
+        return Query(db, QStringLiteral(
+            "select m.title, (select group_concat(value, '+') from (select value from movies_cast c "
+            "where c.movies_id = m.%1 order by _pos)), (select group_concat(value, '+') from movies_genres g "
+            "where g.movies_id = m.%1), (select group_concat(name || ':' || ifnull((select group_concat(value, '+') "
+            "from (select value from movies_credits_jobs j where j.movies_credits_id = c._row order by _pos)), ''), ' ') "
+            "from (select * from movies_credits c where c.movies_id = m.%1 order by _pos) c) "
+            "from movies m order by m.%1").arg(key));
+    }
+    QString key = QStringLiteral("_row");
+};
+
+TEST_F(CmdLineArrays, EveryShapeOfArrayGoesToItsChildTable)
+{
+    const TSplitRun columns = RunSplit({QStringLiteral("columns=") + movies, QStringLiteral("arrays=tables")});
+    ASSERT_EQ(columns.exitCode, 0) << columns.err.toStdString();
+    for (const char* listed : {"_row\tAutoNumber\t\n", "child table movies_cast (array cast)\ncolumn\ttype\nmovies_id\tLong\n_pos\tLong\nvalue\tText(255)\n",
+                               "child table movies_credits (array credits)\ncolumn\ttype\nmovies_id\tLong\n_pos\tLong\nname\tText(255)\nage\tLong\n_row\tAutoNumber\n",
+                               "child table movies_credits_jobs (array credits/jobs)\ncolumn\ttype\nmovies_credits_id\tLong\n"})
+        EXPECT_TRUE(columns.out.contains(QString::fromUtf8(listed))) << columns.out.toStdString();
+
+    TSplitRun run = RunSplit(Args(movies, {QStringLiteral("arrays=tables")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("not imported"))) << run.err.toStdString();
+    EXPECT_EQ(Columns(QStringLiteral("movies")), QStringList{QStringLiteral("id INT, title VARCHAR(255), _row INTEGER")});
+    EXPECT_EQ(Columns(QStringLiteral("movies_credits")),
+              QStringList{QStringLiteral("movies_id INT, _pos INT, name VARCHAR(255), age INT, _row INTEGER")});
+    const QStringList once = {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                              QStringLiteral("Gamma|Dee||Ed: Flo:")};
+    EXPECT_EQ(Joined(), once);
+    // Empty, null and missing arrays store no row.
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from movies_cast")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from movies_credits_jobs")), QStringList{QStringLiteral("2")});
+
+    // A second Append numbers its parents anew: its children never meet the first run's parents.
+    run = RunSplit(Args(movies, {QStringLiteral("arrays=tables")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Joined(), once + once);
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from sqlite_master where type = 'table' and name like 'movies%'")),
+              QStringList{QStringLiteral("5")});
+}
+
+// A table keyed by its own one-column primary key: the children refer to that
+// key, and the child tables the table lacks are created for it.
+TEST_F(CmdLineArrays, ATableWithAPrimaryKeyIsReferredToByIt)
+{
+    const QString sql = Write(QStringLiteral("make.sql"),
+                              QStringLiteral("create table movies (id Long CONSTRAINT pk PRIMARY KEY, title Text(50));"));
+    ASSERT_EQ(RunProgram({QStringLiteral("access_database=") + db, QStringLiteral("dest_sql=") + sql}).exitCode, 0);
+    const TSplitRun run = RunSplit(Args(movies, {QStringLiteral("arrays=tables")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    key = QStringLiteral("id");
+    EXPECT_EQ(Joined(), QStringList({QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                                     QStringLiteral("Gamma|Dee||Ed: Flo:")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select distinct movies_id from movies_cast order by 1")),
+              QStringList({QStringLiteral("10"), QStringLiteral("30")}));
+}
+
+// Each write mode after a first Append of the movies: the second file changes
+// Alpha's arrays, empties Gamma's and brings a new Delta.
+TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
+{
+    const QString changed = Write(QStringLiteral("changed.json"), QStringLiteral(R"([
+ {"id": 10, "title": "Alpha 2", "cast": ["Zed"], "credits": [{"name": "Yu", "jobs": ["editor"]}]},
+ {"id": 30, "title": "Gamma 2", "cast": []},
+ {"id": 40, "title": "Delta", "genres": ["Comedy", "Crime"]}
+])"));
+    const QString alpha2 = QStringLiteral("Alpha 2|Zed||Yu:editor"), gamma2 = QStringLiteral("Gamma 2|||"),
+                  delta = QStringLiteral("Delta||Comedy+Crime|");
+    const struct {
+        const char* mode;
+        QStringList after;  // by _row
+    } rows[] = {
+        {"Append", {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                    QStringLiteral("Gamma|Dee||Ed: Flo:"), alpha2, gamma2, delta}},
+        {"Replace", {alpha2, gamma2, delta}},
+        {"Update", {alpha2, QStringLiteral("Beta|||"), gamma2}},
+        {"Upsert", {alpha2, QStringLiteral("Beta|||"), gamma2, delta}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        QFile::remove(db);
+        ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables")})).exitCode, 0);
+        const TSplitRun run = RunSplit(Args(changed, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
+                                                      QStringLiteral("loadtype=") + QLatin1String(r.mode),
+                                                      QStringLiteral("updatekey=id"), QStringLiteral("errors=5")}));
+        EXPECT_EQ(run.exitCode, QLatin1String(r.mode) == QLatin1String("Update") ? 2 : 0) << run.err.toStdString();
+        EXPECT_EQ(Joined(), r.after);
+        // No child row is left without its parent.
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*) from movies_cast where movies_id not in (select _row from movies)")
+                                + QStringLiteral(" union all select count(*) from movies_credits_jobs where movies_credits_id")
+                                + QStringLiteral(" not in (select _row from movies_credits)")),
+                  QStringList({QStringLiteral("0"), QStringLiteral("0")}));
+    }
+}
+
+// A record is stored whole or not at all: a parent value refused stores none
+// of its children, a child value refused undoes its parent; the bad file keeps both.
+TEST_F(CmdLineArrays, ARefusedValueRejectsTheWholeRecord)
+{
+    ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables")})).exitCode, 0);
+    const QString bad = Write(QStringLiteral("bad.json"), QStringLiteral(R"([
+ {"id": "x", "title": "Refused parent", "cast": ["Gil"]},
+ {"id": 50, "title": "Refused child", "cast": ["Hal"], "credits": [{"name": "Ivy", "age": "old", "jobs": ["grip"]}]},
+ {"id": 60, "title": "Fine", "cast": ["Jo"]}
+])"));
+    const TSplitRun run = RunSplit(Args(bad, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
+                                              QStringLiteral("errors=5")}));
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select title from movies where _row > 3")), QStringList{QStringLiteral("Fine")});
+    EXPECT_EQ(Query(db, QStringLiteral("select value from movies_cast where movies_id > 3")), QStringList{QStringLiteral("Jo")});
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from movies_credits union all select count(*) from movies_credits_jobs")),
+              QStringList({QStringLiteral("3"), QStringLiteral("2")}));
+    const QString badFile = ReadFileText(Path(QStringLiteral("bad_bad.txt")));
+    EXPECT_TRUE(badFile.contains(QStringLiteral("Refused parent"))) << badFile.toStdString();
+    EXPECT_TRUE(badFile.contains(QStringLiteral("Refused child"))) << badFile.toStdString();
+    EXPECT_FALSE(badFile.contains(QStringLiteral("Fine"))) << badFile.toStdString();
+}
+
+// A folder's files all go to the table and its children; the saved session
+// carries the choice and runs again from the command line.
+TEST_F(CmdLineArrays, AFolderAndASavedSessionRunAgain)
+{
+    QDir(dir.Path()).mkdir(QStringLiteral("in"));
+    WriteFileText(Path(QStringLiteral("in/a.json")), QStringLiteral(R"([{"id": 1, "tags": ["x", "y"]}])"));
+    WriteFileText(Path(QStringLiteral("in/b.json")), QStringLiteral(R"([{"id": 2, "tags": [{"k": 1}, {"k": 2, "w": true}]}])"));
+    const QString session = Path(QStringLiteral("tags.jin"));
+    TSplitRun run = RunSplit(Args(Path(QStringLiteral("in")), {QStringLiteral("arrays=tables"), QStringLiteral("table=items"),
+                                                               QStringLiteral("save_session=") + session}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(TMyIniFile(session).ReadString(QStringLiteral("Load"), QStringLiteral("ArrayTables"), QString()),
+              QStringLiteral("1"));
+    const QStringList rows = {QStringLiteral("1|1|x|<null>|<null>"), QStringLiteral("1|2|y|<null>|<null>"),
+                              QStringLiteral("2|1|<null>|1|<null>"), QStringLiteral("2|2|<null>|2|-1")};
+    const QString sql = QStringLiteral("select i.id, t._pos, ifnull(t.value, '<null>'), ifnull(t.k, '<null>'), "
+                                       "ifnull(t.w, '<null>') from items i join items_tags t on t.items_id = i._row "
+                                       "order by i._row, t._pos");
+    EXPECT_EQ(Query(db, sql), rows);
+    run = RunSplit({QStringLiteral("session=") + session});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, sql), rows + rows);
+}
+
+// The SQL-script output writes each record's child rows after its own
+// statement; the script run on the database adds what a second run would.
+TEST_F(CmdLineArrays, TheSqlScriptPutsChildrenAfterTheirParent)
+{
+    const QString session = Path(QStringLiteral("movies.jif"));
+    ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables"), QStringLiteral("save_session=") + session})).exitCode, 0);
+    const QString script = Path(QStringLiteral("movies.sql"));
+    TMyIniFile ini(session);
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("SaveToSqlFile"), script);
+    ini.WriteString(QStringLiteral("Load"), QStringLiteral("SqlToSqlEncoding"), QStringLiteral("UTF-8"));
+    TSplitRun run = RunSplit({QStringLiteral("session=") + session});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList statements = ReadFileText(script).split(QStringLiteral(";\r\n"), Qt::SkipEmptyParts);
+    QStringList tables;
+    for (const QString& statement : statements)
+        tables << statement.section(QLatin1Char(' '), 2, 2);
+    EXPECT_EQ(tables, QStringList({QStringLiteral("[movies]"), QStringLiteral("[movies_cast]"), QStringLiteral("[movies_cast]"),
+                                   QStringLiteral("[movies_genres]"), QStringLiteral("[movies_credits]"),
+                                   QStringLiteral("[movies_credits_jobs]"), QStringLiteral("[movies_credits_jobs]"),
+                                   QStringLiteral("[movies]"), QStringLiteral("[movies]"), QStringLiteral("[movies_cast]"),
+                                   QStringLiteral("[movies_credits]"), QStringLiteral("[movies_credits]")}))
+        << ReadFileText(script).toStdString();
+    run = RunSplit({QStringLiteral("access_database=") + db, QStringLiteral("dest_sql=") + script});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList once = {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                              QStringLiteral("Gamma|Dee||Ed: Flo:")};
+    EXPECT_EQ(Joined(), once + once);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "UJsonSourceOptions.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -230,6 +231,54 @@ TEST(JsonSourceOptions, MissingFileFailsTheRefresh)
 }
 
 // A URL source is downloaded again when an unattended run loads the session.
+// The pass over every record decides the child tables' columns and types from
+// every element; a member that is null where others hold an array is no column.
+TEST(JsonSourceOptions, ScanWithArrayTablesProfilesEveryElement)
+{
+    TTestDir dir;
+    const QString file = dir.File(QStringLiteral("films.json"));
+    WriteFileText(file, QStringLiteral(R"([
+ {"id": 1, "cast": null, "crew": [{"name": "a", "age": 40}]},
+ {"id": 2, "cast": ["x", "y"], "crew": [{"name": "b", "age": "old", "roles": [1, 2.5]}], "tags": []},
+ {"id": 3, "crew": []}
+])"));
+    const struct {
+        const char* name;
+        bool arrayTables;
+        QStringList columns;
+        QStringList tables;  // path: columns with their kinds; children indented
+    } rows[] = {
+        // Without: the arrays are columns (an array of objects gives its first element's members).
+        {"off", false, {"id", "cast", "crew.name", "crew.age", "crew.roles", "tags", "crew"}, {}},
+        // In order of the first array met: the first record's cast is null.
+        {"on", true, {"id"},
+         {"crew: name=ftString, age=ftString", "  roles: value=ftFloat", "cast: value=ftString", "tags: "}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TJsonSourceOptions options;
+        options.SetFileName(file);
+        options.SetSublevel(2);
+        options.SetArrayTables(r.arrayTables);
+        options.Refresh();
+        options.ScanSchema();
+        EXPECT_EQ(options.ScannedColumns(), r.columns);
+        QStringList tables;
+        std::function<void(const std::vector<TArrayTable>&, const QString&)> list =
+            [&](const std::vector<TArrayTable>& arrays, const QString& indent) {
+                for (const TArrayTable& array : arrays) {
+                    QStringList columns;
+                    for (qsizetype i = 0; i < array.Columns.size(); ++i)
+                        columns << array.Columns[i] + QLatin1Char('=') + array.Types[i].KindText();
+                    tables << indent + array.Path + QStringLiteral(": ") + columns.join(QStringLiteral(", "));
+                    list(array.Children, indent + QStringLiteral("  "));
+                }
+            };
+        list(options.ScannedArrayTables(), QString());
+        EXPECT_EQ(tables, r.tables);
+    }
+}
+
 class JsonSourceUrlTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Server.Start()); }

@@ -1,5 +1,6 @@
 #include "UFieldMapUIPackage.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -9,4 +10,5 @@ void TFieldMapUIPackage::BindControls(QWidget* form)
     grdFields = FindControl<QTableWidget>(form, QStringLiteral("grdFields"));
     btnSelectAll = FindControl<QPushButton>(form, QStringLiteral("btnSelectAll"));
     btnSelectNone = FindControl<QPushButton>(form, QStringLiteral("btnSelectNone"));
+    lblChildTables = form->findChild<QLabel*>(QStringLiteral("lblChildTables"));
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The controls of the target page's field map: the grid and its two buttons.
+// The controls of the target page's field map: the grid, its two buttons and
+// the list of child tables under it.
 
 #include "UUIPackage.h"
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -13,4 +15,5 @@ public:
     QTableWidget* grdFields = nullptr;
     QPushButton* btnSelectAll = nullptr;
     QPushButton* btnSelectNone = nullptr;
+    QLabel* lblChildTables = nullptr;  // read-only: the child tables of arrays
 };

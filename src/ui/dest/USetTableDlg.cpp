@@ -111,6 +111,13 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     }
     buttons->addStretch(1);
     WorkLayout()->addLayout(buttons);
+    // The child tables the source's arrays go to: filled with each row, not mapped here.
+    auto* children = Named(new QLabel(area), "lblChildTables");
+    children->setAccessibleName(QStringLiteral("Child Tables"));
+    children->setWordWrap(true);
+    children->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    children->hide();
+    WorkLayout()->addWidget(children);
     setTabOrder(table, newTable);
     setTabOrder(newTable, refresh);
     setTabOrder(refresh, loadType);

@@ -4,10 +4,12 @@
 #include "UFieldMapMatcher.h"
 #include "UFieldMapUIPackage.h"
 #include "UFieldMapView.h"
+#include "UImportDefaults.h"
 #include "USourceOptions.h"
 #include "UTableDestOptions.h"
 #include "UTargetMessage.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 TFieldMapController::TFieldMapController() = default;
@@ -149,6 +151,25 @@ void TTableFieldMapController::FillFieldChoices()
     Matcher()->SetDBFieldNames(fields);
     if (FieldMapView())
         FieldMapView()->SetFieldChoices(fields);
+    ShowChildTables();
+}
+
+void TTableFieldMapController::ShowChildTables()
+{
+    auto* controls = dynamic_cast<TFieldMapUIPackage*>(Package());
+    QLabel* label = controls ? controls->lblChildTables : nullptr;
+    if (!label)
+        return;
+    QStringList lines;
+    if (FTableDest && SourceOptions()) {
+        // Before a table is chosen, the one the source would get.
+        QString table = FTableDest->TableOptions().TableName;
+        if (table.trimmed().isEmpty())
+            table = SourceOptions()->ItemName();
+        lines = TImportDefaults::ChildTableLines(*SourceOptions(), FTableDest->TableStruct().DBType(), table);
+    }
+    label->setText(QStringLiteral("Child tables, filled with each row:\n") + lines.join(QLatin1Char('\n')));
+    label->setVisible(!lines.isEmpty());
 }
 
 void TTableFieldMapController::SourceChanged()
@@ -156,6 +177,7 @@ void TTableFieldMapController::SourceChanged()
     BuildRows();
     Matcher()->AutoMatchIfReady();
     PushRows();
+    ShowChildTables();
 }
 
 void TTableFieldMapController::DestChanged()

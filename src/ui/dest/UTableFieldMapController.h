@@ -85,5 +85,8 @@ public:
     void MatchSelectedRow(int row);
 
 private:
+    // The child tables the source's arrays go to, under the grid.
+    void ShowChildTables();
+
     TTableDestOptions* FTableDest = nullptr;
 };

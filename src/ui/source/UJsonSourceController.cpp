@@ -4,6 +4,8 @@
 #include "UJsonSourceUIPackage.h"
 #include "UJsonSourceView.h"
 
+#include <QCheckBox>
+
 TJsonSourceOptions& TJsonSourceController::JsonOptions() const
 {
     return *UICast<TJsonSourceOptions>(Options(), QStringLiteral("TDataConvertModel"));
@@ -30,6 +32,7 @@ void TJsonSourceController::UpdateView()
     view.SetDataItem(options.DataItem());
     // A new session holds depth 0, which reads like 1.
     view.SetSublevelValue(options.Sublevel() > 0 ? options.Sublevel() : 1);
+    FControls->chkArrayTables->setChecked(options.ArrayTables());
 }
 
 void TJsonSourceController::UpdateOptions()
@@ -41,6 +44,7 @@ void TJsonSourceController::UpdateOptions()
         options.SetFileName(view.FileName());
     options.SetDataItem(view.DataItem());
     options.SetSublevel(view.SublevelValue());
+    options.SetArrayTables(FControls->chkArrayTables->isChecked());
 }
 
 void TJsonSourceController::SetSourceFile(const QString& fileName)

@@ -2,6 +2,7 @@
 
 #include "USourceOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@ void TJsonSourceUIPackage::BindControls(QWidget* form)
     lblRows = FindControl<QLabel>(form, QStringLiteral("lblRows"));
     cbbSublevel = FindControl<QComboBox>(form, QStringLiteral("cbbSublevel"));
     grdSheet = FindControl<QTableWidget>(form, QStringLiteral("grdSheet"));
+    chkArrayTables = FindControl<QCheckBox>(form, QStringLiteral("chkArrayTables"));
     const bool enabled = ConvertTypeName == SourceSetTypes::OneToOne;
     edtDataFile->setEnabled(enabled);
     if (auto* browse = form->findChild<QToolButton*>(QStringLiteral("edtDataFileBrowse")))

@@ -4,6 +4,7 @@
 
 #include "UUIPackage.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,5 +26,6 @@ public:
     QLabel* lblValueNode = nullptr;
     QLabel* lblRows = nullptr;
     QComboBox* cbbSublevel = nullptr;
+    QCheckBox* chkArrayTables = nullptr;
     QTableWidget* grdSheet = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "UWaitCursor.h"
 #include "UWizardDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,6 +38,7 @@ TJsonSourceView::TJsonSourceView(TJsonSourceUIPackage& controls) : FControls(con
     RegisterEvent(FControls.edtDataFile, QStringLiteral("OnChange"), [this](QObject*) { OnFileBoxChanged(); });
     RegisterEvent(FControls.tvNodes, QStringLiteral("OnChange"), [this](QObject*) { OnNodeSelected(); });
     RegisterEvent(FControls.cbbSublevel, QStringLiteral("OnChange"), [this](QObject* s) { OnSublevelChanged(s); });
+    RegisterEvent(FControls.chkArrayTables, QStringLiteral("OnChange"));
     QObject::connect(FControls.cbbShowAs, &QComboBox::currentIndexChanged, FControls.cbbShowAs,
                      [this] { OnShowAsChanged(); });
     QObject::connect(FControls.tvNodes, &QTreeWidget::itemExpanded, FControls.tvNodes, [this](QTreeWidgetItem* node) {

@@ -2,6 +2,7 @@
 
 #include "UJsonHighlighter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,6 +78,11 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent)
     facts->addWidget(rows, 0, 3);
     facts->addWidget(Caption(QStringLiteral("To &Sublevel"), sublevel, right), 0, 4);
     facts->addWidget(sublevel, 0, 5);
+    auto* arrayTables = new QCheckBox(QStringLiteral("Nested &arrays as child tables"), right);
+    arrayTables->setObjectName(QStringLiteral("chkArrayTables"));
+    arrayTables->setToolTip(QStringLiteral("Each array member goes to a table of its own, TABLE_MEMBER, one row per "
+                                           "element, instead of JSON text in one column."));
+    facts->addWidget(arrayTables, 1, 0, 1, 6);
     facts->setColumnStretch(1, 1);
     facts->setColumnStretch(3, 1);
     rightLayout->addLayout(facts);

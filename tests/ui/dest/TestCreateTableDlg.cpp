@@ -126,6 +126,50 @@ TEST_F(CreateTableDlgTest, ShowsTheSourceProposalAndCreatesTheTable)
     EXPECT_EQ(Factory().GetDictionary().GetFieldNames(QString(), QStringLiteral("my_table"))->List(), proposedNames);
 }
 
+// With arrays going to child tables the proposal adds the key _row, View SQL
+// shows every table, and OK creates them all in one message.
+TEST_F(CreateTableDlgTest, ArraysAsChildTablesAreProposedAndCreatedWithTheTable)
+{
+    const QString file = WriteJson(QStringLiteral("films.json"),
+                                   "[{\"title\":\"A\",\"cast\":[\"Ann\",\"Bob\"],\"crew\":[{\"name\":\"Cy\",\"jobs\":[\"x\"]}]},\n"
+                                   " {\"title\":\"B\",\"cast\":null}]");
+    TJsonSourceOptions source;
+    source.SetFileName(file);
+    source.SetArrayTables(true);
+    source.Refresh();
+    source.ScanSchema();
+    TSourceTableProposal proposal(source);
+    TDestTableCreator creator(Factory());
+    TCreateTableDlg dialog;
+    creator.SetView(&dialog);
+    creator.SetSource(&proposal);
+    QStringList names;
+    QString viewed, statements;
+    bool created = false;
+    WithModals([&] { created = creator.CreateTable(); },
+               {[&](QWidget* d) {
+                    names = ColumnTexts(d, TCreateTableDlg::clmFieldName);
+                    EXPECT_EQ(Columns(d)->item(1, TCreateTableDlg::clmPrimaryKey)->checkState(), Qt::Checked);
+                    Find<QAction>(d, "actViewSql")->trigger();
+                    viewed = Statements(d);
+                    Find<QAction>(d, "actViewForm")->trigger();
+                    Click(d, QStringLiteral("btnOK"));
+                },
+                [&](QWidget* form) {
+                    EXPECT_EQ(Find<QLabel>(form, QStringLiteral("lblResult"))->text(), QStringLiteral("Table created."));
+                    statements = Statements(form);
+                    CloseModal(form);
+                }});
+    EXPECT_TRUE(created);
+    EXPECT_EQ(names, (QStringList{"title", "_row"}));
+    for (const QString& text : {viewed, statements})
+        for (const char* table : {"create table [films] (", "create table [films_cast] (", "create table [films_crew] (",
+                                  "create table [films_crew_jobs] ("})
+            EXPECT_TRUE(text.contains(QLatin1String(table))) << table << "\n" << text.toStdString();
+    EXPECT_EQ(Factory().GetDictionary().GetFieldNames(QString(), QStringLiteral("films_crew"))->List(),
+              (QStringList{"films_id", "_pos", "name", "_row"}));
+}
+
 // Each refused design: its message, and the control that holds the focus afterwards.
 TEST_F(CreateTableDlgTest, RefusesAnInvalidDesignAndFocusesTheOffendingCell)
 {

@@ -159,6 +159,33 @@ TEST_F(SetTableDlgTest, DateFieldsGetTheDetectedFormat)
     EXPECT_EQ(Dest(*wizard).FieldDateFormat(1), QString());
 }
 
+// A session that puts arrays into child tables: the page lists them, read
+// only, under the field map; without the key it shows nothing of them.
+TEST_F(SetTableDlgTest, ChildTablesOfArraysAreListedUnderTheFieldMap)
+{
+    const QByteArray films = R"([{"title": "A", "cast": ["Ann", "Bob"]}, {"title": "B", "crew": [{"name": "Cy", "age": 40}]}])";
+    const struct {
+        const char* name;
+        QStringList keys;
+        QString text;  // "" for a hidden list
+    } rows[] = {
+        {"ArrayTables=1", {"ArrayTables=1"},
+         "Child tables, filled with each row:\norders_cast (array cast): orders_id, _pos, value\n"
+         "orders_crew (array crew): orders_id, _pos, name, age"},
+        {"without the key", {}, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto wizard = Open(films, r.keys);
+        // What the source page tells when it is left: the target page reads every record.
+        wizard->Configuration().Controller(TConvertSessionViewConfiguration::SourceSet).NotifyChanged();
+        auto* children = Find<QLabel>(Page, QStringLiteral("lblChildTables"));
+        EXPECT_EQ(!children->isHidden(), !r.text.isEmpty());
+        if (!r.text.isEmpty())
+            EXPECT_EQ(children->text(), r.text);
+    }
+}
+
 TEST_F(SetTableDlgTest, ASavedSessionRestoresTheIncludedRows)
 {
     Exec(QStringLiteral("create table T (w Long, x Text(20), y Text(20), z Text(20), k Long)"));

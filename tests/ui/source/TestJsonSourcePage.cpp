@@ -13,6 +13,7 @@
 #include "UJsonSourceOptions.h"
 #include "USourceSetOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +174,21 @@ TEST_F(TJsonSourcePageTest, ChoosingANodeAndADepthShowsTheFlattenedColumnsAndNex
     EXPECT_EQ(options.DataItem(), QStringLiteral("{}|data|items"));
     EXPECT_EQ(options.Sublevel(), 2);
     EXPECT_EQ(options.ItemName(), QStringLiteral("items"));
+}
+
+TEST_F(TJsonSourcePageTest, NestedArraysAsChildTablesIsAnOptionOfThePageAndOfTheSession)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    const QString file = WriteText(QStringLiteral("films.json"), R"([{"title": "A", "cast": ["Ann", "Bob"]},
+ {"title": "B", "cast": [], "crew": [{"name": "Cy", "age": 40}]}])");
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")), file);
+    auto* option = Find<QCheckBox>(page, QStringLiteral("chkArrayTables"));
+    EXPECT_EQ(option->text(), QStringLiteral("Nested &arrays as child tables"));
+    EXPECT_FALSE(option->isChecked());
+    option->setChecked(true);
+    EXPECT_TRUE(Messages([&] { page->NextButton()->click(); }).isEmpty());
+    EXPECT_TRUE(SourceOptions(*wizard).ArrayTables());
 }
 
 TEST_F(TJsonSourcePageTest, ASessionReopensOnItsNodeAndKeepsTheDepthItCannotShow)

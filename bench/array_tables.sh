@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# What child tables cost: import= of ROWS movie-like records (a cast array of
+# 0-30 names, a genres array of 0-4) with arrays=tables against the same
+# import with the arrays as JSON text, in turn (tables, text, tables, ...)
+# ROUNDS times, each into a new database; every run's parent and child rows
+# are counted. Prints each run's wall time and peak memory, the medians and
+# the median of the pair ratios (tables/text), with the load before and after.
+#   bench/array_tables.sh [build/release/ambertide] [ROWS] [ROUNDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+prog=$(realpath "${1:-build/release/ambertide}")
+rows=${2:-1000000}
+rounds=${3:-3}
+work=${BENCH_WORK:-$(dirname "$prog")/array-bench}
+mkdir -p "$work"
+src="$work/movies-$rows.jsonl"
+counts="$src.counts"
+[ -f "$counts" ] || python3 "$here/gen_movies.py" --rows "$rows" --out "$src" > "$counts"
+read -r cast genres < "$counts"
+
+run() {  # $1: arrays=, prints "seconds peak-MB"
+  local db="$work/$1.accdb" out
+  rm -f "$db"
+  out=$( { /usr/bin/time -f '%e %M' "$prog" import="$src" access_database="$db" table=movies arrays="$1" quiet=1 \
+            > /dev/null; } 2>&1 | tail -1)
+  [ "$(sqlite3 "$db" 'select count(*) from movies')" = "$rows" ] || { echo "array_tables: $1 lost rows" >&2; exit 1; }
+  if [ "$1" = tables ]; then
+    [ "$(sqlite3 "$db" 'select count(*) from movies_cast')" = "$cast" ] \
+      && [ "$(sqlite3 "$db" 'select count(*) from movies_genres')" = "$genres" ] \
+      || { echo "array_tables: child rows lost" >&2; exit 1; }
+  fi
+  echo "$out" | awk '{ printf "%s %.0f\n", $1, $2 / 1024 }'
+}
+median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+echo "records: $rows, child rows: $cast cast + $genres genres"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+cat "$src" > /dev/null
+tt=() tx=() ratios=() mt=() mx=()
+for _ in $(seq "$rounds"); do
+  read -r a am < <(run tables)
+  read -r b bm < <(run text)
+  tt+=("$a"); tx+=("$b"); mt+=("$am"); mx+=("$bm"); ratios+=("$(echo "scale=5; $a / $b" | bc)")
+  echo "tables ${a}s ${am} MB  text ${b}s ${bm} MB"
+done
+t=$(printf '%s\n' "${tt[@]}" | median)
+echo "median tables: ${t}s, $(printf '%s\n' "${mt[@]}" | median) MB peak;" \
+     "$(echo "($rows + $cast + $genres) / $t" | bc) rows/s (parent and child rows)"
+echo "median text:   $(printf '%s\n' "${tx[@]}" | median)s, $(printf '%s\n' "${mx[@]}" | median) MB peak"
+echo "median ratio:  $(printf '%s\n' "${ratios[@]}" | median)"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
