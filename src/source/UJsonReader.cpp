@@ -497,7 +497,7 @@ void TJsonReader::StoreArray(const QString& prefix, QStringView member, const TJ
 
 const TJsonValue* TJsonReader::ArrayValue(int index) const
 {
-    if (index < 0 || size_t(index) >= FArrayValues.size() || FCurrentRow >= FRowCount)
+    if (index < 0 || size_t(index) >= FArrayValues.size() || !HasRow(FCurrentRow))
         return nullptr;
     return FArrayRow[size_t(index)] == FRowStamp ? FArrayValues[size_t(index)] : nullptr;
 }
@@ -715,7 +715,7 @@ QString TJsonReader::ColumnValueNoFileName(int index) const
 
 bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
 {
-    if (FCurrentRow > FRowCount - 1 || index < 0 || size_t(index) >= FColumnSlot.size())
+    if (!HasRow(FCurrentRow) || index < 0 || size_t(index) >= FColumnSlot.size())
         return false;  // ColumnValue words the fault
     const size_t slot = size_t(FColumnSlot[size_t(index)]);
     const TSlotValue& value = FSlotValues[slot];
