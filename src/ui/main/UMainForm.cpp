@@ -181,6 +181,8 @@ void TMainForm::Exit()
 
 void TMainForm::BuildMenus()
 {
+    menuBar()->setObjectName(QStringLiteral("mnuMain"));
+    menuBar()->setAccessibleName(QStringLiteral("Menu"));
     const auto action = [this](const char* name) { return findChild<QAction*>(QLatin1String(name)); };
     const auto addMenu = [this, &action](const QString& name, const QString& title, std::initializer_list<const char*> names) {
         QMenu* menu = menuBar()->addMenu(title);
