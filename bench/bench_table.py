@@ -44,8 +44,8 @@ def ratios(runs, form, rows, tool, base, key):
     return out
 
 
-def fmt(value, spec=".2f", suffix=""):
-    return "-" if value is None else f"{value:{spec}}{suffix}"
+def fmt(value, form=".2f", suffix=""):
+    return "-" if value is None else f"{value:{form}}{suffix}"
 
 
 def main():

@@ -82,10 +82,15 @@ std::vector<std::unique_ptr<TChildTableWriter>> TChildTableWriter::FindAll(TChil
 TChildTableWriter& TChildTableWriter::Of(std::vector<std::unique_ptr<TChildTableWriter>>& writers,
                                         TChildTableContext& context, const QString& parentTable, const QString& path)
 {
+    for (auto& writer : writers)
+        if (!writer->FArrayPath.isEmpty() && writer->FArrayPath == path)
+            return *writer;
     const QString table = FindChildTable(*context.Creator, context.Tables, parentTable, path);
     for (auto& writer : writers)
-        if (writer->TableName().compare(table, Qt::CaseInsensitive) == 0)
+        if (writer->TableName().compare(table, Qt::CaseInsensitive) == 0) {
+            writer->FArrayPath = path;
             return *writer;
+        }
     throw Exception(QStringLiteral("No child table for array \"%1\" of table %2: %3 is to be created with the table.")
                         .arg(path, parentTable, context.Creator->CleanTableName(parentTable + QLatin1Char('_') + path)));
 }

@@ -79,6 +79,7 @@ private:
     std::vector<std::unique_ptr<TUniQuery>> FDeletes;  // of DeleteRowsOf, deepest first
     QHash<QString, int> FColumnOfElement;              // element column -> written column, -1 for none
     QSet<QString> FClaimed;                            // fields an element column took, folded
+    QString FArrayPath;  // the array Of found this writer for: every record asks again
     std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
     int FRow = 0;  // rows written this run, for the executor's numbering
 };
