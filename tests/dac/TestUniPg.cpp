@@ -142,3 +142,143 @@ TEST_F(UniPgValues, ParametersAndFieldsRoundTrip)
 }
 
 }  // namespace
+
+namespace {
+
+class UniPgStatements : public PgDbTest {};
+
+TEST_F(UniPgStatements, ColonNamesAreParametersOnlyOutsideQuotesCommentsAndCasts)
+{
+    const struct {
+        const char* sql;
+        QStringList params;
+        const char* row;  // the statement's one row with every parameter set to "7"
+    } cases[] = {
+        {"select :a::int + :A::int", {"a"}, "14"},
+        {"select ':a', \":b\" from (select 1 as \":b\") t where :c = '7'", {"c"}, ":a|1"},
+        {"select E'it\\'s :a', $q$ :b $q$, $$:c$$ -- :d\n/* :e /* :f */ :g */", {}, "it's :a| :b |:c"},
+        {"select :first || :second || :first", {"first", "second"}, "777"},
+        {"select (array[1,2,3])[2:3]::text, :x_1", {"x_1"}, "{2,3}|7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TUniQuery q(&Connection);
+        q.SetSQL(QString::fromUtf8(c.sql));
+        QStringList names;
+        for (int i = 0; i < q.ParamCount(); ++i) {
+            names.append(q.Params()[i].Name());
+            q.Params()[i].SetAsString(QStringLiteral("7"));
+        }
+        EXPECT_EQ(names, c.params);
+        q.Open();
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values.append(q.Fields(i).AsString());
+        EXPECT_EQ(values.join(QLatin1Char('|')), QString::fromUtf8(c.row));
+    }
+}
+
+TEST_F(UniPgStatements, APreparedStatementRunsAgainWithNewValuesAndBoundRows)
+{
+    Exec(QStringLiteral("create table t (id integer primary key, name text)"));
+    TUniQuery insert(&Connection);
+    insert.SetSQL(QStringLiteral("insert into t values (:id, :name)"));
+    insert.Prepare();
+    for (int i = 1; i <= 3; ++i) {
+        insert.ParamByName(QStringLiteral("id")).SetAsInteger(i);
+        insert.ParamByName(QStringLiteral("name")).SetAsString(QStringLiteral("n%1").arg(i));
+        insert.Execute();
+    }
+    TBoundRow row;
+    row.Clear(2);
+    row.SetVariant(0, 4);
+    row.SetText(1, QStringLiteral("from a row"));
+    insert.Execute(row);
+    EXPECT_TRUE(insert.Prepared());
+    EXPECT_EQ(Rows(QStringLiteral("select id, name from t order by id")),
+              QStringList({"1|n1", "2|n2", "3|n3", "4|from a row"}));
+
+    TUniQuery update(&Connection);
+    update.SetSQL(QStringLiteral("update t set name = upper(name) where id >= :from"));
+    update.ParamByName(QStringLiteral("from")).SetAsInteger(2);
+    update.Execute();
+    EXPECT_EQ(update.RowsAffected(), 3);
+
+    // Counting in advance wraps the select as the server wants it, with an alias.
+    TUniQuery counted(&Connection);
+    counted.SetQueryRecCount(true);
+    counted.SetSQL(QStringLiteral("select * from t where id > :n;"));
+    counted.ParamByName(QStringLiteral("n")).SetAsInteger(1);
+    counted.Open();
+    EXPECT_EQ(counted.RecordCount(), 3);
+
+    // A closed connection leaves the prepared statement behind; it prepares again after.
+    Connection.Close();
+    EXPECT_FALSE(insert.Prepared());
+    insert.ParamByName(QStringLiteral("id")).SetAsInteger(5);
+    insert.Execute();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from t")), QStringList({"5"}));
+}
+
+TEST_F(UniPgStatements, ErrorsCarryTheServersMessageAndCode)
+{
+    Exec(QStringLiteral("create table t (id integer primary key)"));
+    Exec(QStringLiteral("insert into t values (1)"));
+    const struct {
+        const char* sql;
+        const char* state;
+        const char* says;
+    } cases[] = {
+        {"select * from no_such_table", "42P01", "relation \"no_such_table\" does not exist"},
+        {"insert into t values (1)", "23505", "duplicate key value violates unique constraint \"t_pkey\"\nKey (id)=(1) already exists."},
+        {"insert into t values ('x')", "22P02", "invalid input syntax for type integer: \"x\""},
+        {"selec 1", "42601", "syntax error at or near \"selec\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TUniQuery q(&Connection);
+        q.SetSQL(QString::fromUtf8(c.sql));
+        try {
+            q.Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const EPgError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.says));
+            EXPECT_EQ(e.SqlState(), QLatin1String(c.state));
+        }
+        // The same through the connection.
+        EXPECT_EQ(ErrorOf([&] { Connection.ExecSQL(QString::fromUtf8(c.sql)); }), QString::fromUtf8(c.says));
+    }
+}
+
+TEST_F(UniPgStatements, TransactionsSavepointsAndTheLastKey)
+{
+    Exec(QStringLiteral("create table t (id serial primary key, name text)"));
+    Exec(QStringLiteral("create table plain (name text)"));
+    // No sequence used yet in this session: no key, and the transaction goes on.
+    Connection.StartTransaction();
+    EXPECT_TRUE(Connection.InTransaction());
+    Exec(QStringLiteral("insert into plain values ('a')"));
+    EXPECT_EQ(Connection.LastInsertId(), 0);
+    Exec(QStringLiteral("insert into t (name) values ('one')"));
+    EXPECT_EQ(Connection.LastInsertId(), 1);
+    Connection.Savepoint(QStringLiteral("before two"));
+    Exec(QStringLiteral("insert into t (name) values ('two')"));
+    EXPECT_EQ(Connection.LastInsertId(), 2);
+    Connection.RollbackTo(QStringLiteral("before two"));
+    Connection.Release(QStringLiteral("before two"));
+    Connection.Commit();
+    EXPECT_FALSE(Connection.InTransaction());
+    EXPECT_EQ(Rows(QStringLiteral("select name from t union all select name from plain order by 1")), QStringList({"a", "one"}));
+
+    // A failed statement spoils the transaction; a rollback ends it.
+    Connection.StartTransaction();
+    Exec(QStringLiteral("insert into t (name) values ('three')"));
+    EXPECT_FALSE(ErrorOf([&] { Exec(QStringLiteral("insert into t (id) values (1)")); }).isEmpty());
+    EXPECT_TRUE(Connection.InTransaction());
+    Connection.Rollback();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from t")), QStringList({"1"}));
+    Exec(QStringLiteral("insert into t (name) values ('four')"));
+    EXPECT_EQ(Connection.LastInsertId(), 4);
+}
+
+}  // namespace
