@@ -1,7 +1,10 @@
 #include "PgTestUtil.h"
 
 #include "UBoundRow.h"
+#include "UAccessEngine.h"
+#include "UUniMetaData.h"
 #include "UUniProvider.h"
+#include "UUniScript.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -279,6 +282,170 @@ TEST_F(UniPgStatements, TransactionsSavepointsAndTheLastKey)
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from t")), QStringList({"1"}));
     Exec(QStringLiteral("insert into t (name) values ('four')"));
     EXPECT_EQ(Connection.LastInsertId(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class UniPgMetaData : public PgDbTest {
+protected:
+    void SetUp() override
+    {
+        PgDbTest::SetUp();
+        Exec(QStringLiteral(
+            "create schema sales;"
+            "create table public.\"Orders\" (id integer primary key, code varchar(40) not null, amount numeric(10,2) default 0,"
+            "  note text, customer integer, region integer);"
+            "create unique index orders_code on public.\"Orders\" (code desc);"
+            "create index orders_customer_region on public.\"Orders\" (customer, region);"
+            "create table sales.items (sku varchar(8) not null, qty bigint, dropped integer, made timestamp);"
+            "alter table sales.items drop column dropped;"
+            "create unique index items_sku on sales.items (sku);"
+            "create view sales.big_items as select sku from sales.items where qty > 100;"));
+    }
+
+    // The rows of a kind, values joined by "|", NULL as "-".
+    QStringList Meta(const QString& kind, const QStringList& restrictions = {})
+    {
+        TUniMetaData m(&Connection);
+        m.SetMetaDataKind(kind);
+        for (const QString& r : restrictions)
+            m.Restrictions().Add(r);
+        m.Open();
+        QStringList rows;
+        for (; !m.Eof(); m.Next()) {
+            QStringList values;
+            for (int i = 0; i < m.FieldCount(); ++i)
+                values.append(m.Fields(i).IsNull() ? QStringLiteral("-") : m.Fields(i).AsString());
+            rows.append(values.join(QLatin1Char('|')));
+        }
+        return rows;
+    }
+};
+
+TEST_F(UniPgMetaData, KindsReadTheCatalogPerSchema)
+{
+    const QString db = Name;
+    auto rows = [&](QStringList list) {
+        for (QString& r : list)
+            r.replace(QStringLiteral("$db"), db);
+        return list;
+    };
+    const struct {
+        const char* kind;
+        QStringList restrictions;
+        QStringList expected;
+    } cases[] = {
+        {"Schemas", {}, {"public", "sales"}},
+        {"Tables", {}, rows({"$db|public|Orders|TABLE", "$db|sales|big_items|VIEW", "$db|sales|items|TABLE"})},
+        {"Tables", {"TABLE_TYPE=view"}, rows({"$db|sales|big_items|VIEW"})},
+        {"Tables", {"TABLE_SCHEMA=public"}, rows({"$db|public|Orders|TABLE"})},
+        // Names compare exactly, as the server's quoted names do.
+        {"Tables", {"TABLE_NAME=orders"}, {}},
+        {"Columns", {"TABLE_NAME=Orders"},
+         rows({"$db|public|Orders|id|1|integer|4|-|-|0|-", "$db|public|Orders|code|2|character varying(40)|40|-|-|0|-",
+               "$db|public|Orders|amount|3|numeric(10,2)|10|10|2|1|0", "$db|public|Orders|note|4|text|-|-|-|1|-",
+               "$db|public|Orders|customer|5|integer|4|-|-|1|-", "$db|public|Orders|region|6|integer|4|-|-|1|-"})},
+        // A dropped column leaves no gap in the positions.
+        {"Columns", {"TABLE_SCHEMA=sales", "TABLE_NAME=items"},
+         rows({"$db|sales|items|sku|1|character varying(8)|8|-|-|0|-", "$db|sales|items|qty|2|bigint|8|-|-|1|-",
+               "$db|sales|items|made|3|timestamp without time zone|8|-|-|1|-"})},
+        {"Columns", {"TABLE_NAME=big_items"}, rows({"$db|sales|big_items|sku|1|character varying(8)|8|-|-|1|-"})},
+        {"Indexes", {"TABLE_NAME=Orders"},
+         rows({"$db|public|Orders|$db|public|Orders_pkey|1|1", "$db|public|Orders|$db|public|orders_code|1|0",
+               "$db|public|Orders|$db|public|orders_customer_region|0|0"})},
+        {"IndexColumns", {"TABLE_SCHEMA=public", "INDEX_NAME=orders_customer_region"},
+         rows({"$db|public|Orders|$db|public|orders_customer_region|customer|1|ASC",
+               "$db|public|Orders|$db|public|orders_customer_region|region|2|ASC"})},
+        {"IndexColumns", {"INDEX_NAME=orders_code"}, rows({"$db|public|Orders|$db|public|orders_code|code|1|DESC"})},
+        // The primary key, else the unique index.
+        {"SpecialColumns", {}, rows({"$db|public|Orders|id|1|integer", "$db|sales|items|sku|1|character varying(8)"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.restrictions.join(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(Meta(QString::fromLatin1(c.kind), c.restrictions), c.expected);
+    }
+}
+
+TEST_F(UniPgMetaData, AccessHasNoSchemas)
+{
+    TTestDir dir;
+    const QString path = dir.File(QStringLiteral("a.accdb"));
+    AccessEngine::CreateDatabaseFile(path);
+    TUniConnection access;
+    access.SetProviderName(QStringLiteral("Access"));
+    access.SetDatabase(path);
+    TUniMetaData m(&access);
+    m.SetMetaDataKind(QStringLiteral("Schemas"));
+    m.Open();
+    EXPECT_TRUE(m.Eof());
+    EXPECT_EQ(m.FieldNames(), QStringList({"SCHEMA_NAME"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UniPgScript, SplitsAsTheServerReadsItsText)
+{
+    TUniConnection pg;
+    pg.SetProviderName(QStringLiteral("PostgreSQL"));
+    const QString body = QStringLiteral("create function f() returns int language plpgsql as $fn$\n"
+                                        "begin -- a ; in a comment\n  perform 1; return 2;\nend $fn$");
+    const struct {
+        const char* name;
+        QString text;
+        QStringList statements;
+    } cases[] = {
+        {"dollar-quoted body", body + QStringLiteral(";\nselect f();"), {body, "select f()"}},
+        {"nested tags", "select $a$ $b$ ; $b$ ; $a$; select 2", {"select $a$ $b$ ; $b$ ; $a$", "select 2"}},
+        {"$1 is no quote", "prepare p as select $1; execute p(';')", {"prepare p as select $1", "execute p(';')"}},
+        {"doubled and escaped quotes", "select 'a'';b', E'c\\';d'; select \"x;\"\"y\" from t",
+         {"select 'a'';b', E'c\\';d'", "select \"x;\"\"y\" from t"}},
+        {"nested block comment", "/* a /* ; */ ; */ select 1; select 2", {"/* a /* ; */ ; */ select 1", "select 2"}},
+        {"begin atomic body with a case",
+         "create function g() returns int language sql begin atomic select case when true then 1 end; select 2; end; select 3",
+         {"create function g() returns int language sql begin atomic select case when true then 1 end; select 2; end", "select 3"}},
+        {"a plain begin ends nothing", "begin; select 1; commit", {"begin", "select 1", "commit"}},
+        {"DEFINE lines and empty statements", "DEFINE a=1\n;; select 1;\n", {"select 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TUniScript::SplitStatements(c.text, &pg), c.statements);
+    }
+    // The Access dialect knows no dollar quotes.
+    EXPECT_EQ(TUniScript::SplitStatements(QStringLiteral("select $a$;$a$")).size(), 2);
+}
+
+class UniPgScriptRun : public PgDbTest {};
+
+TEST_F(UniPgScriptRun, RunsFunctionsMacrosAndStopsAtTheFirstError)
+{
+    TUniScript script(&Connection);
+    script.SetSQL(QStringLiteral("DEFINE tab=numbers\n"
+                                 "create table &tab (n integer primary key, label text);\n"
+                                 "create function add_number(v integer) returns void language plpgsql as $$\n"
+                                 "begin insert into numbers values (v, 'via ' || 'function; ok'); end $$;\n"
+                                 "select add_number(1);\n"
+                                 "insert into &tab values (2, '&tab stays in quotes');\n"
+                                 "insert into &tab values (2, 'twice');\n"
+                                 "insert into &tab values (3, 'never');"));
+    ASSERT_EQ(script.Macros().size(), 1u);
+    script.MacroByName(QStringLiteral("tab")).Value = QStringLiteral("numbers");
+    QStringList ran;
+    script.SetAfterExecute([&](const QString& sql, int rows, bool hasRows) {
+        ran.append(QStringLiteral("%1 %2 %3").arg(sql.section(QLatin1Char(' '), 0, 1)).arg(rows).arg(hasRows));
+    });
+    try {
+        script.Execute();
+        FAIL() << "the duplicate went through";
+    } catch (const EPgError& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("23505"));
+    }
+    EXPECT_EQ(ran, QStringList({"create table 0 0", "create function 0 0", "select add_number(1) 0 1", "insert into 1 0"}));
+    EXPECT_EQ(Rows(QStringLiteral("select n, label from numbers order by n")),
+              QStringList({"1|via function; ok", "2|&tab stays in quotes"}));
 }
 
 }  // namespace
