@@ -449,3 +449,73 @@ TEST_F(UniPgScriptRun, RunsFunctionsMacrosAndStopsAtTheFirstError)
 }
 
 }  // namespace
+
+namespace {
+
+class UniPgRows : public PgDbTest {};
+
+// A select's rows come as they are read; another command on the connection in
+// the middle takes the rest in first, so that neither loses anything.
+TEST_F(UniPgRows, OtherCommandsMayRunWhileRowsAreRead)
+{
+    Exec(QStringLiteral("create table t (n integer)"));
+    const struct {
+        const char* name;
+        std::function<void()> between;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"an insert", [&] { Exec(QStringLiteral("insert into t values (1)")); }},
+        {"another query", [&] { EXPECT_EQ(Rows(QStringLiteral("select 41 + 1")), QStringList({"42"})); }},
+        {"a transaction", [&] {
+             Connection.StartTransaction();
+             EXPECT_TRUE(Connection.InTransaction());
+             Connection.Commit();
+         }},
+        {"a metadata read", [&] {
+             TUniMetaData m(&Connection);
+             m.SetMetaDataKind(QStringLiteral("Tables"));
+             m.Open();
+             EXPECT_FALSE(m.Eof());
+         }},
+        {"the session for a copy", [&] { EXPECT_EQ(Connection.PgSession()->Copy(QStringLiteral("copy t from stdin"), "5\n"), 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUniQuery q(&Connection);
+        q.SetSQL(QStringLiteral("select n from generate_series(1, 20000) n order by n"));
+        q.Open();
+        qint64 sum = q.Fields(0).AsLargeInt();
+        q.Next();
+        c.between();
+        for (; !q.Eof(); q.Next())
+            sum += q.Fields(0).AsLargeInt();
+        EXPECT_EQ(q.RecNo(), 20000);
+        EXPECT_EQ(sum, 20000LL * 20001 / 2);
+    }
+    // A query left in the middle gives the connection back.
+    TUniQuery left(&Connection);
+    left.SetSQL(QStringLiteral("select n from generate_series(1, 20000) n"));
+    left.Open();
+    left.Close();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from t")), QStringList({"2"}));
+}
+
+TEST_F(UniPgRows, AFailureAmongTheRowsComesAtItsRow)
+{
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "rows taken in early" : "rows read as they come");
+        TUniQuery q(&Connection);
+        q.SetSQL(QStringLiteral("select 6 / (3 - n) from generate_series(1, 5) n"));
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 3);
+        if (interrupted)
+            Exec(QStringLiteral("select 1"));
+        q.Next();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 6);
+        EXPECT_EQ(ErrorOf([&] { q.Next(); }), QStringLiteral("division by zero"));
+        // The connection goes on.
+        EXPECT_EQ(Rows(QStringLiteral("select 'on'")), QStringList({"on"}));
+    }
+}
+
+}  // namespace
