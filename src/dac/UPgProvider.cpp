@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTime>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <libpq-fe.h>
@@ -570,6 +571,46 @@ void TPgStatement::Buffer()
     }
 }
 
+namespace {
+
+// The server takes text values up to their first NUL; a text with one would arrive cut short.
+[[noreturn]] void RaiseNul()
+{
+    throw Exception(QStringLiteral("A text value holds a NUL character, which PostgreSQL cannot store."));
+}
+
+// The text of a value for the server in text, nullptr for NULL.
+const char* VariantValue(const QVariant& v, QByteArray& text)
+{
+    if (v.isNull())
+        return nullptr;
+    text = ParamText(v).toUtf8();
+    if (v.typeId() != QMetaType::QByteArray && text.contains('\0'))
+        RaiseNul();
+    return text.constData();
+}
+
+// The same for a value of a bound row, whose texts are already in UTF-8.
+const char* RowValue(const TBoundRow& row, const TBoundRow::TValue& v, QByteArray& text)
+{
+    switch (v.Kind) {
+    case TBoundRow::TValue::Null:
+        return nullptr;
+    case TBoundRow::TValue::Text:
+        if (!v.NoNul && memchr(row.TextOf(v), 0, v.Size))
+            RaiseNul();
+        return row.TextOf(v);
+    case TBoundRow::TValue::Int:
+    case TBoundRow::TValue::LongLong:
+        text = QByteArray::number(v.Integer);
+        return text.constData();
+    default:
+        return VariantValue(row.VariantOf(v), text);
+    }
+}
+
+}  // namespace
+
 bool TPgStatement::Execute(const TUniParams& params, const TBoundRow* row)
 {
     if (!FSession)
@@ -582,11 +623,7 @@ bool TPgStatement::Execute(const TUniParams& params, const TBoundRow* row)
         const int index = params.IndexOf(FParamNames[qsizetype(i)]);
         if (index < 0)
             throw Exception(QStringLiteral("Parameter '%1' not found").arg(FParamNames[qsizetype(i)]));
-        const QVariant v = row ? row->VariantOf(row->At(index)) : params[index].Value();
-        if (v.isNull())
-            continue;
-        texts[i] = ParamText(v).toUtf8();
-        values[i] = texts[i].constData();
+        values[i] = row ? RowValue(*row, row->At(index), texts[i]) : VariantValue(params[index].Value(), texts[i]);
     }
     if (!ReturnsRows()) {
         const TResult r = FSession->Check(PQexecPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(),

@@ -136,6 +136,22 @@ TEST_F(UniPgValues, ParametersAndFieldsRoundTrip)
         select.Next();
         EXPECT_TRUE(select.Eof());
     }
+    // A NUL would cut a text short on its way to the server: the value is refused instead.
+    Exec(QStringLiteral("drop table v; create table v (x text)"));
+    const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    TUniQuery insert(&Connection);
+    insert.SetSQL(QStringLiteral("insert into v (x) values (:x)"));
+    TBoundRow row;
+    row.Clear(1);
+    row.SetText(0, withNul);
+    for (bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "bound row" : "parameter");
+        insert.ParamByName(QStringLiteral("x")).SetAsString(withNul);
+        EXPECT_EQ(ErrorOf([&] { bound ? insert.Execute(row) : insert.Execute(); }),
+                  QStringLiteral("A text value holds a NUL character, which PostgreSQL cannot store."));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from v")), QStringList({"0"}));
+
     // The length of a varchar field is the column's.
     TUniQuery q(&Connection);
     q.SetSQL(QStringLiteral("select x from v"));
