@@ -379,6 +379,8 @@ public:
         PQsetNoticeProcessor(Conn(), [](void*, const char* message) {
             TLog::Global().Debug(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(message).trimmed());
         }, nullptr);
+        // Dates are read in the one form the decoding knows, whatever the server's setting.
+        Run("SET DateStyle = ISO, YMD");
     }
     ~TPgSession() override
     {

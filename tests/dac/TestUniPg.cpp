@@ -105,7 +105,11 @@ TEST_F(UniPgValues, ParametersAndFieldsRoundTrip)
          QDateTime(QDate(2024, 7, 1), QTime(6, 30), Qt::UTC), "2024-07-01 12:00:00+05:30"},
         {"bytes with a zero", "bytea", QByteArray("a\0b\xff", 4), ftBlob, QByteArray("a\0b\xff", 4), ""},
     };
-    // A zone with minutes in its offset, whatever the server's own is.
+    // A zone with minutes in its offset, whatever the server's own is; and a
+    // date style that a session must not read with.
+    Admin().ExecSQL(QStringLiteral("alter database %1 set DateStyle = 'SQL, DMY'").arg(Name));
+    Connection.Close();
+    Connection.Open();
     Exec(QStringLiteral("set time zone 'Asia/Kolkata'"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
