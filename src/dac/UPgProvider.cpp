@@ -5,7 +5,6 @@
 #include "UFoldedIndex.h"
 #include "ULog.h"
 #include "UPgDatabase.h"
-#include "UUniConnection.h"
 #include "UUniParam.h"
 
 #include <QDate>
@@ -757,15 +756,15 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
 
 }  // namespace
 
-std::unique_ptr<TUniSession> TPgProvider::Open(const TUniConnection& connection) const
+std::unique_ptr<TUniSession> TPgProvider::Open(const TUniLogon& logon) const
 {
     TPgConnectParams params;
-    params.Uri = connection.SpecificOption(QStringLiteral("ConnectionURI"));
-    params.Host = connection.Server();
-    params.Port = connection.Port();
-    params.Database = connection.Database();
-    params.Username = connection.Username();
-    params.Password = connection.Password();
+    params.Uri = logon.SpecificOption(QStringLiteral("ConnectionURI"));
+    params.Host = logon.Server;
+    params.Port = logon.Port;
+    params.Database = logon.Database;
+    params.Username = logon.Username;
+    params.Password = logon.Password;
     // The password never reaches the log; only whether one was given.
     TLog::Global().Debug(QStringLiteral("TUniConnection.Open: PostgreSQL at %1, user \"%2\", password %3")
                              .arg(params.Describe(), params.Username,

@@ -2,7 +2,7 @@
 
 #include "UException.h"
 #include "UUniParam.h"
-#include "UUniProvider.h"
+#include "UUniProviders.h"
 
 TUniConnection::TUniConnection() = default;
 
@@ -20,7 +20,14 @@ void TUniConnection::Open()
 {
     if (FSession)
         return;
-    FSession = TUniProviders::Get(FProviderName).Open(*this);
+    TUniLogon logon;
+    logon.Server = FServer;
+    logon.Port = FPort;
+    logon.Database = FDatabase;
+    logon.Username = FUsername;
+    logon.Password = FPassword;
+    logon.SpecificOptions = FSpecificOptions;
+    FSession = TUniProviders::Get(FProviderName).Open(logon);
 }
 
 void TUniConnection::Close()

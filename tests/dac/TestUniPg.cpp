@@ -3,7 +3,7 @@
 #include "UBoundRow.h"
 #include "UAccessEngine.h"
 #include "UUniMetaData.h"
-#include "UUniProvider.h"
+#include "UUniProviders.h"
 #include "UUniScript.h"
 
 #include <QDate>
