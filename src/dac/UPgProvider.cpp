@@ -392,12 +392,9 @@ public:
     void StartTransaction() override { Run("BEGIN"); }
     void Commit() override { Run("COMMIT"); }
     void Rollback() override { Run("ROLLBACK"); }
-    bool InTransaction() const override
-    {
-        Settle();
-        const PGTransactionStatusType s = PQtransactionStatus(Conn());
-        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
-    }
+    // While rows come the server reports the connection busy; the rows of a
+    // select leave the transaction as it was when they were asked for.
+    bool InTransaction() const override { return FStreaming ? FStreamingInTransaction : StatusInTransaction(); }
     void Savepoint(const QString& name) override { Run("SAVEPOINT " + Quoted(name)); }
     void RollbackTo(const QString& name) override { Run("ROLLBACK TO SAVEPOINT " + Quoted(name)); }
     void Release(const QString& name) override { Run("RELEASE SAVEPOINT " + Quoted(name)); }
@@ -433,7 +430,12 @@ public:
     QByteArray NewStatementName() { return "ambertide_" + QByteArray::number(++FStatementCount); }
     // The statement whose rows are on their way, if any.
     TPgStatement* Streaming() const { return FStreaming; }
-    void SetStreaming(TPgStatement* s) { FStreaming = s; }
+    void SetStreaming(TPgStatement* s)
+    {
+        if (s)
+            FStreamingInTransaction = StatusInTransaction();
+        FStreaming = s;
+    }
     // Frees the connection for another command.
     void Settle() const
     {
@@ -449,6 +451,11 @@ public:
     }
 
 private:
+    bool StatusInTransaction() const
+    {
+        const PGTransactionStatusType s = PQtransactionStatus(Conn());
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+    }
     static QByteArray Quoted(const QString& name)
     {
         return '"' + name.toUtf8().replace('"', "\"\"") + '"';
@@ -478,6 +485,7 @@ private:
     QList<QByteArray> FStale;
     int FStatementCount = 0;
     TPgStatement* FStreaming = nullptr;
+    bool FStreamingInTransaction = false;
 };
 
 TPgStatement::TPgStatement(TPgSession& session, const QString& sql) : FSession(&session)
@@ -634,10 +642,12 @@ bool TPgStatement::Execute(const TUniParams& params, const TBoundRow* row)
         return false;
     }
     FChanges = 0;
-    if (!PQsendQueryPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(), nullptr, nullptr, 0))
-        throw FSession->Db().ErrorOf(nullptr);
-    PQsetSingleRowMode(FSession->Conn());
     FSession->SetStreaming(this);
+    if (!PQsendQueryPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(), nullptr, nullptr, 0)) {
+        FSession->SetStreaming(nullptr);
+        throw FSession->Db().ErrorOf(nullptr);
+    }
+    PQsetSingleRowMode(FSession->Conn());
     return Fetch();
 }
 

@@ -512,6 +512,19 @@ TEST_F(UniPgRows, OtherCommandsMayRunWhileRowsAreRead)
         EXPECT_EQ(q.RecNo(), 20000);
         EXPECT_EQ(sum, 20000LL * 20001 / 2);
     }
+    // While rows come, the connection knows whether a transaction is open.
+    for (bool inTransaction : {false, true}) {
+        if (inTransaction)
+            Connection.StartTransaction();
+        TUniQuery q(&Connection);
+        q.SetSQL(QStringLiteral("select n from generate_series(1, 3) n"));
+        q.Open();
+        EXPECT_EQ(Connection.InTransaction(), inTransaction);
+        q.Next();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+        if (inTransaction)
+            Connection.Rollback();
+    }
     // A query left in the middle gives the connection back.
     TUniQuery left(&Connection);
     left.SetSQL(QStringLiteral("select n from generate_series(1, 20000) n"));
