@@ -418,11 +418,12 @@ public:
     pg_conn* Conn() const { return FDb.Handle(); }
     // The database as it is, also while rows are on their way.
     TPgDatabase& Db() const { return FDb; }
-    // Raises the server's error unless result has status ok.
-    TResult Check(PGresult* result, ExecStatusType ok) const
+    // Raises the server's error unless the command went through.
+    TResult Check(PGresult* result) const
     {
         TResult r(result);
-        if (PQresultStatus(result) != ok)
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             FDb.RaiseResult(result);
         return r;
     }
@@ -463,10 +464,7 @@ private:
     long long Run(const QByteArray& sql)
     {
         Settle();
-        const TResult r(PQexec(Conn(), sql.constData()));
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            FDb.RaiseResult(r.get());
+        const TResult r = Check(PQexec(Conn(), sql.constData()));
         const char* n = PQcmdTuples(r.get());
         return n && *n ? QByteArray(n).toLongLong() : 0;
     }
@@ -507,8 +505,8 @@ TPgStatement::TPgStatement(TPgSession& session, const QString& sql) : FSession(&
     }
     FName = session.NewStatementName();
     session.Settle();
-    session.Check(PQprepare(session.Conn(), FName.constData(), text.toUtf8().constData(), 0, nullptr), PGRES_COMMAND_OK);
-    FDescription = session.Check(PQdescribePrepared(session.Conn(), FName.constData()), PGRES_COMMAND_OK);
+    session.Check(PQprepare(session.Conn(), FName.constData(), text.toUtf8().constData(), 0, nullptr));
+    FDescription = session.Check(PQdescribePrepared(session.Conn(), FName.constData()));
     session.Attach(this);
 }
 
@@ -636,7 +634,7 @@ bool TPgStatement::Execute(const TUniParams& params, const TBoundRow* row)
     }
     if (!ReturnsRows()) {
         const TResult r = FSession->Check(PQexecPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(),
-                                                         nullptr, nullptr, 0), PGRES_COMMAND_OK);
+                                                         nullptr, nullptr, 0));
         const char* n = PQcmdTuples(r.get());
         FChanges = n && *n ? QByteArray(n).toInt() : 0;
         return false;

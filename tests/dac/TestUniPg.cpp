@@ -466,6 +466,13 @@ TEST_F(UniPgScriptRun, RunsFunctionsMacrosAndStopsAtTheFirstError)
     EXPECT_EQ(ran, QStringList({"create table 0 0", "create function 0 0", "select add_number(1) 0 1", "insert into 1 0"}));
     EXPECT_EQ(Rows(QStringLiteral("select n, label from numbers order by n")),
               QStringList({"1|via function; ok", "2|&tab stays in quotes"}));
+
+    // A script holds its own transactions, and commands no transaction may hold.
+    script.SetSQL(QStringLiteral("begin; delete from numbers; rollback; vacuum analyze numbers; "
+                                 "create index concurrently numbers_label on numbers (label)"));
+    script.Execute();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from numbers")), QStringList({"2"}));
+    EXPECT_FALSE(Connection.InTransaction());
 }
 
 }  // namespace
