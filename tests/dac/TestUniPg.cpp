@@ -13,16 +13,6 @@
 
 namespace {
 
-QString ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 TEST(UniPgConnection, OpensOrSaysWhyNot)
 {
     TTestDir empty;  // a socket folder where no server listens
