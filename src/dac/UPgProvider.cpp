@@ -389,6 +389,7 @@ public:
     }
 
     QString ServerVersion() const override { return QStringLiteral("PostgreSQL ") + FDb.ServerVersion(); }
+    bool Broken() const override { return PQstatus(Conn()) == CONNECTION_BAD; }
     void StartTransaction() override { Run("BEGIN"); }
     void Commit() override { Run("COMMIT"); }
     void Rollback() override { Run("ROLLBACK"); }

@@ -18,8 +18,9 @@ bool TUniConnection::UseUnicode() const
 
 void TUniConnection::Open()
 {
-    if (FSession)
+    if (Connected())
         return;
+    FSession.reset();
     TUniLogon logon;
     logon.Server = FServer;
     logon.Port = FPort;
@@ -37,7 +38,7 @@ void TUniConnection::Close()
 
 bool TUniConnection::Connected() const
 {
-    return FSession != nullptr;
+    return FSession && !FSession->Broken();
 }
 
 bool TUniConnection::ReadOnly() const

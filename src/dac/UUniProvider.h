@@ -83,6 +83,8 @@ public:
 
     virtual QString ServerVersion() const = 0;
     virtual bool ReadOnly() const { return false; }
+    // The database went away under the session (a server that ended it).
+    virtual bool Broken() const { return false; }
 
     virtual void StartTransaction() = 0;
     virtual void Commit() = 0;

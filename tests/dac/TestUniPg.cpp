@@ -263,6 +263,25 @@ TEST_F(UniPgStatements, ErrorsCarryTheServersMessageAndCode)
     }
 }
 
+TEST_F(UniPgStatements, ASessionTheServerEndedFailsOnceThenOpensAnew)
+{
+    Exec(QStringLiteral("create table t (n integer)"));
+    TUniQuery insert(&Connection);
+    insert.SetSQL(QStringLiteral("insert into t values (:n)"));
+    insert.Prepare();
+    const QString pid = Rows(QStringLiteral("select pg_backend_pid()")).value(0);
+    // Ended for certain: the server asked to wait until the session is gone.
+    Admin().ExecSQL(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid));
+    insert.ParamByName(QStringLiteral("n")).SetAsInteger(1);
+    EXPECT_FALSE(ErrorOf([&] { insert.Execute(); }).isEmpty());
+    EXPECT_FALSE(Connection.Connected());
+    // The query prepares itself again on a new session.
+    insert.Execute();
+    EXPECT_TRUE(Connection.Connected());
+    EXPECT_NE(Rows(QStringLiteral("select pg_backend_pid()")).value(0), pid);
+    EXPECT_EQ(Rows(QStringLiteral("select n from t")), QStringList({"1"}));
+}
+
 TEST_F(UniPgStatements, TransactionsSavepointsAndTheLastKey)
 {
     Exec(QStringLiteral("create table t (id serial primary key, name text)"));
