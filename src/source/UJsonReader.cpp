@@ -649,9 +649,8 @@ bool TJsonReader::ScanRecord(QByteArrayView text)
     if (scanner.Next() == '{' && ScanMembers(scanner, std::string(), FSublevel) && scanner.AtRecordEnd()) {
         if (FObserver)
             for (const auto& [slot, kind] : FScannedKinds) {
-                const std::string& bytes = FSlotValues[size_t(slot)].Scanned.Bytes;
-                AssignUtf8(FObservedText, bytes.data(), qsizetype(bytes.size()));
-                FObserver->Observe(slot, kind, FObservedText);
+                const TScannedText& scanned = FSlotValues[size_t(slot)].Scanned;
+                FObserver->ObserveUtf8(slot, kind, {scanned.Bytes.data(), qsizetype(scanned.Bytes.size()), scanned.Utf16Size, scanned.HasNul});
             }
         return true;
     }
