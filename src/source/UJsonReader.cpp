@@ -650,7 +650,7 @@ bool TJsonReader::ScanRecord(QByteArrayView text)
         if (FObserver)
             for (const auto& [slot, kind] : FScannedKinds) {
                 const TScannedText& scanned = FSlotValues[size_t(slot)].Scanned;
-                FObserver->ObserveUtf8(slot, kind, {scanned.Bytes.data(), qsizetype(scanned.Bytes.size()), scanned.Utf16Size, scanned.HasNul});
+                FObserver->ObserveUtf8(slot, kind, {scanned.Data, scanned.Size, scanned.Utf16Size, scanned.HasNul});
             }
         return true;
     }
@@ -709,7 +709,7 @@ QString TJsonReader::ColumnValueNoFileName(int index) const
     const TSlotValue& value = FSlotValues[slot];
     if (!value.IsScanned)
         return value.Text;
-    return Utf8ToString(value.Scanned.Bytes.data(), qsizetype(value.Scanned.Bytes.size()));
+    return Utf8ToString(value.Scanned.Data, value.Scanned.Size);
 }
 
 bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
@@ -720,8 +720,8 @@ bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
     const TSlotValue& value = FSlotValues[slot];
     if (FSlotRow[slot] != FRowStamp || !value.IsScanned)
         return false;
-    text.Data = value.Scanned.Bytes.data();
-    text.Size = qsizetype(value.Scanned.Bytes.size());
+    text.Data = value.Scanned.Data;
+    text.Size = value.Scanned.Size;
     text.Utf16Size = value.Scanned.Utf16Size;
     text.HasNul = value.Scanned.HasNul;
     return true;
