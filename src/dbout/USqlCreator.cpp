@@ -339,11 +339,11 @@ bool TSqlCreator::MayBeNullValueAt(int column, const TUtf8Text& value) const
         return false;
     if (value.Size != value.Utf16Size)
         return true;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     for (qsizetype i = 0; i < value.Size; ++i) {
         const char16_t c = text[i].unicode();
         if (c >= 0x80)
             return true;  // a character that may fold to an ASCII one (the Kelvin sign)
-        const auto lower = [](char16_t a) { return a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a; };
         if (lower(c) != lower(char16_t(uchar(value.Data[i]))))
             return false;
     }

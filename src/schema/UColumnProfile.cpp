@@ -22,7 +22,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // one shape held before.
 bool ShapeOf(std::string_view text, std::string& shape)
 {
-    bool same = shape.size() == size_t(text.size());
+    bool same = shape.size() == text.size();
     shape.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = IsDigit(text[i]) ? '9' : text[i];
