@@ -213,7 +213,7 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
     if (rule == TUtf8Rule::Date)
         rule = FSqlCreator->KeepsIsoDates(column) ? TUtf8Rule::IsoDate : TUtf8Rule::None;
     if (!FThread || FThread->Full() || rule == TUtf8Rule::None || value.Equals(QLatin1String("null"))
-        || value.Equals(QLatin1String("(null)")) || FSqlCreator->HasNullValueAt(column))
+        || value.Equals(QLatin1String("(null)")) || FSqlCreator->MayBeNullValueAt(column, value))
         return false;
     const int index = FParamIndex[size_t(column)];
     switch (rule) {

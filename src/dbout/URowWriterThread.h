@@ -62,15 +62,17 @@ private:
     const int FCapacity;
     TStore FStore;
     std::vector<TRowOutcome> FOutcomes;  // by slot
-    // Counters of rows; each is written by one side only. The thread sleeps
-    // on FWake, the caller on FStored.
-    std::atomic<uint64_t> FPushed{0};      // the caller's
-    std::atomic<uint64_t> FStored{0};      // the thread's
-    std::atomic<uint64_t> FWaitTarget{0};  // the caller's: it waits until FStored reaches it
-    std::atomic<uint64_t> FWake{0};        // bumped to wake the thread
+    // Counters of rows; each is written by one side only, and each side's
+    // are on a cache line of their own, so that a row counted on one side
+    // does not take the line from under the other. The thread sleeps on
+    // FWake, the caller on FStored.
+    alignas(64) std::atomic<uint64_t> FPushed{0};  // the caller's
+    std::atomic<uint64_t> FWaitTarget{0};          // the caller's: it waits until FStored reaches it
+    std::atomic<uint64_t> FWake{0};                // bumped to wake the thread
     std::atomic<bool> FStopping{false};
-    std::atomic<double> FCpuAtStop{0};     // the thread's, once it has ended
-    uint64_t FTaken = 0;                   // the caller's own
-    bool FFaulted = false;                 // the thread's own: after a fault no row is stored
-    std::thread FThread;
+    uint64_t FTaken = 0;                           // the caller's own
+    alignas(64) std::atomic<uint64_t> FStored{0};  // the thread's
+    std::atomic<double> FCpuAtStop{0};             // the thread's, once it has ended
+    bool FFaulted = false;                         // the thread's own: after a fault no row is stored
+    alignas(64) std::thread FThread;
 };

@@ -8,6 +8,7 @@
 #include "UNumberText.h"
 #include "URttiUtil.h"
 #include "UTableStruct.h"
+#include "UUtf8Text.h"
 #include "UValueText.h"
 
 namespace {
@@ -327,6 +328,26 @@ bool TSqlCreator::IsNullValueAt(int column, const QString& value) const
 {
     const QString& text = FNullIfTexts[column];
     return !text.isEmpty() && text.compare(value, Qt::CaseInsensitive) == 0;
+}
+
+bool TSqlCreator::MayBeNullValueAt(int column, const TUtf8Text& value) const
+{
+    const QString& text = FNullIfTexts[column];
+    // Folding case keeps a text's length in UTF-16 units; a value of ASCII
+    // alone is compared here, anything else by IsNullValueAt.
+    if (text.isEmpty() || value.Utf16Size != text.size())
+        return false;
+    if (value.Size != value.Utf16Size)
+        return true;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < value.Size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return true;  // a character that may fold to an ASCII one (the Kelvin sign)
+        if (lower(c) != lower(char16_t(uchar(value.Data[i]))))
+            return false;
+    }
+    return true;
 }
 
 bool TSqlCreator::IsNullDate(const QString& value)

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+struct TUtf8Text;
+
 class TDBHelper;
 class TTableStruct;
 
@@ -51,14 +53,15 @@ public:
     // The column's NULLIF text and date format applied to a value; valid after
     // PrepareStatements.
     bool IsNullValueAt(int column, const QString& value) const;
-    // Whether the column has a text that stands for NULL.
-    bool HasNullValueAt(int column) const { return !FNullIfTexts[column].isEmpty(); }
-    // Whether ParseNumber returns a plain number text of the column as it is:
-    // its numbers are known to be written plainly, and a fraction (when the
-    // text has one) is no fault of the column.
+    // Whether IsNullValueAt could take the value for the column's NULL text;
+    // false only when it surely would not.
+    bool MayBeNullValueAt(int column, const TUtf8Text& value) const;
     // Whether FormatDateAt returns the column's dates written as 2024-01-31
     // or 2024-01-31 10:15:00 as they are.
     bool KeepsIsoDates(int column) const;
+    // Whether ParseNumber returns a plain number text of the column as it is:
+    // its numbers are known to be written plainly, and a fraction (when the
+    // text has one) is no fault of the column.
     bool KeepsPlainNumber(int column, bool whole) const
     {
         return FNumberFormats[column] == nfNormal && (whole || !FWholeNumberColumns[column]);

@@ -1,6 +1,7 @@
 #include "UColumnProfile.h"
 
 #include "UDateFormatParser.h"
+#include "UUtf8Text.h"
 
 #include <QRegularExpression>
 
@@ -14,16 +15,21 @@ constexpr int DecimalDigits = 28;
 // Date shapes kept per column; a column with more is no column of dates.
 constexpr int MaxShapes = 64;
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A value as written with its digits replaced by 9, into shape (its buffer
-// reused): dates of one shape have one format.
-void ShapeOf(QStringView text, QString& shape)
+// reused): dates of one shape have one format. True when the shape is the
+// one shape held before.
+bool ShapeOf(std::string_view text, std::string& shape)
 {
+    bool same = shape.size() == text.size();
     shape.resize(text.size());
-    QChar* out = shape.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = IsDigit(text[i]) ? QChar(u'9') : text[i];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = IsDigit(text[i]) ? '9' : text[i];
+        same = same && shape[i] == c;
+        shape[i] = c;
+    }
+    return same;
 }
 
 // Formats that read numbers (day counts, year-month digits) as dates would
@@ -47,10 +53,16 @@ QString TProposedColumnType::KindText() const
 
 void TColumnProfile::Add(TColumnValueKind kind, QStringView text)
 {
+    const QByteArray utf8 = text.toUtf8();
+    AddUtf8(kind, std::string_view(utf8.data(), size_t(utf8.size())), text.size());
+}
+
+void TColumnProfile::AddUtf8(TColumnValueKind kind, std::string_view text, qsizetype utf16Size)
+{
     if (kind == TColumnValueKind::Null)
         return;
     ++FValues;
-    FMaxLength = std::max(FMaxLength, text.size());
+    FMaxLength = std::max(FMaxLength, utf16Size);
     switch (kind) {
     case TColumnValueKind::Boolean: ++FBooleans; break;
     case TColumnValueKind::Number: AddNumber(text); break;
@@ -60,38 +72,38 @@ void TColumnProfile::Add(TColumnValueKind kind, QStringView text)
     }
 }
 
-void TColumnProfile::AddNumber(QStringView text)
+void TColumnProfile::AddNumber(std::string_view text)
 {
     ++FNumbers;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const bool negative = i < n && text[i] == u'-';
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+    size_t i = 0;
+    const size_t n = text.size();
+    const bool negative = i < n && text[i] == '-';
+    if (i < n && (text[i] == '-' || text[i] == '+'))
         ++i;
-    while (i < n && text[i] == u'0')
+    while (i < n && text[i] == '0')
         ++i;
-    const qsizetype wholeStart = i;
+    const size_t wholeStart = i;
     // The magnitude of a whole number, while 19 digits can hold it.
     quint64 magnitude = 0;
     while (i < n && IsDigit(text[i])) {
         if (i - wholeStart < 19)
-            magnitude = magnitude * 10 + quint64(text[i].unicode() - u'0');
+            magnitude = magnitude * 10 + quint64(text[i] - '0');
         ++i;
     }
     const int whole = int(i - wholeStart);
     int fraction = 0;
     int fractionZeros = 0;  // trailing zeros after the point
-    if (i < n && text[i] == u'.') {
+    if (i < n && text[i] == '.') {
         ++i;
-        const qsizetype start = i;
+        const size_t start = i;
         while (i < n && IsDigit(text[i])) {
-            fractionZeros = text[i] == u'0' ? fractionZeros + 1 : 0;
+            fractionZeros = text[i] == '0' ? fractionZeros + 1 : 0;
             ++i;
         }
         fraction = int(i - start);
         FOnlyIntegers = false;
     }
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         FExponent = true;
         FOnlyIntegers = false;
     }
@@ -100,8 +112,8 @@ void TColumnProfile::AddNumber(QStringView text)
     // Significant digits: leading zeros of a fraction (0.0012) do not count.
     int significant = whole + fraction - fractionZeros;
     if (whole == 0) {
-        qsizetype k = wholeStart + 1;  // past the point
-        while (k < n && text[k] == u'0') {
+        size_t k = wholeStart + 1;  // past the point
+        while (k < n && text[k] == '0') {
             --significant;
             ++k;
         }
@@ -117,26 +129,29 @@ void TColumnProfile::AddNumber(QStringView text)
     }
 }
 
-void TColumnProfile::AddString(QStringView text)
+void TColumnProfile::AddString(std::string_view text)
 {
     ++FStrings;
-    if (!FAllDates || text.isEmpty())
+    if (!FAllDates || text.empty())
         return;
     if (!FParser) {
         FAllDates = false;
         return;
     }
-    ShapeOf(text, FShape);
-    auto it = FFormatOfShape.constFind(FShape);
-    if (it == FFormatOfShape.cend()) {
+    // The shape of the last value passed every test below; one of the same
+    // shape passes them alike.
+    if (ShapeOf(text, FShape))
+        return;
+    auto it = FFormatOfShape.find(FShape);
+    if (it == FFormatOfShape.end()) {
         if (FFormatOfShape.size() >= MaxShapes) {
             FAllDates = false;
             return;
         }
-        QString detected = FParser->DetectRawFormat(text.toString());
-        it = FFormatOfShape.insert(FShape, IsDateFormat(detected) ? detected : QString());
+        QString detected = FParser->DetectRawFormat(Utf8ToString(text.data(), qsizetype(text.size())));
+        it = FFormatOfShape.emplace(FShape, IsDateFormat(detected) ? detected : QString()).first;
     }
-    const QString& format = *it;
+    const QString& format = it->second;
     if (format.isEmpty()) {
         FAllDates = false;
         return;
@@ -147,7 +162,7 @@ void TColumnProfile::AddString(QStringView text)
         FMixedDateForms = true;
     // Digits alone (codes, ids, postcodes) could be read as dates; a column
     // of nothing else stays as written.
-    const QStringView digits = text.front() == u'+' || text.front() == u'-' ? text.sliced(1) : text;
+    const std::string_view digits = text.front() == '+' || text.front() == '-' ? text.substr(1) : text;
     if (!std::all_of(digits.begin(), digits.end(), IsDigit))
         FWordyDate = true;
 }

@@ -6,9 +6,12 @@
 
 #include "UFieldType.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class TDateFormatParser;
 
@@ -32,6 +35,8 @@ public:
     explicit TColumnProfile(TDateFormatParser* parser = nullptr) : FParser(parser) {}
 
     void Add(TColumnValueKind kind, QStringView text);
+    // The same for a value as its UTF-8 bytes, utf16Size the length of its text.
+    void AddUtf8(TColumnValueKind kind, std::string_view text, qsizetype utf16Size);
 
     // Integers: Integer (32 bits) or Largeint (64 bits), more digits Decimal;
     // fractions: Float, or Decimal when a double would change a value;
@@ -47,8 +52,8 @@ public:
     int ValueCount() const { return FValues; }
 
 private:
-    void AddNumber(QStringView text);
-    void AddString(QStringView text);
+    void AddNumber(std::string_view text);
+    void AddString(std::string_view text);
     TProposedColumnType ProposeNumber() const;
     TProposedColumnType ProposeText() const;
 
@@ -75,10 +80,10 @@ private:
     bool FWordyDate = false;
     bool FMixedDateForms = false;
     QString FDateFormat;
-    // Digits as '9': the same shape, the same format; "" for a shape that is
-    // no date (decided once per shape, not per value).
-    QHash<QString, QString> FFormatOfShape;
-    QString FShape;                          // the last value's shape
+    // Digits as '9' (in UTF-8): the same shape, the same format; "" for a
+    // shape that is no date (decided once per shape, not per value).
+    std::unordered_map<std::string, QString> FFormatOfShape;
+    std::string FShape;  // the last value's shape
 };
 
 // The type names a user types in SQL for a proposed column type: Long,

@@ -649,9 +649,8 @@ bool TJsonReader::ScanRecord(QByteArrayView text)
     if (scanner.Next() == '{' && ScanMembers(scanner, std::string(), FSublevel) && scanner.AtRecordEnd()) {
         if (FObserver)
             for (const auto& [slot, kind] : FScannedKinds) {
-                const std::string& bytes = FSlotValues[size_t(slot)].Scanned.Bytes;
-                AssignUtf8(FObservedText, bytes.data(), qsizetype(bytes.size()));
-                FObserver->Observe(slot, kind, FObservedText);
+                const TScannedText& scanned = FSlotValues[size_t(slot)].Scanned;
+                FObserver->ObserveUtf8(slot, kind, {scanned.Data, scanned.Size, scanned.Utf16Size, scanned.HasNul});
             }
         return true;
     }
@@ -710,7 +709,7 @@ QString TJsonReader::ColumnValueNoFileName(int index) const
     const TSlotValue& value = FSlotValues[slot];
     if (!value.IsScanned)
         return value.Text;
-    return Utf8ToString(value.Scanned.Bytes.data(), qsizetype(value.Scanned.Bytes.size()));
+    return Utf8ToString(value.Scanned.Data, value.Scanned.Size);
 }
 
 bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
@@ -721,8 +720,8 @@ bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
     const TSlotValue& value = FSlotValues[slot];
     if (FSlotRow[slot] != FRowStamp || !value.IsScanned)
         return false;
-    text.Data = value.Scanned.Bytes.data();
-    text.Size = qsizetype(value.Scanned.Bytes.size());
+    text.Data = value.Scanned.Data;
+    text.Size = value.Scanned.Size;
     text.Utf16Size = value.Scanned.Utf16Size;
     text.HasNul = value.Scanned.HasNul;
     return true;

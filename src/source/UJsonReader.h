@@ -32,6 +32,8 @@ class TJsonValueObserver {
 public:
     virtual ~TJsonValueObserver() = default;
     virtual void Observe(int column, TJsonValueKind kind, QStringView text) = 0;
+    // The same value read from the record's bytes.
+    virtual void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) { Observe(column, kind, text.ToString()); }
     // An array member that goes to a child table, at its member path.
     virtual void ObserveArray(const QString& path, const TJsonValue* array) {}
 };
@@ -182,7 +184,6 @@ private:
     const TJsonStreamedArray* FStreamedRows = nullptr;
     QString FScalarColumn;  // the data item is an array of scalars: a row each, in this one column
     QByteArray FRecordUtf8;  // a record of a file read decoded, encoded again for the scanner
-    QString FObservedText;
     int FRowCount = 0;  // -1: the object reader's, known or not
     int FRowLimit = 0;  // rows known to exist: the count, or the records read while it is unknown
     QStringList FTopItemNames;

@@ -42,6 +42,17 @@ int Utf8SequenceAt(const char* p, const char* end)
     return 0;
 }
 
+// Whether none of the eight bytes at p is '"', '\\', zero or 0x80 and above.
+inline bool IsPlainAscii8(const char* p)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    const auto hasZero = [](quint64 x) { return (x - Ones) & ~x & Highs; };
+    return ((v & Highs) | hasZero(v) | hasZero(v ^ (Ones * '"')) | hasZero(v ^ (Ones * '\\'))) == 0;
+}
+
 int HexValue(char h)
 {
     if (h >= '0' && h <= '9')
@@ -89,8 +100,8 @@ void AppendUtf8(std::string& out, char32_t c)
 
 void Assign(TScannedText& target, const char* begin, const char* end, qsizetype utf16Size)
 {
-    // Into target's own buffer: a row's values then cost no allocation.
-    target.Bytes.assign(begin, end);
+    target.Data = begin;
+    target.Size = end - begin;
     target.Utf16Size = utf16Size;
     target.HasNul = false;
 }
@@ -122,6 +133,12 @@ bool TJsonRecordScanner::ReadScalar(char first, TScannedText& target)
         // the lead of a multi-byte character that must be well formed.
         qsizetype units = 0;
         for (const char* p = FAt; p < FEnd;) {
+            // Eight plain bytes at once: none the end, an escape, zero or above ASCII.
+            if (FEnd - p >= 8 && IsPlainAscii8(p)) {
+                units += 8;
+                p += 8;
+                continue;
+            }
             const char c = *p;
             if (uchar(c) >= 0x80) {
                 const int length = Utf8SequenceAt(p, FEnd);
@@ -169,7 +186,7 @@ bool TJsonRecordScanner::ReadScalar(char first, TScannedText& target)
 
 bool TJsonRecordScanner::ReadEscapedString(const char* escape, TScannedText& target)
 {
-    std::string& out = target.Bytes;
+    std::string& out = target.Decoded;
     out.assign(FAt, escape);
     // The length in UTF-16 units of what was copied; the rest is counted as it comes.
     qsizetype units = 0;
@@ -188,6 +205,8 @@ bool TJsonRecordScanner::ReadEscapedString(const char* escape, TScannedText& tar
             continue;
         }
         if (c == '"') {
+            target.Data = out.data();
+            target.Size = qsizetype(out.size());
             target.Utf16Size = units;
             target.HasNul = hasNul;
             FAt = p + 1;

@@ -10,12 +10,15 @@
 #include <QByteArrayView>
 #include <string>
 
-// A scanned value's cell text in UTF-8, in a buffer that keeps its capacity
-// from row to row.
+// A scanned value's cell text in UTF-8: the bytes of the record's text
+// itself, valid while that text is, or a string with escapes decoded into a
+// buffer that keeps its capacity from row to row.
 struct TScannedText {
-    std::string Bytes;
+    const char* Data = nullptr;
+    qsizetype Size = 0;
     qsizetype Utf16Size = 0;  // the length of the cell text in UTF-16 units
     bool HasNul = false;      // from an escaped U+0000
+    std::string Decoded;
 };
 
 class TJsonRecordScanner {

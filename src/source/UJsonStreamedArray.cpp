@@ -5,6 +5,7 @@
 #include "UTextCodec.h"
 
 #include <QStringDecoder>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -303,7 +304,12 @@ QByteArrayView TJsonStreamedArray::ElementBytes(int index) const
         // Records are read in order: the window goes on from where it ends, so
         // that a compressed file is never decompressed again from its start.
         if (start >= FWindowStart && start <= windowEnd && FFile->pos() == windowEnd) {
-            FWindow.remove(0, start - FWindowStart);
+            // Moved to the front of the one buffer: dropping the front of a
+            // QByteArray leaves its room there, and growing it again would
+            // take a fresh allocation for every window.
+            const qsizetype dropped = qsizetype(start - FWindowStart);
+            std::memmove(FWindow.data(), FWindow.constData() + dropped, size_t(FWindow.size() - dropped));
+            FWindow.truncate(FWindow.size() - dropped);
         } else {
             if (!FFile->seek(start))
                 throw EJsonException(changed);

@@ -7,10 +7,17 @@ int TPartColumnDataReader::InnerIndex(int index) const
     if (index < 0 || index >= FColumnIndexes->size())
         RaiseColumnIndexError(index);
     const QString& entry = FColumnIndexes->at(index);
-    bool ok = false;
-    const int inner = entry.trimmed().toInt(&ok);
-    if (!ok)
-        throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(entry));
+    if (FReadEntries.size() <= size_t(index))
+        FReadEntries.resize(size_t(index) + 1);
+    TReadEntry& read = FReadEntries[size_t(index)];
+    if (read.Text.isNull() || read.Text.constData() != entry.constData()) {
+        bool ok = false;
+        const int number = entry.trimmed().toInt(&ok);
+        if (!ok)
+            throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(entry));
+        read = {entry, number};
+    }
+    const int inner = read.Inner;
     // An index past the inner columns would read outside the row; refuse it
     // with the position instead.
     if (inner < -1 || inner >= FInner->ColumnCount())

@@ -1,12 +1,14 @@
 #pragma once
 // The column filter: output column i is the inner column named by entry i of
 // an index list ("-1" gives an empty column). The list belongs to the source
-// options; the filter reads it on every access, so it follows their changes.
+// options; the filter looks at it on every access, so it follows their
+// changes, and reads an entry's number again only when its text changed.
 
 #include "UFilterDataReader.h"
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class TPartColumnDataReader : public TFilterDataReader {
     AMBERTIDE_CLASS(TPartColumnDataReader)
@@ -27,6 +29,13 @@ public:
 
 private:
     const QStringList* FColumnIndexes;  // not owned
+    // Each entry as last read, and its number. Holding the text shares it, so
+    // a change to the list's entry gives that entry a text of its own.
+    struct TReadEntry {
+        QString Text;
+        int Inner = -1;
+    };
+    mutable std::vector<TReadEntry> FReadEntries;
 };
 
 // Holds the column filter of one source options object.

@@ -148,6 +148,11 @@ void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
     FProfiles[size_t(ColumnOfSlot(column))].Add(ValueKindOf(kind), text);
 }
 
+void TJsonSchemaScan::ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text)
+{
+    FProfiles[size_t(ColumnOfSlot(column))].AddUtf8(ValueKindOf(kind), std::string_view(text.Data, size_t(text.Size)), text.Utf16Size);
+}
+
 void TJsonSchemaScan::ObserveArray(const QString& path, const TJsonValue* array)
 {
     FArrays->Child(path).Add(array, FSublevel, FParser.get());

@@ -34,6 +34,7 @@ public:
     void SetArrayTables(bool value) { FArrayTables = value; }
 
     void Observe(int column, TJsonValueKind kind, QStringView text) override;
+    void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) override;
     void ObserveArray(const QString& path, const TJsonValue* array) override;
 
     // Without the members that held nothing but null where others held an

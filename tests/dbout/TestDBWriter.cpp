@@ -254,6 +254,7 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         QString Type;
         QString DateFormat;
         bool FromBytes = true;  // some values are taken from their bytes
+        QString NullIf;         // the column's text for NULL
     } types[] = {
         {QStringLiteral("Text(5)")}, {QStringLiteral("Memo")}, {QStringLiteral("Long")}, {QStringLiteral("Integer")},
         {QStringLiteral("Byte")}, {QStringLiteral("BigInt")}, {QStringLiteral("Double")}, {QStringLiteral("Single")},
@@ -267,6 +268,14 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd hh24:mi:ss.fff"), false},
         {QStringLiteral("DateTime"), QStringLiteral("Excel DateTime"), false},
         {QStringLiteral("DateTime"), QStringLiteral("Detect Per Record"), false},
+        // Only the values that could be the NULL text take the general rule.
+        {QStringLiteral("Text(5)"), QString(), true, QStringLiteral("NULL")},
+        {QStringLiteral("Long"), QString(), true, QStringLiteral("-")},
+        {QStringLiteral("DateTime"), QStringLiteral("yyyy-mm-dd hh:mi:ss"), true, QStringLiteral("NULL")},
+        // The Kelvin sign folds to k: a value or a NULL text beyond ASCII is compared as text.
+        {QStringLiteral("Text(5)"), QString(), true, QStringLiteral("k")},
+        {QStringLiteral("Text(5)"), QString(), true, QStringLiteral("\u212A")},
+        {QStringLiteral("Text(5)"), QString(), true, QStringLiteral("\u00e9t\u00e9")},
     };
     // Longer in UTF-16 units than in characters: the general conversion decides, and keeps the mark.
     const QString mark = QStringLiteral("\uFEFF\U0001F600\U0001F600\U0001F600");
@@ -291,10 +300,13 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         QStringLiteral("2020-02-30"), QStringLiteral("2020-01-31T10:15:00"), QStringLiteral("2020-01-31 10:15:00Z"),
         QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("2020-1-31 10:15:00"), QStringLiteral("31-01-2020"),
         QStringLiteral("2020-01-31 10:15:00.123"), QStringLiteral("43861.5"),
+        // Against the NULL texts above.
+        QStringLiteral("nUlL"), QStringLiteral("NUL"), QStringLiteral("NULLS"), QStringLiteral("K"), QStringLiteral("k"),
+        QStringLiteral("\u212A"), QStringLiteral("\u00c9T\u00c9"), QStringLiteral("\u00e9t\u00e9"),
     };
     int n = 0;
     for (const auto& type : types) {
-        SCOPED_TRACE((type.Type + u' ' + type.DateFormat).toStdString());
+        SCOPED_TRACE((type.Type + u' ' + type.DateFormat + u' ' + type.NullIf).toStdString());
         // The first value of a number column decides how its numbers are
         // written; a plain one lets the later ones be read from their bytes.
         QList<QStringList> rows{{QStringLiteral("1")}};
@@ -309,6 +321,7 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
             TDBTableStruct ts;
             Bind(ts, table);
             ts.DateFormats.SetValue(QStringLiteral("v"), type.DateFormat);
+            ts.NullIfValues.SetValue(QStringLiteral("v"), type.NullIf);
             auto writer = NewWriter(ts);
             writer->BeforeWork();
             ASSERT_TRUE(writer->StartQueue());

@@ -45,14 +45,26 @@ TEST(ColumnProfile, ProposesTheTypeThatKeepsEveryValue)
         {"numbers and strings", {{K::Number, "1"}, {K::String, "two"}}, {ftString}},
         {"booleans and numbers", {{K::Boolean, "true"}, {K::Number, "2.5"}}, {ftString}},
         {"nested JSON", {{K::Nested, "[\"bug\"]"}, {K::Null, "null"}}, {ftMemo}},
+        // A value of the last one's shape decides nothing new; one of another shape does.
+        {"a word after dates of one shape", {{K::String, "2024-01-31"}, {K::String, "2024-02-01"}, {K::String, "2024-02-0x"}}, {ftString}},
+        {"a new form after repeated ones", {{K::String, "2024-01-31"}, {K::String, "2024-01-31"}, {K::String, "31/01/2024 10:00"}}, {ftDateTime}},
+        // Lengths in UTF-16 units, whatever the bytes.
+        {"255 characters of two bytes", {{K::String, QString(255, QChar(0xe9))}}, {ftString}},
+        {"128 characters beyond the plane", {{K::String, QString(128, QChar(0xd83d)).replace(QChar(0xd83d), QStringLiteral("\U0001F600"))}}, {ftMemo}},
     };
     TDateFormatParser parser;
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
-        TColumnProfile profile(&parser);
-        for (const TValue& v : row.values)
+        // Values as the tree gives their text, and as their bytes from a scanned record.
+        TColumnProfile profile(&parser), fromBytes(&parser);
+        for (const TValue& v : row.values) {
             profile.Add(v.Kind, v.Text);
+            const QByteArray utf8 = v.Text.toUtf8();
+            fromBytes.AddUtf8(v.Kind, std::string_view(utf8.data(), size_t(utf8.size())), v.Text.size());
+        }
         EXPECT_EQ(profile.Propose().KindText(), row.type.KindText());
+        EXPECT_EQ(fromBytes.Propose().KindText(), row.type.KindText());
+        EXPECT_EQ(fromBytes.MixedDateForms(), profile.MixedDateForms());
     }
 }
 

@@ -128,6 +128,22 @@ TEST(PartColumnDataReaderTest, SelectsAndReordersColumns)
     EXPECT_EQ(reader->FilteredValue(2), QStringLiteral("r2c0!"));
     EXPECT_EQ(reader->RowCount(), 2);
 
+    // The filter follows the list as it changes, entry by entry.
+    QStringList changing = {"0", "1"};
+    TPartColumnDataReader follower(&inner, &changing);
+    follower.Open();
+    follower.GotoIndex(1);
+    EXPECT_EQ(follower.ColumnValue(1), QStringLiteral("r1c1"));
+    changing[1] = QStringLiteral("2");
+    EXPECT_EQ(follower.ColumnValue(1), QStringLiteral("r1c2"));
+    changing[1].prepend(u' ');  // the same number, written otherwise
+    EXPECT_EQ(follower.ColumnValue(1), QStringLiteral("r1c2"));
+    changing[1] = QStringLiteral("x");
+    EXPECT_THROW(follower.ColumnValue(1), Exception);
+    changing = QStringList{QStringLiteral("1")};
+    EXPECT_EQ(follower.ColumnValue(0), QStringLiteral("r1c1"));
+    EXPECT_THROW(follower.ColumnValue(1), Exception);
+
     // A new Wrap replaces the filter.
     const QStringList one = {"1"};
     TDataReader* second = adapter.Wrap(&inner, &one);

@@ -488,6 +488,11 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
         bytes += QByteArray(record) + '\n';
     for (const char* record : byteRecords)
         bytes += QByteArray(record) + "\r\n";
+    // Plain bytes are read eight at once: what ends a run of them at each place of the eight.
+    for (const QByteArray& stop : {QByteArray("\""), QByteArray("\\n"), QByteArray("\x80"), QByteArray("\xC3\xA9"),
+                                  QByteArray("\xED\xA0\x80"), QByteArray("\x7F\x01~")})
+        for (int plain = 7; plain <= 17; ++plain)
+            bytes += "{\"id\": 70, \"name\": \"" + QByteArray(plain, 'a') + stop + "tail\"}\r\n";
     bytes += "\xEF\xBB\xBF{\"id\": 65}\r\n";
     // A file in another encoding is decoded, and its records scanned in UTF-8 again.
     QStringDecoder keepMark(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
