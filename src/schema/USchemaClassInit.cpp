@@ -2,6 +2,7 @@
 
 #include "UAccessDBDictionary.h"
 #include "UAccessDBHelper.h"
+#include "UPostgresDBDictionary.h"
 #include "UPostgresDBHelper.h"
 #include "URttiUtil.h"
 
@@ -10,4 +11,5 @@ void RegisterSchemaClasses()
     TRttiUtil::RegisterClass<TAccessDBHelper>(QStringLiteral("UAccessDBHelper"));
     TRttiUtil::RegisterClass<TAccessDBDictionary>(QStringLiteral("UAccessDBDictionary"));
     TRttiUtil::RegisterClass<TPostgresDBHelper>(QStringLiteral("UPostgresDBHelper"));
+    TRttiUtil::RegisterClass<TPostgresDBDictionary>(QStringLiteral("UPostgresDBDictionary"));
 }

@@ -1,9 +1,12 @@
 #include "PgTestSchema.h"
 #include "TestUtil.h"
+#include "UPostgresDBDictionary.h"
 #include "UPostgresDBHelper.h"
 #include "UPostgresTableCreator.h"
+#include "USchemaClassInit.h"
 #include "USqlExecutor.h"
 #include "UTableInfo.h"
+#include "UUniConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +52,7 @@ TEST(PostgresDBHelper, QuotesNamesAsWrittenAndWritesOneUpsert)
 
 // Every type a session, the kind map or a user may name becomes a column the
 // server makes, of the nearest type.
-TEST(PostgresTableCreator, CreatesEveryTypeOnTheServer)
+TEST(PostgresTableCreator, CreatesEveryTypeOnTheServerAndTheDictionaryReadsItBack)
 {
     TPgTestSchema schema(QStringLiteral("creator_types"));
     struct TRow { const char* column; const char* type; const char* made; };
@@ -94,25 +97,39 @@ TEST(PostgresTableCreator, CreatesEveryTypeOnTheServer)
     creator.SetTableInfo(&info);
     ASSERT_TRUE(creator.Execute()) << creator.GetStatementsText().toStdString();
 
-    const QString table = QStringLiteral("'\"%1\".\"Every Type\"'::regclass").arg(schema.Name());
+    // Read back through the dictionary, as the object tree and the target page see it.
+    RegisterSchemaClasses();
+    const TPgConnectParams server = PgTestServer();
+    TUniConnection connection;
+    connection.SetProviderName(QStringLiteral("PostgreSQL"));
+    connection.SetServer(server.Host);
+    connection.SetDatabase(server.Database);
+    connection.SetUsername(server.Username);
+    connection.SetPassword(server.Password);
+    connection.Open();
+    TPostgresDBDictionary dictionary;
+    dictionary.SetConnection(&connection);
+    const QStringList schemas = dictionary.GetSchemas()->List();
+    EXPECT_EQ(schemas.value(0), QStringLiteral("public"));
+    EXPECT_TRUE(schemas.contains(schema.Name()));
+    EXPECT_EQ(dictionary.GetTables(schema.Name())->List(), QStringList{QStringLiteral("Every Type")});
+    const std::unique_ptr<TTableInfo> read = dictionary.GetTableInfo(schema.Name(), QStringLiteral("Every Type"));
+    EXPECT_EQ(read->FieldNames.Count(), int(std::size(rows)) + 1);
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.type);
-        EXPECT_EQ(schema.Value(QStringLiteral("select format_type(atttypid, atttypmod) from pg_attribute "
-                                              "where attrelid = %1 and attname = '%2'")
-                                   .arg(table, QLatin1String(row.column))),
-                  QLatin1String(row.made));
+        EXPECT_EQ(read->FieldTypes.Values(QLatin1String(row.column)), QLatin1String(row.made));
     }
     // The AutoNumber key numbers the rows itself; the index, named for its
     // table since index names are unique per schema, holds both columns in order.
-    EXPECT_EQ(schema.Value(QStringLiteral("select attidentity from pg_attribute where attrelid = %1 and attname = 'Key'")
-                               .arg(table)),
-              QStringLiteral("d"));
-    EXPECT_EQ(schema.Value(QStringLiteral("select pg_get_indexdef(indexrelid) from pg_index where indrelid = %1 "
-                                          "and not indisprimary").arg(table)),
-              QStringLiteral("CREATE UNIQUE INDEX ix_text_everytype ON %1.\"Every Type\" USING btree (text, long)")
-                  .arg(schema.Name()));
-    EXPECT_EQ(schema.Value(QStringLiteral("select count(*) from pg_index where indrelid = %1 and indisprimary").arg(table)),
-              QStringLiteral("1"));
+    EXPECT_TRUE(read->IsPrimaryKey(QStringLiteral("Key")));
+    EXPECT_TRUE(read->IsAutoIncrement(QStringLiteral("Key")));
+    EXPECT_TRUE(read->IsNotNull(QStringLiteral("Key")));
+    EXPECT_FALSE(read->IsPrimaryKey(QStringLiteral("text")));
+    EXPECT_EQ(read->IndexColumns.Values(QStringLiteral("ix_text_everytype")), QStringLiteral("text,long"));
+    EXPECT_EQ(read->IndexTypes.Values(QStringLiteral("ix_text_everytype")), QStringLiteral("UNIQUE"));
+    // An empty schema is the default one, where the table is not.
+    EXPECT_TRUE(dictionary.GetDBFieldTypes(QString(), QStringLiteral("Every Type"))->IsEmpty());
+    EXPECT_EQ(dictionary.GetDBFieldTypes(schema.Name(), QStringLiteral("Every Type"))->Count(), int(std::size(rows)) + 1);
 }
 
 }  // namespace
