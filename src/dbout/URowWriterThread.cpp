@@ -12,8 +12,9 @@ namespace {
 constexpr uint64_t Batch = 256;
 }  // namespace
 
-TRowWriterThread::TRowWriterThread(int capacity, TStore store)
-    : FCapacity(capacity), FStore(std::move(store)), FOutcomes(size_t(capacity))
+TRowWriterThread::TRowWriterThread(int capacity, TStore store, TSettle settle, int settleRows)
+    : FCapacity(capacity), FStore(std::move(store)), FSettle(std::move(settle)),
+      FSettleRows(uint64_t(std::max(settleRows, 0))), FOutcomes(size_t(capacity))
 {
     FThread = std::thread([this] { Run(); });
 }
@@ -81,9 +82,31 @@ double TRowWriterThread::CpuSeconds() const
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+void TRowWriterThread::Publish(uint64_t published, uint64_t stored)
+{
+    if (FSettle && !FFaulted) {
+        try {
+            FSettle();
+        } catch (const std::exception& e) {
+            // The block's rows are not known stored: the run ends at the first of them.
+            for (uint64_t row = published; row < stored; ++row) {
+                TRowOutcome& outcome = FOutcomes[size_t(row % uint64_t(FCapacity))];
+                outcome.Kind = TRowOutcome::Fault;
+                outcome.Message = row == published ? ExceptionMessage(e) : QString();
+            }
+            FFaulted = true;
+        }
+    }
+    FStored.store(stored, std::memory_order_release);
+    const uint64_t target = FWaitTarget.load();
+    if (target && stored >= target)
+        FStored.notify_one();
+}
+
 void TRowWriterThread::Run()
 {
     uint64_t stored = 0;
+    uint64_t published = 0;
     for (;;) {
         const uint64_t wake = FWake.load(std::memory_order_acquire);
         if (FStopping.load()) {
@@ -91,7 +114,9 @@ void TRowWriterThread::Run()
             return;
         }
         uint64_t pushed = FPushed.load(std::memory_order_acquire);
-        if (pushed - stored < Batch && !(stored < pushed && FWaitTarget.load() > stored)) {
+        // A waiting caller needs the rows pushed stored, and the stored ones settled.
+        const bool waited = FWaitTarget.load() > published && (stored < pushed || stored > published);
+        if (pushed - stored < Batch && !waited) {
             FWake.wait(wake, std::memory_order_acquire);
             continue;
         }
@@ -111,11 +136,18 @@ void TRowWriterThread::Run()
                 }
                 FFaulted = outcome.Kind == TRowOutcome::Fault;
             }
-            FStored.store(++stored, std::memory_order_release);
-            const uint64_t target = FWaitTarget.load();
-            if (target && stored >= target)
-                FStored.notify_one();
+            ++stored;
+            if (!FSettle || (FSettleRows && stored - published >= FSettleRows)) {
+                Publish(published, stored);
+                published = stored;
+            }
             pushed = FPushed.load(std::memory_order_acquire);
+        }
+        // Blocks are settled whole unless the caller waits for their rows.
+        if (stored > published && !FStopping.load(std::memory_order_relaxed)
+            && (!FSettle || FWaitTarget.load() > published)) {
+            Publish(published, stored);
+            published = stored;
         }
     }
 }
