@@ -186,4 +186,30 @@ TEST_F(CmdLinePostgres, ColumnsShowsTheServersTypesWithoutWriting)
               QStringList{QStringLiteral("0")});
 }
 
+// sql= runs a script on the server as on Access: dollar-quoted bodies stay
+// whole, the statements before a refused one stay done, and the run fails
+// with the server's message in the log.
+TEST_F(CmdLinePostgres, SqlRunsAScriptUpToItsFirstFailingStatement)
+{
+    const QString notes = Table(QStringLiteral("Notes"));
+    const QString script = Write(QStringLiteral("notes.sql"), QStringLiteral(
+        "create table %1 (id serial primary key, body text);\n"
+        "create function \"%2\".mark() returns trigger language plpgsql as $$\n"
+        "begin new.body := new.body || ';'; return new; end $$;\n"
+        "create trigger mark before insert on %1 for each row execute function \"%2\".mark();\n"
+        "insert into %1 (body) values ('a;b');\n"
+        "insert into %1 (id, body) values (1, 'twice');\n"
+        "insert into %1 (body) values ('never');\n").arg(notes, FSchema.Name()));
+    const TRun run = RunProgram(QStringList{QStringLiteral("sql=") + script, QStringLiteral("logfile=") + Path(QStringLiteral("run.log"))}
+                                + Logon());
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select id, body from %1 order by id").arg(notes)), QStringList({QStringLiteral("1|a;b;")}));
+    QFile log(Path(QStringLiteral("run.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[error]\texception: duplicate key value violates unique constraint \"Notes_pkey\"")))
+        << text.toStdString();
+    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("[info]\tend execute sql."))) << text.toStdString();
+}
+
 }  // namespace
