@@ -1,11 +1,18 @@
 #include "UDBLogonForm.h"
 
+#include "UDBKinds.h"
 #include "UDBLogon.h"
 #include "UDBLogonOption.h"
 #include "UException.h"
+#include "UHelp.h"
+#include "UDBTypeNames.h"
+#include "URttiUtil.h"
 #include "UUniConnection.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -62,8 +69,64 @@ void TDBLogonForm::ShowConnectState(const QString& text, const QColor& color)
     label->setPalette(colours);
 }
 
+void TDBLogonForm::AddKindRow(QFormLayout* form)
+{
+    FKindForm = form;
+    FKind = new QComboBox(this);
+    FKind->setObjectName(QStringLiteral("cbbDBType"));
+    for (const TDBKind& kind : DBKinds())
+        if (TRttiUtil::IsRegistered(DBClassName(kind.Type, DBRoles::LogonForm))
+            && TRttiUtil::IsRegistered(DBProviderClassName(kind.Type)))
+            FKind->addItem(kind.Caption, kind.Type);
+    form->addRow(Caption(QStringLiteral("Database &Type"), FKind), FKind);
+    connect(FKind, &QComboBox::activated, this, [this](int index) {
+        const QString type = FKind->itemData(index).toString();
+        if (!FOption || type == FOption->GetDBType())
+            return;
+        FChosenDBType = type;
+        reject();
+    });
+}
+
+void TDBLogonForm::AddConnectRow(QBoxLayout* layout, const QString& helpTopic)
+{
+    auto* row = new QHBoxLayout;
+    auto* state = new QLabel(QStringLiteral("Not Connected"), this);
+    state->setObjectName(QStringLiteral("lblConnect"));
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("btnHelp"));
+    help->setAutoDefault(false);
+    auto* connectButton = new QPushButton(QStringLiteral("Connect"), this);
+    connectButton->setObjectName(QStringLiteral("btnConnect"));
+    connectButton->setDefault(true);
+    row->addWidget(state, 1);
+    row->addWidget(help);
+    row->addWidget(connectButton);
+    layout->addLayout(row);
+    connect(help, &QPushButton::clicked, this, [this, helpTopic] { Help::OpenGuide(this, helpTopic); });
+    connect(connectButton, &QPushButton::clicked, this, &TDBLogonForm::Connect);
+}
+
+QLabel* TDBLogonForm::Caption(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, this);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void TDBLogonForm::ShowKind()
+{
+    if (!FKind)
+        return;
+    FKindForm->setRowVisible(FKind, FKind->count() > 1);
+    if (FOption)
+        FKind->setCurrentIndex(FKind->findData(FOption->GetDBType()));
+}
+
 void TDBLogonForm::ShowLogon()
 {
+    FChosenDBType.clear();
+    ShowKind();
     ShowOption();
     exec();
 }
