@@ -29,6 +29,8 @@ public:
     QString ChosenDBType() const override { return FChosenDBType; }
     TFormUseMode FormUseMode() const { return FMode; }
 
+    // The kind box on the option's kind, hidden when there is no other kind.
+    void ShowKind();
     // Option to controls, controls to option.
     virtual void ShowOption() {}
     virtual void ReadOption() {}
@@ -63,7 +65,6 @@ protected:
     QLabel* Caption(const QString& text, QWidget* buddy);
 
 private:
-    void ShowKind();
 
     template <class T>
     T* RequireControl(const QString& name) const;
