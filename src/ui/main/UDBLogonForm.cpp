@@ -74,6 +74,8 @@ void TDBLogonForm::AddKindRow(QFormLayout* form)
     FKindForm = form;
     FKind = new QComboBox(this);
     FKind->setObjectName(QStringLiteral("cbbDBType"));
+    // Named also while its row is hidden, when its caption does not name it.
+    FKind->setAccessibleName(QStringLiteral("Database Type"));
     for (const TDBKind& kind : DBKinds())
         if (TRttiUtil::IsRegistered(DBClassName(kind.Type, DBRoles::LogonForm))
             && TRttiUtil::IsRegistered(DBProviderClassName(kind.Type)))
