@@ -114,12 +114,28 @@ void TPgDatabase::Raise(const QString& context) const
     throw Exception(context + QStringLiteral(": ") + ErrorText(FConn));
 }
 
+void TPgDatabase::RaiseResult(const pg_result* result, const QString& context) const
+{
+    QString message;
+    QString state;
+    if (result) {
+        message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        state = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        const QString detail = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
+        if (!detail.isEmpty())
+            message += QLatin1Char('\n') + detail;
+    }
+    if (message.isEmpty())
+        message = ErrorText(FConn);
+    throw EPgError(context.isEmpty() ? message : context + QStringLiteral(": ") + message, state);
+}
+
 long long TPgDatabase::Exec(const QString& sql)
 {
     TResult r(PQexec(FConn, sql.toUtf8().constData()));
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        Raise(QStringLiteral("PostgreSQL refused the statement"));
+        RaiseResult(r.get(), QStringLiteral("PostgreSQL refused the statement"));
     const char* n = PQcmdTuples(r.get());
     return n && *n ? QByteArray(n).toLongLong() : 0;
 }
@@ -136,7 +152,7 @@ std::vector<QStringList> TPgDatabase::Rows(const QString& sql, const QStringList
     TResult r(PQexecParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
                            nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        Raise(QStringLiteral("PostgreSQL refused the query"));
+        RaiseResult(r.get(), QStringLiteral("PostgreSQL refused the query"));
     std::vector<QStringList> rows;
     const int n = PQntuples(r.get());
     const int columns = PQnfields(r.get());

@@ -2,12 +2,27 @@
 // One session with a PostgreSQL server through libpq: the connection, its
 // statements, and COPY for appends. Messages carry libpq's own text.
 
+#include "UException.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 struct pg_conn;
+struct pg_result;
+
+// A statement the server refused: the message is the server's own text (its
+// detail on a second line when it gives one); SqlState is its error code
+// ("23505" for a unique violation, ...).
+class EPgError : public Exception {
+public:
+    EPgError(const QString& message, QString sqlState) : Exception(message), FSqlState(std::move(sqlState)) {}
+    const QString& SqlState() const { return FSqlState; }
+
+private:
+    QString FSqlState;
+};
 
 // Where the server is. An empty field is left to libpq, which then reads the
 // PG* environment variables and ~/.pgpass as every libpq program does; Uri,
@@ -51,6 +66,12 @@ public:
 
     // The fault of a message of a failed connection attempt.
     static TPgConnectFault FaultOf(const QString& libpqMessage);
+
+    // The libpq connection, for the provider's statements.
+    pg_conn* Handle() const { return FConn; }
+    // Raises the error of a failed result (or of the connection when result
+    // is nullptr), its text after context when context is not empty.
+    [[noreturn]] void RaiseResult(const pg_result* result, const QString& context = QString()) const;
 
 private:
     [[noreturn]] void Raise(const QString& context) const;

@@ -1,14 +1,8 @@
 #include "UUniConnection.h"
 
-#include "UAccessDatabase.h"
-#include "UAccessEngine.h"
-#include "ULog.h"
 #include "UException.h"
 #include "UUniParam.h"
-
-namespace {
-constexpr int KDefaultLockTimeoutMs = 5000;
-}
+#include "UUniProvider.h"
 
 TUniConnection::TUniConnection() = default;
 
@@ -24,102 +18,96 @@ bool TUniConnection::UseUnicode() const
 
 void TUniConnection::Open()
 {
-    if (FEngine)
+    if (FSession)
         return;
-    if (FProviderName.compare(QLatin1String("Access"), Qt::CaseInsensitive) != 0)
-        throw Exception(QStringLiteral("Provider \"%1\" is not supported; the one provider is \"Access\".").arg(FProviderName));
-    TAccessOpenOptions options;
-    bool ok = false;
-    options.LockTimeoutMs = SpecificOption(QStringLiteral("LockTimeout")).toInt(&ok);
-    if (!ok || options.LockTimeoutMs < 0)
-        options.LockTimeoutMs = KDefaultLockTimeoutMs;
-    options.FullSync = SpecificOption(QStringLiteral("Synchronous")).compare(QLatin1String("Full"), Qt::CaseInsensitive) == 0;
-    // The password never reaches the log; only whether one was given.
-    TLog::Global().Debug(QStringLiteral("TUniConnection.Open: %1, user \"%2\", password %3")
-                             .arg(FDatabase, FUsername, FPassword.isEmpty() ? QStringLiteral("empty") : QStringLiteral("set")));
-    FEngine = std::make_unique<TAccessDatabase>(FDatabase, FPassword, options);
+    FSession = TUniProviders::Get(FProviderName).Open(*this);
 }
 
 void TUniConnection::Close()
 {
-    FEngine.reset();
+    FSession.reset();
 }
 
 bool TUniConnection::Connected() const
 {
-    return FEngine != nullptr;
+    return FSession != nullptr;
 }
 
 bool TUniConnection::ReadOnly() const
 {
-    return FEngine && FEngine->ReadOnly();
+    return FSession && FSession->ReadOnly();
 }
+
+TAccessDatabase* TUniConnection::Engine() const
+{
+    return FSession ? FSession->AccessEngine() : nullptr;
+}
+
+TPgDatabase* TUniConnection::PgSession() const
+{
+    return FSession ? FSession->PgSession() : nullptr;
+}
+
+namespace {
+TUniSession& Need(const std::unique_ptr<TUniSession>& session)
+{
+    if (!session)
+        throw Exception(QStringLiteral("The connection is closed."));
+    return *session;
+}
+}  // namespace
 
 QString TUniConnection::ServerVersion() const
 {
-    if (!FEngine)
-        throw Exception(QStringLiteral("The connection is closed."));
-    return AccessEngine::EngineVersion();
+    return Need(FSession).ServerVersion();
 }
 
 QString TUniConnection::ClientVersion() const
 {
-    return AccessEngine::EngineVersion();
+    return TUniProviders::Get(FProviderName).ClientVersion();
 }
-
-namespace {
-TAccessDatabase& Need(const std::unique_ptr<TAccessDatabase>& engine)
-{
-    if (!engine)
-        throw Exception(QStringLiteral("The connection is closed."));
-    return *engine;
-}
-}  // namespace
 
 void TUniConnection::StartTransaction()
 {
-    Need(FEngine).Begin();
+    Need(FSession).StartTransaction();
 }
 
 void TUniConnection::Commit()
 {
-    Need(FEngine).Commit();
+    Need(FSession).Commit();
 }
 
 void TUniConnection::Rollback()
 {
-    Need(FEngine).Rollback();
+    Need(FSession).Rollback();
 }
 
 bool TUniConnection::InTransaction() const
 {
-    return FEngine && FEngine->InTransaction();
+    return FSession && FSession->InTransaction();
 }
 
 qint64 TUniConnection::LastInsertId() const
 {
-    return Need(FEngine).LastInsertId();
+    return Need(FSession).LastInsertId();
 }
 
 void TUniConnection::Savepoint(const QString& name)
 {
-    Need(FEngine).ExecNative(QStringLiteral("SAVEPOINT \"") + name + QLatin1Char('"'));
+    Need(FSession).Savepoint(name);
 }
 
 void TUniConnection::RollbackTo(const QString& name)
 {
-    Need(FEngine).ExecNative(QStringLiteral("ROLLBACK TO \"") + name + QLatin1Char('"'));
+    Need(FSession).RollbackTo(name);
 }
 
 void TUniConnection::Release(const QString& name)
 {
-    Need(FEngine).ExecNative(QStringLiteral("RELEASE \"") + name + QLatin1Char('"'));
+    Need(FSession).Release(name);
 }
 
 int TUniConnection::ExecSQL(const QString& sql)
 {
-    TAccessStatement statement(Need(FEngine), sql);
-    TUniParams none;
-    statement.Execute(none);
-    return statement.Changes();
+    return Need(FSession).ExecSQL(sql);
 }

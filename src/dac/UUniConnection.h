@@ -1,7 +1,8 @@
 #pragma once
-// A connection to one database through a provider. The one provider of this
-// program is "Access", the embedded engine: Database is the file path.
-// The connection owns its engine session while open.
+// A connection to one database through a provider, chosen by ProviderName:
+// "Access", the embedded engine (Database is the file path), or "PostgreSQL"
+// (Server, Port, Database, Username, Password and the specific option
+// "ConnectionURI"). The connection owns its provider's session while open.
 
 #include "UStringList.h"
 
@@ -9,6 +10,8 @@
 #include <memory>
 
 class TAccessDatabase;
+class TPgDatabase;
+class TUniSession;
 
 class TUniConnection {
 public:
@@ -44,8 +47,9 @@ public:
     // "UseUnicode" read as a boolean; false when absent or not a boolean.
     bool UseUnicode() const;
 
-    // Opens the database file; raises with a message naming the file when it
-    // is missing, not in the engine's format, in use, or the password is wrong.
+    // Opens the database; raises the provider's message when it cannot (for
+    // Access one naming the file when it is missing, not in the engine's
+    // format, in use, or the password is wrong).
     void Open();
     // Rolls back an open transaction, then closes. Queries on the connection
     // are closed and unprepared.
@@ -56,7 +60,8 @@ public:
     bool ReadOnly() const;
     void SetConnected(bool value) { value ? Open() : Close(); }
 
-    // "Access Engine " + the engine's version; raises when not connected.
+    // The provider's name for the server and its version ("Access Engine 3.x",
+    // "PostgreSQL 15.x"); raises when not connected.
     QString ServerVersion() const;
     QString ClientVersion() const;
 
@@ -67,9 +72,9 @@ public:
     // 1 while a transaction is open, else 0.
     int TransactionCount() const { return InTransaction() ? 1 : 0; }
 
-    // Runs one statement of the Access dialect; returns the affected rows.
+    // Runs one statement of the provider's SQL; returns the affected rows.
     int ExecSQL(const QString& sql);
-    // The AutoNumber key of the row inserted last.
+    // The generated key (AutoNumber, serial) of the row inserted last; 0 when none.
     qint64 LastInsertId() const;
     // A mark inside the open transaction that RollbackTo undoes the work
     // since; Release forgets it, keeping the work.
@@ -77,8 +82,12 @@ public:
     void RollbackTo(const QString& name);
     void Release(const QString& name);
 
-    // The open engine session (nullptr when closed), for the layer's own classes.
-    TAccessDatabase* Engine() const { return FEngine.get(); }
+    // The open session (nullptr when closed), for the layer's own classes.
+    TUniSession* Session() const { return FSession.get(); }
+    // The open engine session of the Access provider, else nullptr.
+    TAccessDatabase* Engine() const;
+    // The open PostgreSQL session, else nullptr: for classes that send rows by COPY.
+    TPgDatabase* PgSession() const;
 
 private:
     QString FProviderName;
@@ -89,5 +98,5 @@ private:
     int FPort = 0;
     bool FLoginPrompt = false;
     TStringList FSpecificOptions;
-    std::unique_ptr<TAccessDatabase> FEngine;
+    std::unique_ptr<TUniSession> FSession;
 };

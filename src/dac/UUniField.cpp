@@ -1,9 +1,21 @@
 #include "UUniField.h"
 
+#include <cstdlib>
+
 QVariant TUniField::Value() const
 {
     return FDataSet->FieldValue(FIndex);
 }
+
+namespace {
+
+// Seconds show their milliseconds only when there are some.
+QString TimeText(const QTime& t)
+{
+    return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace
 
 QString TUniField::ValueText(const QVariant& v, TFieldType type)
 {
@@ -16,6 +28,21 @@ QString TUniField::ValueText(const QVariant& v, TFieldType type)
         return QString::number(v.toDouble(), 'g', 15);
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return TimeText(v.toTime());
+    case QMetaType::QDateTime: {
+        // As the database wrote it: the wall time, and its offset where it has one.
+        const QDateTime d = v.toDateTime();
+        QString text = d.date().toString(Qt::ISODate) + QLatin1Char(' ') + TimeText(d.time());
+        if (d.timeSpec() == Qt::OffsetFromUTC) {
+            const int minutes = d.offsetFromUtc() / 60;
+            text += QStringLiteral("%1%2:%3").arg(minutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                        .arg(std::abs(minutes) / 60, 2, 10, QLatin1Char('0')).arg(std::abs(minutes) % 60, 2, 10, QLatin1Char('0'));
+        }
+        return text;
+    }
     default:
         return v.toString();
     }
@@ -56,6 +83,8 @@ QDateTime TUniField::AsDateTime() const
     const QVariant v = Value();
     if (v.isNull())
         return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return v.toDateTime();
     const QString s = v.toString();
     QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!d.isValid())

@@ -37,10 +37,13 @@ public:
     int Scale() const { return FScale; }
 
     // NULL is an invalid QVariant. Integers are qint64, numbers double,
-    // texts (dates included) QString, binary data QByteArray.
+    // texts QString, binary data QByteArray; dates are texts on Access and
+    // QDate, QTime or QDateTime on PostgreSQL (a time without zone as UTC,
+    // so that it reads as written).
     QVariant Value() const;
     bool IsNull() const { return Value().isNull(); }
-    // Empty for NULL; booleans read "True"/"False"; numbers in C-locale form.
+    // Empty for NULL; booleans read "True"/"False"; numbers in C-locale form;
+    // dates "yyyy-mm-dd hh:nn:ss" (milliseconds and an offset where there are some).
     QString AsString() const { return ValueText(Value(), FDataType); }
     // A value of a field of that type as AsString writes it.
     static QString ValueText(const QVariant& value, TFieldType type);

@@ -2,12 +2,15 @@
 // Metadata reads of a connection, as a forward-only data set.
 //
 // Kinds, their restrictions and their fields (restrictions left empty match all):
+//   "Schemas":        restriction SCHEMA_NAME; field SCHEMA_NAME, "public" first, then by name
+//                     (Access has none)
 //   "Tables":         restrictions TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE ("TABLE" or "VIEW");
 //                     fields TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
 //   "Columns":        restrictions TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME;
 //                     fields TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION (from 1),
-//                     DATA_TYPE (the Access type name: VARCHAR, LONGCHAR, BYTE, SMALLINT, INTEGER, REAL,
-//                     DOUBLE, CURRENCY, DECIMAL, DATETIME, BIT, COUNTER, LONGBINARY), DATA_LENGTH,
+//                     DATA_TYPE (Access: the type name VARCHAR, LONGCHAR, BYTE, SMALLINT, INTEGER, REAL,
+//                     DOUBLE, CURRENCY, DECIMAL, DATETIME, BIT, COUNTER, LONGBINARY; PostgreSQL: the
+//                     server's text, "integer", "character varying(40)", "numeric(10,2)"), DATA_LENGTH,
 //                     DATA_PRECISION, DATA_SCALE, NULLABLE (1 or 0), DEFAULT_VALUE
 //   "Indexes":        restrictions TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, INDEX_NAME;
 //                     fields TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, INDEX_CATALOG, INDEX_SCHEMA,
@@ -19,10 +22,14 @@
 //                     restrictions TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME;
 //                     fields TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION
 //                     (within the key, from 1), DATA_TYPE
-// TABLE_CATALOG is the database path; TABLE_SCHEMA is always empty. Table names
-// in restrictions compare without letter case, as Access does.
+// TABLE_CATALOG is the connection's database (the path for Access). On Access
+// TABLE_SCHEMA is always empty and names in restrictions compare without
+// letter case, as Access does; on PostgreSQL TABLE_SCHEMA is the schema (the
+// server's own schemas left out) and names compare exactly, as the server's
+// quoted names do (an unquoted name is stored in lower case).
 
 #include "UUniDataSet.h"
+#include "UUniProvider.h"
 #include "UStringList.h"
 
 #include <QVariant>
@@ -57,6 +64,6 @@ private:
     TUniConnection* FConnection;
     QString FKind;
     TStringList FRestrictions;
-    std::vector<std::vector<QVariant>> FRows;
+    TUniMetaRows FRows;
     int FCurrent = -1;
 };

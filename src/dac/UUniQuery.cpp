@@ -1,14 +1,8 @@
 #include "UUniQuery.h"
 
-#include "UAccessDatabase.h"
-#include "UAccessSelectSource.h"
-#include "UAccessSqlTranslator.h"
-#include "UUniConnection.h"
 #include "UException.h"
-
-#include <algorithm>
-#include <limits>
-#include <sqlite3.h>
+#include "UUniConnection.h"
+#include "UUniProvider.h"
 
 const QString TUniQuery::KCountError = QStringLiteral("Cannot access field 'count(*)' as type Integer");
 
@@ -25,36 +19,28 @@ void TUniQuery::SetConnection(TUniConnection* connection)
         return;
     UnPrepare();
     FConnection = connection;
+    // The parameters follow the dialect of the new connection.
+    if (!FSQL.isEmpty())
+        FParams.Rebuild(SqlParamNames(FConnection, FSQL));
 }
 
 void TUniQuery::SetSQL(const QString& sql)
 {
     UnPrepare();
     FSQL = sql;
-    FParams.Rebuild(TAccessSqlTranslator::ParamNames(sql));
+    FParams.Rebuild(SqlParamNames(FConnection, sql));
 }
 
-TAccessStatement& TUniQuery::EnsureStatement()
+TUniStatement& TUniQuery::EnsureStatement()
 {
     if (!FConnection)
         throw Exception(QStringLiteral("Connection is not defined"));
     if (!FConnection->Connected())
         FConnection->Open();
-    TAccessDatabase* db = FConnection->Engine();
-    if (FStatement && FStatement->Database() != db)
+    if (FStatement && !FStatement->Alive())
         FStatement.reset();
-    if (!FStatement) {
-        const QString text = StatementText();
-        try {
-            FStatement = std::make_unique<TAccessStatement>(*db, text);
-        } catch (const Exception&) {
-            if (text == FSQL)
-                throw;
-            // The engine's own message for the text as written, not for our addition.
-            FUpdatingTable.clear();
-            FStatement = std::make_unique<TAccessStatement>(*db, FSQL);
-        }
-    }
+    if (!FStatement)
+        FStatement = FConnection->Session()->Prepare(FSQL, !FReadOnly);
     return *FStatement;
 }
 
@@ -64,28 +50,6 @@ void TUniQuery::SetReadOnly(bool value)
         return;
     UnPrepare();
     FReadOnly = value;
-}
-
-QString TUniQuery::StatementText()
-{
-    FUpdatingTable.clear();
-    if (FReadOnly)
-        return FSQL;
-    const TAccessSelectSource source = SingleTableSource(FSQL);
-    if (source.Table.isEmpty())
-        return FSQL;
-    const TAccessTableInfo* info = FConnection->Engine()->FindTable(source.Table);
-    if (!info || info->IsView)
-        return FSQL;
-    // A column of the table may itself be called rowid; SQLite knows three names for it.
-    for (const char* name : {"rowid", "_rowid_", "oid"}) {
-        if (info->FindColumn(QLatin1String(name)))
-            continue;
-        FUpdatingTable = info->Name;
-        FRowIdName = QLatin1String(name);
-        return FSQL.left(source.FromOffset) + QStringLiteral(", ") + FRowIdName + QLatin1Char(' ') + FSQL.mid(source.FromOffset);
-    }
-    return FSQL;
 }
 
 void TUniQuery::Prepare()
@@ -103,12 +67,12 @@ void TUniQuery::UnPrepare()
 
 bool TUniQuery::Prepared() const
 {
-    return FExplicitlyPrepared && FStatement && FStatement->Database();
+    return FExplicitlyPrepared && FStatement && FStatement->Alive();
 }
 
 void TUniQuery::RunStatement(const TBoundRow* row)
 {
-    TAccessStatement& statement = EnsureStatement();
+    TUniStatement& statement = EnsureStatement();
     FRowsAffected = 0;
     const bool hasRow = statement.Execute(FParams, row);
     if (statement.ReturnsRows()) {
@@ -148,9 +112,10 @@ void TUniQuery::Open()
         while (inner.endsWith(QLatin1Char(';')))
             inner.chop(1);
         EnsureStatement();  // errors of the statement itself come first
-        std::unique_ptr<TAccessStatement> counter;
+        TUniSession& session = *FConnection->Session();
+        std::unique_ptr<TUniStatement> counter;
         try {
-            counter = std::make_unique<TAccessStatement>(*FConnection->Engine(), QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n)"));
+            counter = session.Prepare(session.CountText(inner));
         } catch (const Exception&) {
             // The statement runs but cannot be wrapped; an error of its rows is its own.
             throw Exception(KCountError);
@@ -165,7 +130,7 @@ void TUniQuery::Open()
 
 void TUniQuery::Close()
 {
-    if (FStatement)
+    if (FStatement && FStatement->Alive())
         FStatement->Reset();
     TUniDataSet::Close();
     ClearFields();
@@ -181,106 +146,51 @@ int TUniQuery::RecordCount() const
     return FRecordCount >= 0 ? FRecordCount : TUniDataSet::RecordCount();
 }
 
+const TUniStatement* TUniQuery::Rows() const
+{
+    return Active() && !Eof() && FStatement && FStatement->Alive() ? FStatement.get() : nullptr;
+}
+
 QVariant TUniQuery::FieldValue(int index) const
 {
-    if (!Active() || Eof() || !FStatement || !FStatement->Database())
-        return QVariant();
-    return FStatement->ColumnValue(index);
+    const TUniStatement* rows = Rows();
+    return rows ? rows->ColumnValue(index) : QVariant();
 }
 
 bool TUniQuery::FetchNext()
 {
-    return FStatement && FStatement->Database() && FStatement->Next();
+    return FStatement && FStatement->Alive() && FStatement->Next();
 }
 
 void TUniQuery::DescribeFields()
 {
     ClearFields();
     const bool unicode = FConnection->UseUnicode();
-    DescribeUpdating();
-    const int count = FRowIdColumn >= 0 ? FRowIdColumn : FStatement->ColumnCount();
-    for (int i = 0; i < count; ++i) {
-        TAccessColumnType type;
-        if (FStatement->ColumnType(i, type)) {
-            AddField(FStatement->ColumnName(i), type.FieldType(unicode), type.Kind == TAccessKind::Text ? type.Length : 0,
-                     type.DataPrecision(), type.DataScale());
-            continue;
-        }
-        // An expression: its kind is that of the first row's value.
-        TFieldType ft = unicode ? ftWideString : ftString;
-        switch (FStatement->ColumnStorage(i)) {
-        case SQLITE_INTEGER: {
-            const qint64 v = FStatement->ColumnValue(i).toLongLong();
-            ft = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? ftInteger : ftLargeint;
-            break;
-        }
-        case SQLITE_FLOAT: ft = ftFloat; break;
-        case SQLITE_BLOB: ft = ftBlob; break;
-        default: break;
-        }
-        AddField(FStatement->ColumnName(i), ft);
+    for (int i = 0; i < FStatement->ColumnCount(); ++i) {
+        const TUniColumn c = FStatement->Column(i, unicode);
+        AddField(c.Name, c.Type, c.Size, c.Precision, c.Scale);
     }
 }
 
-void TUniQuery::DescribeUpdating()
+QString TUniQuery::UpdatingTable() const
 {
-    FOrigins.clear();
-    FKeyFields.clear();
-    FRowIdColumn = -1;
-    if (FUpdatingTable.isEmpty())
-        return;
-    FRowIdColumn = FStatement->ColumnCount() - 1;
-    const TAccessTableInfo* info = FConnection->Engine()->FindTable(FUpdatingTable);
-    std::vector<std::pair<int, int>> key;  // key position, field index
-    for (int i = 0; i < FRowIdColumn; ++i) {
-        QString table, column;
-        const bool own = FStatement->ColumnOrigin(i, table, column) && table.compare(FUpdatingTable, Qt::CaseInsensitive) == 0;
-        FOrigins.push_back(own ? column : QString());
-        if (const TAccessColumnInfo* c = own && info ? info->FindColumn(column) : nullptr; c && c->PrimaryKeyPosition > 0)
-            key.emplace_back(c->PrimaryKeyPosition, i);
-    }
-    const auto keySize = info ? std::count_if(info->Columns.begin(), info->Columns.end(),
-                                              [](const TAccessColumnInfo& c) { return c.PrimaryKeyPosition > 0; })
-                              : 0;
-    if (keySize == 0 || static_cast<size_t>(keySize) != key.size())
-        return;  // no whole primary key in the result: the rowid finds the row
-    std::sort(key.begin(), key.end());
-    for (const auto& k : key)
-        FKeyFields.push_back(k.second);
+    return FStatement && FStatement->Alive() ? FStatement->UpdatingTable() : QString();
 }
 
 bool TUniQuery::FieldUpdatable(int index) const
 {
-    return index >= 0 && index < static_cast<int>(FOrigins.size()) && !FOrigins[index].isEmpty();
+    return FStatement && FStatement->Alive() && FStatement->FieldUpdatable(index);
 }
 
 QVariantList TUniQuery::RowKey() const
 {
-    QVariantList key;
-    if (FUpdatingTable.isEmpty() || !Active() || Eof())
-        return key;
-    if (FKeyFields.empty())
-        key.append(FStatement->ColumnValue(FRowIdColumn));
-    for (int field : FKeyFields)
-        key.append(FStatement->ColumnValue(field));
-    return key;
+    const TUniStatement* rows = Rows();
+    return rows ? rows->RowKey() : QVariantList();
 }
 
 int TUniQuery::UpdateValue(const QVariantList& key, int fieldIndex, const QVariant& value)
 {
     if (!FieldUpdatable(fieldIndex))
         throw Exception(QStringLiteral("Field '%1' cannot be modified").arg(fieldIndex < FieldCount() ? Fields(fieldIndex).FieldName() : QString::number(fieldIndex)));
-    QStringList where;
-    if (FKeyFields.empty())
-        where.append(FRowIdName + QStringLiteral(" = :Key0"));
-    for (size_t i = 0; i < FKeyFields.size(); ++i)
-        where.append(QStringLiteral("[%1] = :Key%2").arg(FOrigins[FKeyFields[i]]).arg(i));
-    TUniQuery update(FConnection);
-    update.SetSQL(QStringLiteral("update [%1] set [%2] = :NewValue where %3")
-                      .arg(FUpdatingTable, FOrigins[fieldIndex], where.join(QStringLiteral(" and "))));
-    update.ParamByName(QStringLiteral("NewValue")).SetValue(value);
-    for (int i = 0; i < key.size(); ++i)
-        update.ParamByName(QStringLiteral("Key%1").arg(i)).SetValue(key[i]);
-    update.Execute();
-    return update.RowsAffected();
+    return FStatement->UpdateValue(key, fieldIndex, value);
 }

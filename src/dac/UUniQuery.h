@@ -1,5 +1,5 @@
 #pragma once
-// One statement of the Access dialect on a connection: SQL text, named
+// One statement of the connection's provider on a connection: SQL text, named
 // parameters (":name"), prepare once and execute many times, or open the
 // rows of a select forward-only.
 
@@ -10,7 +10,7 @@
 #include <memory>
 
 class TUniConnection;
-class TAccessStatement;
+class TUniStatement;
 
 class TBoundRow;
 
@@ -69,19 +69,19 @@ public:
     QVariant FieldValue(int index) const override;
 
     // Result fields of a select over one table may be written back (off by
-    // default). Each row is then found again by the table's primary key when
-    // the result holds all of its columns, else by its rowid, which the query
-    // reads as a hidden column.
+    // default) where the provider can: the Access provider finds each row
+    // again by the table's primary key when the result holds all of its
+    // columns, else by its rowid, which it reads as a hidden column.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
     // The table the open result's rows come from; empty when they cannot be written.
-    const QString& UpdatingTable() const { return FUpdatingTable; }
+    QString UpdatingTable() const;
     // Whether the field is a column of the updating table.
     bool FieldUpdatable(int index) const;
     // What finds the current row again (primary-key values or the rowid).
     QVariantList RowKey() const;
     // Stores value in the field's column of the row with that key, with the
-    // engine's value checks; raises the engine's message when it is refused.
+    // provider's value checks; raises its message when it is refused.
     // Returns the rows changed (0 when the row is gone).
     int UpdateValue(const QVariantList& key, int fieldIndex, const QVariant& value);
 
@@ -89,13 +89,12 @@ protected:
     bool FetchNext() override;
 
 private:
-    TAccessStatement& EnsureStatement();
+    TUniStatement& EnsureStatement();
     void ExecuteWith(const TBoundRow* row);
     void RunStatement(const TBoundRow* row = nullptr);
     void DescribeFields();
-    // The text compiled: the SQL, with the rowid column added for an updatable select.
-    QString StatementText();
-    void DescribeUpdating();
+    // The statement while it has rows (not after the connection closed).
+    const TUniStatement* Rows() const;
 
     TUniConnection* FConnection = nullptr;
     QString FSQL;
@@ -107,11 +106,6 @@ private:
     int FRowsAffected = 0;
     int FRecordCount = -1;
     bool FReadOnly = true;
-    QString FUpdatingTable;
-    QString FRowIdName;
-    std::vector<QString> FOrigins;  // per field: its column of the updating table, "" for none
-    std::vector<int> FKeyFields;    // the primary-key fields; empty: the hidden rowid
-    int FRowIdColumn = -1;          // the statement's column of the hidden rowid
     TStringList FSpecificOptions;
-    std::unique_ptr<TAccessStatement> FStatement;  // the compiled statement while prepared or open
+    std::unique_ptr<TUniStatement> FStatement;  // the compiled statement while prepared or open
 };

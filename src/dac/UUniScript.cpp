@@ -1,9 +1,8 @@
 #include "UUniScript.h"
 
-#include "UAccessDatabase.h"
-#include "UAccessSqlTranslator.h"
 #include "UUniConnection.h"
 #include "UUniParam.h"
+#include "UUniProvider.h"
 #include "UUniQuery.h"
 
 #include <QRegularExpression>
@@ -35,7 +34,7 @@ void TUniScript::SetSQL(const QString& sql)
 {
     FSQL = sql;
     std::vector<TUniMacro> macros;
-    for (const QString& name : FindMacroNames(sql)) {
+    for (const QString& name : FindMacroNames(sql, FConnection)) {
         TUniMacro m{name, QString()};
         if (const TUniMacro* old = FindMacro(name))
             m.Value = old->Value;
@@ -59,19 +58,20 @@ TUniMacro& TUniScript::MacroByName(const QString& name)
     throw Exception(QStringLiteral("Macro '%1' not found").arg(name));
 }
 
-QStringList TUniScript::FindMacroNames(const QString& text)
+QStringList TUniScript::FindMacroNames(const QString& text, const TUniConnection* connection)
 {
     QStringList names;
-    const auto tokens = TokenizeAccessSql(text, true);
+    const auto tokens = SqlTokens(connection, text);
     for (size_t i = 0; i < tokens.size(); ++i)
         if (IsMacroAt(tokens, i) && !names.contains(tokens[i + 1].Text, Qt::CaseInsensitive))
             names.append(tokens[i + 1].Text);
     return names;
 }
 
-QString TUniScript::ExpandMacros(const QString& text, const std::vector<TUniMacro>& macros)
+QString TUniScript::ExpandMacros(const QString& text, const std::vector<TUniMacro>& macros,
+                                 const TUniConnection* connection)
 {
-    const auto tokens = TokenizeAccessSql(text, true);
+    const auto tokens = SqlTokens(connection, text);
     QString out;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (IsMacroAt(tokens, i)) {
@@ -87,7 +87,7 @@ QString TUniScript::ExpandMacros(const QString& text, const std::vector<TUniMacr
     return out;
 }
 
-QStringList TUniScript::SplitStatements(const QString& text)
+QStringList TUniScript::SplitStatements(const QString& text, const TUniConnection* connection)
 {
     QStringList statements;
     QString current;
@@ -98,13 +98,31 @@ QStringList TUniScript::SplitStatements(const QString& text)
         current.clear();
         hasCode = false;
     };
-    for (const auto& t : TokenizeAccessSql(WithoutDefines(text), true)) {
-        if (t.Kind == TAccessToken::Symbol && t.Text == QLatin1String(";")) {
+    // A body of "BEGIN ATOMIC ... END" holds statements of its own; CASE ... END
+    // inside it nests.
+    int atomicDepth = 0;
+    const TAccessToken* previousWord = nullptr;
+    for (const auto& t : SqlTokens(connection, WithoutDefines(text))) {
+        if (t.Kind == TAccessToken::Symbol && t.Text == QLatin1String(";") && atomicDepth == 0) {
             flush();
             continue;
         }
         if (t.Kind != TAccessToken::Space && t.Kind != TAccessToken::Comment)
             hasCode = true;
+        if (t.Kind == TAccessToken::Word) {
+            auto is = [](const TAccessToken* w, const char* word) {
+                return w && w->Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+            };
+            if (is(&t, "ATOMIC") && is(previousWord, "BEGIN"))
+                ++atomicDepth;
+            else if (atomicDepth > 0 && is(&t, "CASE"))
+                ++atomicDepth;
+            else if (atomicDepth > 0 && is(&t, "END"))
+                --atomicDepth;
+            previousWord = &t;
+        } else if (t.Kind != TAccessToken::Space && t.Kind != TAccessToken::Comment) {
+            previousWord = nullptr;
+        }
         current += t.Text;
     }
     flush();
@@ -115,13 +133,13 @@ void TUniScript::Execute()
 {
     if (!FConnection)
         throw Exception(QStringLiteral("Connection is not defined"));
-    const QStringList statements = SplitStatements(ExpandMacros(FSQL, FMacros));
+    const QStringList statements = SplitStatements(ExpandMacros(FSQL, FMacros, FConnection), FConnection);
     for (const QString& sql : statements) {
         try {
             if (!FConnection->Connected())
                 FConnection->Open();
-            TAccessStatement statement(*FConnection->Engine(), sql);
-            if (statement.ReturnsRows() && FDataSet) {
+            const std::unique_ptr<TUniStatement> statement = FConnection->Session()->Prepare(sql);
+            if (statement->ReturnsRows() && FDataSet) {
                 FDataSet->SetConnection(FConnection);
                 FDataSet->SetSQL(sql);
                 FDataSet->Open();
@@ -130,9 +148,9 @@ void TUniScript::Execute()
                 continue;
             }
             const TUniParams none;
-            statement.Execute(none);
+            statement->Execute(none);
             if (FAfterExecute)
-                FAfterExecute(sql, statement.Changes(), statement.ReturnsRows());
+                FAfterExecute(sql, statement->Changes(), statement->ReturnsRows());
         } catch (const Exception& e) {
             TErrorAction action = eaException;
             if (FOnError)

@@ -1,6 +1,7 @@
 #pragma once
 // A script: SQL text split into statements at semicolons outside quotes and
-// comments, run one by one on a connection. "&name" outside quotes is a macro
+// comments (as the connection's provider reads them: on PostgreSQL also
+// outside $tag$ bodies and BEGIN ATOMIC ... END), run one by one on a connection. "&name" outside quotes is a macro
 // replaced by its value before the script runs. Lines that start with "DEFINE"
 // are definitions of the calling window and are not run.
 
@@ -55,12 +56,14 @@ public:
     // Runs the statements in order. Statements before a failing one stay done.
     void Execute();
 
-    // The statements of a text, trimmed, without empty ones and DEFINE lines.
-    static QStringList SplitStatements(const QString& text);
+    // The statements of a text, trimmed, without empty ones and DEFINE lines,
+    // read in the SQL of the connection's provider (Access without one).
+    static QStringList SplitStatements(const QString& text, const TUniConnection* connection = nullptr);
     // The macro names of a text in order of first appearance.
-    static QStringList FindMacroNames(const QString& text);
+    static QStringList FindMacroNames(const QString& text, const TUniConnection* connection = nullptr);
     // The text with every macro replaced by its value (names without letter case).
-    static QString ExpandMacros(const QString& text, const std::vector<TUniMacro>& macros);
+    static QString ExpandMacros(const QString& text, const std::vector<TUniMacro>& macros,
+                                const TUniConnection* connection = nullptr);
 
 private:
     TUniConnection* FConnection;
