@@ -2,6 +2,7 @@
 
 #include "UException.h"
 
+#include <QRegularExpression>
 #include <libpq-fe.h>
 
 namespace {
@@ -28,13 +29,25 @@ QString CauseText(TPgConnectFault fault)
     return QStringLiteral("the connection failed");
 }
 
+// A URI or key=value text without its password: messages and the log show it.
+QString WithoutPassword(const QString& uri)
+{
+    static const QRegularExpression KUri(QStringLiteral("^(postgres(?:ql)?://[^:@/?]*):[^@/?]*@"));
+    // "password=x" of a key=value text or of a URI's query.
+    static const QRegularExpression KKeyValue(QStringLiteral("password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|[^\\s&]*)"));
+    QString text = uri;
+    text.replace(KUri, QStringLiteral("\\1@"));
+    text.replace(KKeyValue, QStringLiteral("password=..."));
+    return text;
+}
+
 }  // namespace
 
 QString TPgConnectParams::Describe() const
 {
     QString where = Host.isEmpty() ? QString::fromUtf8(qgetenv("PGHOST")) : Host;
     if (where.isEmpty())
-        where = Uri.isEmpty() ? QStringLiteral("localhost") : Uri;
+        where = Uri.isEmpty() ? QStringLiteral("localhost") : WithoutPassword(Uri);
     if (Port > 0)
         where += QLatin1Char(':') + QString::number(Port);
     if (!Database.isEmpty())

@@ -96,3 +96,29 @@ TEST(PgDatabase, StatementsQueriesAndCopy)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PgDatabase, AMessageNeverShowsThePasswordOfAUri)
+{
+    TTestDir empty;  // no server: every attempt fails
+    const QString socket = QStringLiteral("host=") + empty.Path();
+    const char* const uris[] = {
+        "postgresql://ambertide:s3cret@/postgres?%1",
+        "postgres://ambertide:s3cret@/postgres?%1&application_name=x",
+        "postgresql:///postgres?password=s3cret&%1",
+        "dbname=postgres password=s3cret %1",
+        "dbname=postgres password = 's3 cret\\'s' %1",
+    };
+    for (const char* uri : uris) {
+        SCOPED_TRACE(uri);
+        TPgConnectParams params;
+        params.Uri = QString::fromLatin1(uri).arg(socket);
+        const QString message = ConnectError(params);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot connect to PostgreSQL at "))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QLatin1String("s3"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String("postgres"))) << message.toStdString();
+    }
+}
+
+}  // namespace

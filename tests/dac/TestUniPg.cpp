@@ -1,7 +1,10 @@
 #include "PgTestUtil.h"
 
 #include "UBoundRow.h"
+#include "UAccessEngine.h"
+#include "UUniMetaData.h"
 #include "UUniProvider.h"
+#include "UUniScript.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -139,6 +142,310 @@ TEST_F(UniPgValues, ParametersAndFieldsRoundTrip)
     Exec(QStringLiteral("drop table v; create table v (x varchar(12))"));
     q.Open();
     EXPECT_EQ(q.Fields(0).Size(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+class UniPgStatements : public PgDbTest {};
+
+TEST_F(UniPgStatements, ColonNamesAreParametersOnlyOutsideQuotesCommentsAndCasts)
+{
+    const struct {
+        const char* sql;
+        QStringList params;
+        const char* row;  // the statement's one row with every parameter set to "7"
+    } cases[] = {
+        {"select :a::int + :A::int", {"a"}, "14"},
+        {"select ':a', \":b\" from (select 1 as \":b\") t where :c = '7'", {"c"}, ":a|1"},
+        {"select E'it\\'s :a', $q$ :b $q$, $$:c$$ -- :d\n/* :e /* :f */ :g */", {}, "it's :a| :b |:c"},
+        {"select :first || :second || :first", {"first", "second"}, "777"},
+        {"select (array[1,2,3])[2:3]::text, :x_1", {"x_1"}, "{2,3}|7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TUniQuery q(&Connection);
+        q.SetSQL(QString::fromUtf8(c.sql));
+        QStringList names;
+        for (int i = 0; i < q.ParamCount(); ++i) {
+            names.append(q.Params()[i].Name());
+            q.Params()[i].SetAsString(QStringLiteral("7"));
+        }
+        EXPECT_EQ(names, c.params);
+        q.Open();
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values.append(q.Fields(i).AsString());
+        EXPECT_EQ(values.join(QLatin1Char('|')), QString::fromUtf8(c.row));
+    }
+}
+
+TEST_F(UniPgStatements, APreparedStatementRunsAgainWithNewValuesAndBoundRows)
+{
+    Exec(QStringLiteral("create table t (id integer primary key, name text)"));
+    TUniQuery insert(&Connection);
+    insert.SetSQL(QStringLiteral("insert into t values (:id, :name)"));
+    insert.Prepare();
+    for (int i = 1; i <= 3; ++i) {
+        insert.ParamByName(QStringLiteral("id")).SetAsInteger(i);
+        insert.ParamByName(QStringLiteral("name")).SetAsString(QStringLiteral("n%1").arg(i));
+        insert.Execute();
+    }
+    TBoundRow row;
+    row.Clear(2);
+    row.SetVariant(0, 4);
+    row.SetText(1, QStringLiteral("from a row"));
+    insert.Execute(row);
+    EXPECT_TRUE(insert.Prepared());
+    EXPECT_EQ(Rows(QStringLiteral("select id, name from t order by id")),
+              QStringList({"1|n1", "2|n2", "3|n3", "4|from a row"}));
+
+    TUniQuery update(&Connection);
+    update.SetSQL(QStringLiteral("update t set name = upper(name) where id >= :from"));
+    update.ParamByName(QStringLiteral("from")).SetAsInteger(2);
+    update.Execute();
+    EXPECT_EQ(update.RowsAffected(), 3);
+
+    // Counting in advance wraps the select as the server wants it, with an alias.
+    TUniQuery counted(&Connection);
+    counted.SetQueryRecCount(true);
+    counted.SetSQL(QStringLiteral("select * from t where id > :n;"));
+    counted.ParamByName(QStringLiteral("n")).SetAsInteger(1);
+    counted.Open();
+    EXPECT_EQ(counted.RecordCount(), 3);
+
+    // A closed connection leaves the prepared statement behind; it prepares again after.
+    Connection.Close();
+    EXPECT_FALSE(insert.Prepared());
+    insert.ParamByName(QStringLiteral("id")).SetAsInteger(5);
+    insert.Execute();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from t")), QStringList({"5"}));
+}
+
+TEST_F(UniPgStatements, ErrorsCarryTheServersMessageAndCode)
+{
+    Exec(QStringLiteral("create table t (id integer primary key)"));
+    Exec(QStringLiteral("insert into t values (1)"));
+    const struct {
+        const char* sql;
+        const char* state;
+        const char* says;
+    } cases[] = {
+        {"select * from no_such_table", "42P01", "relation \"no_such_table\" does not exist"},
+        {"insert into t values (1)", "23505", "duplicate key value violates unique constraint \"t_pkey\"\nKey (id)=(1) already exists."},
+        {"insert into t values ('x')", "22P02", "invalid input syntax for type integer: \"x\""},
+        {"selec 1", "42601", "syntax error at or near \"selec\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TUniQuery q(&Connection);
+        q.SetSQL(QString::fromUtf8(c.sql));
+        try {
+            q.Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const EPgError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.says));
+            EXPECT_EQ(e.SqlState(), QLatin1String(c.state));
+        }
+        // The same through the connection.
+        EXPECT_EQ(ErrorOf([&] { Connection.ExecSQL(QString::fromUtf8(c.sql)); }), QString::fromUtf8(c.says));
+    }
+}
+
+TEST_F(UniPgStatements, TransactionsSavepointsAndTheLastKey)
+{
+    Exec(QStringLiteral("create table t (id serial primary key, name text)"));
+    Exec(QStringLiteral("create table plain (name text)"));
+    // No sequence used yet in this session: no key, and the transaction goes on.
+    Connection.StartTransaction();
+    EXPECT_TRUE(Connection.InTransaction());
+    Exec(QStringLiteral("insert into plain values ('a')"));
+    EXPECT_EQ(Connection.LastInsertId(), 0);
+    Exec(QStringLiteral("insert into t (name) values ('one')"));
+    EXPECT_EQ(Connection.LastInsertId(), 1);
+    Connection.Savepoint(QStringLiteral("before two"));
+    Exec(QStringLiteral("insert into t (name) values ('two')"));
+    EXPECT_EQ(Connection.LastInsertId(), 2);
+    Connection.RollbackTo(QStringLiteral("before two"));
+    Connection.Release(QStringLiteral("before two"));
+    Connection.Commit();
+    EXPECT_FALSE(Connection.InTransaction());
+    EXPECT_EQ(Rows(QStringLiteral("select name from t union all select name from plain order by 1")), QStringList({"a", "one"}));
+
+    // A failed statement spoils the transaction; a rollback ends it.
+    Connection.StartTransaction();
+    Exec(QStringLiteral("insert into t (name) values ('three')"));
+    EXPECT_FALSE(ErrorOf([&] { Exec(QStringLiteral("insert into t (id) values (1)")); }).isEmpty());
+    EXPECT_TRUE(Connection.InTransaction());
+    Connection.Rollback();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from t")), QStringList({"1"}));
+    Exec(QStringLiteral("insert into t (name) values ('four')"));
+    EXPECT_EQ(Connection.LastInsertId(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class UniPgMetaData : public PgDbTest {
+protected:
+    void SetUp() override
+    {
+        PgDbTest::SetUp();
+        Exec(QStringLiteral(
+            "create schema sales;"
+            "create table public.\"Orders\" (id integer primary key, code varchar(40) not null, amount numeric(10,2) default 0,"
+            "  note text, customer integer, region integer);"
+            "create unique index orders_code on public.\"Orders\" (code desc);"
+            "create index orders_customer_region on public.\"Orders\" (customer, region);"
+            "create table sales.items (sku varchar(8) not null, qty bigint, dropped integer, made timestamp);"
+            "alter table sales.items drop column dropped;"
+            "create unique index items_sku on sales.items (sku);"
+            "create view sales.big_items as select sku from sales.items where qty > 100;"));
+    }
+
+    // The rows of a kind, values joined by "|", NULL as "-".
+    QStringList Meta(const QString& kind, const QStringList& restrictions = {})
+    {
+        TUniMetaData m(&Connection);
+        m.SetMetaDataKind(kind);
+        for (const QString& r : restrictions)
+            m.Restrictions().Add(r);
+        m.Open();
+        QStringList rows;
+        for (; !m.Eof(); m.Next()) {
+            QStringList values;
+            for (int i = 0; i < m.FieldCount(); ++i)
+                values.append(m.Fields(i).IsNull() ? QStringLiteral("-") : m.Fields(i).AsString());
+            rows.append(values.join(QLatin1Char('|')));
+        }
+        return rows;
+    }
+};
+
+TEST_F(UniPgMetaData, KindsReadTheCatalogPerSchema)
+{
+    const QString db = Name;
+    auto rows = [&](QStringList list) {
+        for (QString& r : list)
+            r.replace(QStringLiteral("$db"), db);
+        return list;
+    };
+    const struct {
+        const char* kind;
+        QStringList restrictions;
+        QStringList expected;
+    } cases[] = {
+        {"Schemas", {}, {"public", "sales"}},
+        {"Tables", {}, rows({"$db|public|Orders|TABLE", "$db|sales|big_items|VIEW", "$db|sales|items|TABLE"})},
+        {"Tables", {"TABLE_TYPE=view"}, rows({"$db|sales|big_items|VIEW"})},
+        {"Tables", {"TABLE_SCHEMA=public"}, rows({"$db|public|Orders|TABLE"})},
+        // Names compare exactly, as the server's quoted names do.
+        {"Tables", {"TABLE_NAME=orders"}, {}},
+        {"Columns", {"TABLE_NAME=Orders"},
+         rows({"$db|public|Orders|id|1|integer|4|-|-|0|-", "$db|public|Orders|code|2|character varying(40)|40|-|-|0|-",
+               "$db|public|Orders|amount|3|numeric(10,2)|10|10|2|1|0", "$db|public|Orders|note|4|text|-|-|-|1|-",
+               "$db|public|Orders|customer|5|integer|4|-|-|1|-", "$db|public|Orders|region|6|integer|4|-|-|1|-"})},
+        // A dropped column leaves no gap in the positions.
+        {"Columns", {"TABLE_SCHEMA=sales", "TABLE_NAME=items"},
+         rows({"$db|sales|items|sku|1|character varying(8)|8|-|-|0|-", "$db|sales|items|qty|2|bigint|8|-|-|1|-",
+               "$db|sales|items|made|3|timestamp without time zone|8|-|-|1|-"})},
+        {"Columns", {"TABLE_NAME=big_items"}, rows({"$db|sales|big_items|sku|1|character varying(8)|8|-|-|1|-"})},
+        {"Indexes", {"TABLE_NAME=Orders"},
+         rows({"$db|public|Orders|$db|public|Orders_pkey|1|1", "$db|public|Orders|$db|public|orders_code|1|0",
+               "$db|public|Orders|$db|public|orders_customer_region|0|0"})},
+        {"IndexColumns", {"TABLE_SCHEMA=public", "INDEX_NAME=orders_customer_region"},
+         rows({"$db|public|Orders|$db|public|orders_customer_region|customer|1|ASC",
+               "$db|public|Orders|$db|public|orders_customer_region|region|2|ASC"})},
+        {"IndexColumns", {"INDEX_NAME=orders_code"}, rows({"$db|public|Orders|$db|public|orders_code|code|1|DESC"})},
+        // The primary key, else the unique index.
+        {"SpecialColumns", {}, rows({"$db|public|Orders|id|1|integer", "$db|sales|items|sku|1|character varying(8)"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.restrictions.join(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(Meta(QString::fromLatin1(c.kind), c.restrictions), c.expected);
+    }
+}
+
+TEST_F(UniPgMetaData, AccessHasNoSchemas)
+{
+    TTestDir dir;
+    const QString path = dir.File(QStringLiteral("a.accdb"));
+    AccessEngine::CreateDatabaseFile(path);
+    TUniConnection access;
+    access.SetProviderName(QStringLiteral("Access"));
+    access.SetDatabase(path);
+    TUniMetaData m(&access);
+    m.SetMetaDataKind(QStringLiteral("Schemas"));
+    m.Open();
+    EXPECT_TRUE(m.Eof());
+    EXPECT_EQ(m.FieldNames(), QStringList({"SCHEMA_NAME"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UniPgScript, SplitsAsTheServerReadsItsText)
+{
+    TUniConnection pg;
+    pg.SetProviderName(QStringLiteral("PostgreSQL"));
+    const QString body = QStringLiteral("create function f() returns int language plpgsql as $fn$\n"
+                                        "begin -- a ; in a comment\n  perform 1; return 2;\nend $fn$");
+    const struct {
+        const char* name;
+        QString text;
+        QStringList statements;
+    } cases[] = {
+        {"dollar-quoted body", body + QStringLiteral(";\nselect f();"), {body, "select f()"}},
+        {"nested tags", "select $a$ $b$ ; $b$ ; $a$; select 2", {"select $a$ $b$ ; $b$ ; $a$", "select 2"}},
+        {"$1 is no quote", "prepare p as select $1; execute p(';')", {"prepare p as select $1", "execute p(';')"}},
+        {"doubled and escaped quotes", "select 'a'';b', E'c\\';d'; select \"x;\"\"y\" from t",
+         {"select 'a'';b', E'c\\';d'", "select \"x;\"\"y\" from t"}},
+        {"nested block comment", "/* a /* ; */ ; */ select 1; select 2", {"/* a /* ; */ ; */ select 1", "select 2"}},
+        {"begin atomic body with a case",
+         "create function g() returns int language sql begin atomic select case when true then 1 end; select 2; end; select 3",
+         {"create function g() returns int language sql begin atomic select case when true then 1 end; select 2; end", "select 3"}},
+        {"a plain begin ends nothing", "begin; select 1; commit", {"begin", "select 1", "commit"}},
+        {"DEFINE lines and empty statements", "DEFINE a=1\n;; select 1;\n", {"select 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TUniScript::SplitStatements(c.text, &pg), c.statements);
+    }
+    // The Access dialect knows no dollar quotes.
+    EXPECT_EQ(TUniScript::SplitStatements(QStringLiteral("select $a$;$a$")).size(), 2);
+}
+
+class UniPgScriptRun : public PgDbTest {};
+
+TEST_F(UniPgScriptRun, RunsFunctionsMacrosAndStopsAtTheFirstError)
+{
+    TUniScript script(&Connection);
+    script.SetSQL(QStringLiteral("DEFINE tab=numbers\n"
+                                 "create table &tab (n integer primary key, label text);\n"
+                                 "create function add_number(v integer) returns void language plpgsql as $$\n"
+                                 "begin insert into numbers values (v, 'via ' || 'function; ok'); end $$;\n"
+                                 "select add_number(1);\n"
+                                 "insert into &tab values (2, '&tab stays in quotes');\n"
+                                 "insert into &tab values (2, 'twice');\n"
+                                 "insert into &tab values (3, 'never');"));
+    ASSERT_EQ(script.Macros().size(), 1u);
+    script.MacroByName(QStringLiteral("tab")).Value = QStringLiteral("numbers");
+    QStringList ran;
+    script.SetAfterExecute([&](const QString& sql, int rows, bool hasRows) {
+        ran.append(QStringLiteral("%1 %2 %3").arg(sql.section(QLatin1Char(' '), 0, 1)).arg(rows).arg(hasRows));
+    });
+    try {
+        script.Execute();
+        FAIL() << "the duplicate went through";
+    } catch (const EPgError& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("23505"));
+    }
+    EXPECT_EQ(ran, QStringList({"create table 0 0", "create function 0 0", "select add_number(1) 0 1", "insert into 1 0"}));
+    EXPECT_EQ(Rows(QStringLiteral("select n, label from numbers order by n")),
+              QStringList({"1|via function; ok", "2|&tab stays in quotes"}));
 }
 
 }  // namespace
