@@ -1,6 +1,7 @@
 #include "UFieldKindTypeMap.h"
 
 #include "UAppSettings.h"
+#include "UDBTypeNames.h"
 
 namespace {
 TStringList AccessTable()
@@ -23,16 +24,38 @@ TStringList AccessTable()
         QStringLiteral("unknown=text(255)"),
     });
 }
+// The server's own names, which its table creator passes unchanged.
+TStringList PostgresTable()
+{
+    return TStringList(QStringList{
+        QStringLiteral("integer=integer"),
+        QStringLiteral("largeint=bigint"),
+        QStringLiteral("fmtbcd=numeric"),
+        QStringLiteral("bytes=bytea"),
+        QStringLiteral("boolean=boolean"),
+        QStringLiteral("string=varchar(255)"),
+        QStringLiteral("datetime=timestamp"),
+        QStringLiteral("date=date"),
+        QStringLiteral("time=time"),
+        QStringLiteral("timestamp=timestamp"),
+        QStringLiteral("float=double precision"),
+        QStringLiteral("blob=bytea"),
+        QStringLiteral("widestring=varchar(255)"),
+        QStringLiteral("memo=text"),
+        QStringLiteral("unknown=varchar(255)"),
+    });
+}
 }  // namespace
 
 TFieldKindTypeMap::TFieldKindTypeMap()
 {
     FTables.insert(QStringLiteral("access"), AccessTable());
+    FTables.insert(QStringLiteral("postgres"), PostgresTable());
 }
 
 void TFieldKindTypeMap::SetDBType(const QString& dbKind)
 {
-    auto it = FTables.constFind(dbKind.toLower());
+    auto it = FTables.constFind(NormalizeDBType(dbKind).toLower());
     FSelected = it == FTables.constEnd() ? nullptr : &it.value();
 }
 
