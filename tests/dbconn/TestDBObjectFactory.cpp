@@ -57,8 +57,8 @@ TEST_F(DBObjectFactory, BuildsTheAccessPartsByName)
 
 TEST_F(DBObjectFactory, MissingClassesAreNamed)
 {
-    EXPECT_EQ(ErrorOf([] { TDBObjectFactory factory(QStringLiteral("PostgreSQL")); }),
-              QStringLiteral("Can not find class type: PostgreSQLUniProvider.TPostgreSQLUniProvider"));
+    EXPECT_EQ(ErrorOf([] { TDBObjectFactory factory(QStringLiteral("MySQL")); }),
+              QStringLiteral("Can not find class type: MySQLUniProvider.TMySQLUniProvider"));
     EXPECT_EQ(ErrorOf([] { TDBObjectFactory::CreateDBHelper(QStringLiteral("Sqlite")); }),
               QStringLiteral("Can not find class type: USqliteDBHelper.TSqliteDBHelper"));
     TDBObjectFactory factory(QStringLiteral("Access"));

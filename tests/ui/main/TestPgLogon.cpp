@@ -1,5 +1,12 @@
 #include "MainFixture.h"
 
+#include "UDBDictionary.h"
+#include "UDBFacade.h"
+#include "UDBGlobalStore.h"
+#include "UDBLogon.h"
+#include "UDBLogonForm.h"
+#include "UDBObjectFactory.h"
+#include "UException.h"
 #include "UPasswordCipher.h"
 #include "UPostgresDBLogonOption.h"
 #include "UPostgresLogonForm.h"
@@ -8,8 +15,11 @@
 #include "UUniConnection.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -76,6 +86,62 @@ TEST_F(PgLogon, ThroughTheWindowConnectsRemembersOrSaysWhatFailed)
             EXPECT_FALSE(remembered.List().contains(key));
         }
     }
+}
+
+// The user starts on the Access window, picks PostgreSQL, logs on there; the
+// target's dictionary follows, and the next run's first logon opens on PostgreSQL.
+TEST_F(PgLogon, ChoosingTheKindInTheWindowSwitchesTheTarget)
+{
+    TDBObjectFactory& target = *TDBGlobalStore::TargetDBObjectFactory();
+    target.GetLogon().Disconnect();
+    target.SetDBType(QStringLiteral("Access"));
+    QStringList windows;
+    const auto choose = [](QWidget* form, const QString& caption) {
+        auto* kinds = form->findChild<QComboBox*>(QStringLiteral("cbbDBType"));
+        EXPECT_TRUE(kinds->isVisibleTo(form));
+        kinds->setCurrentIndex(kinds->findText(caption));
+        emit kinds->activated(kinds->currentIndex());
+    };
+    TDBFacade facade(target);
+    bool connected = false;
+    WithModals([&] { connected = facade.Logon(); },
+               [&](QWidget* modal) {
+                   windows.append(modal->objectName());
+                   if (modal->objectName() == QLatin1String("AccessLogonForm")) {
+                       choose(modal, QStringLiteral("PostgreSQL"));
+                       return;
+                   }
+                   EXPECT_EQ(modal->findChild<QComboBox*>(QStringLiteral("cbbDBType"))->currentText(),
+                             QStringLiteral("PostgreSQL"));
+                   modal->findChild<QLineEdit*>(QStringLiteral("edtServer"))->setText(KServer);
+                   modal->findChild<QLineEdit*>(QStringLiteral("edtDatabase"))->setText(QStringLiteral("postgres"));
+                   modal->findChild<QLineEdit*>(QStringLiteral("edtUsername"))->setText(QStringLiteral("ambertide"));
+                   modal->findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("ambertide"));
+                   auto* form = static_cast<TDBLogonForm*>(modal);
+                   QTimer::singleShot(0, form, [this, form] { LogonError = ErrorOf([form] { form->Connect(); }); });
+               });
+    EXPECT_EQ(windows, (QStringList{QStringLiteral("AccessLogonForm"), QStringLiteral("PostgresLogonForm")}));
+    EXPECT_EQ(LogonError, QString());
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(target.GetDBType(), QStringLiteral("Postgres"));
+    EXPECT_EQ(target.Connection().ProviderName(), QStringLiteral("PostgreSQL"));
+    EXPECT_EQ(target.GetDictionary().ClassName(), QStringLiteral("TPostgresDBDictionary"));
+    EXPECT_TRUE(target.GetDictionary().SupportsSchemas());
+    EXPECT_EQ(target.GetLogon().GetLogonOption().ClassName(), QStringLiteral("TPostgresDBLogonOption"));
+
+    // A new run: the target is made for Access again, the first window is PostgreSQL's.
+    target.GetLogon().Disconnect();
+    target.SetDBType(QStringLiteral("Access"));
+    TDBFacade nextRun(target);
+    windows.clear();
+    WithModals([&] { nextRun.Logon(); },
+               [&](QWidget* modal) {
+                   windows.append(modal->objectName());
+                   static_cast<QDialog*>(modal)->reject();
+               });
+    EXPECT_EQ(windows, QStringList{QStringLiteral("PostgresLogonForm")});
+    EXPECT_FALSE(target.Connection().Connected());
+    target.SetDBType(QStringLiteral("Access"));
 }
 
 }  // namespace
