@@ -1,6 +1,9 @@
 #include "PgWindowsFixture.h"
 
 #include "UDBDictionary.h"
+#include "UMainForm.h"
+#include "UMyIniFile.h"
+#include "UPostgresDBLogonOption.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBObjectView.h"
@@ -173,6 +176,37 @@ TEST_F(PgWindows, SqlWindowRunsStatementsAndPagesTheRows)
         EXPECT_EQ(model.Text(row.rows - 1, 1), row.lastValue);
         EXPECT_EQ(model.Text(0, 1), QStringLiteral("row 1"));
     }
+}
+
+TEST_F(PgWindows, ASessionFileFromTheDesktopLogsOnToItsServerWithoutTheWindow)
+{
+    const QString json = Dir.File(QStringLiteral("orders.json"));
+    WriteFileText(json, QStringLiteral("{\"id\":1}\n"));
+    const QString jif = Dir.File(QStringLiteral("server.jif"));
+    WriteFileText(jif, QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\n"
+                                      "SourceStoreType=File\r\nSourceFile=") + json + QStringLiteral("\r\n"));
+    {
+        TPostgresDBLogonOption target;
+        target.LoadFromParams(LogonParams(Database));
+        TMyIniFile ini(jif);
+        target.SaveToIni(ini, QStringLiteral("TargetDB"));
+    }
+    // The window starts on the other kind, not logged on.
+    Target->GetLogon().Disconnect();
+    Target->SetDBType(QStringLiteral("Access"));
+    TMainForm form;
+    form.SetStartupSession(jif);
+    QStringList seen;
+    Start(form, [&](QWidget* modal) {
+        seen.append(modal->objectName());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    // No logon window: the session's section was enough.
+    EXPECT_FALSE(seen.contains(QStringLiteral("AccessLogonForm")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("PostgresLogonForm")));
+    EXPECT_TRUE(form.LoggedOn());
+    EXPECT_EQ(Target->GetDBType(), QStringLiteral("Postgres"));
+    EXPECT_EQ(Target->Connection().Database(), Database);
 }
 
 }  // namespace
