@@ -8,10 +8,8 @@
 #include "UDBGlobalStore.h"
 #include "UDBObjectFactory.h"
 #include "URttiUtil.h"
-#include "UStringList.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,10 +33,7 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     layout->addLayout(form);
     AddKindRow(form);
 
-    FRecent = new QComboBox(this);
-    FRecent->setObjectName(QStringLiteral("cbbRecentDatabases"));
-    FRecent->setMinimumWidth(360);
-    form->addRow(Caption(QStringLiteral("&Recent Databases"), FRecent), FRecent);
+    AddRecentRow(form);
 
     auto* fileRow = new QHBoxLayout;
     FFile = new QLineEdit(this);
@@ -79,7 +74,6 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
 
     AddConnectRow(layout, QStringLiteral("access-logon"));
 
-    connect(FRecent, &QComboBox::activated, this, &TAccessLogonForm::ChooseRecent);
     ConnectOpening(browse, [this] { ChooseFile(QStringLiteral("Access File"), QStringLiteral("dlgOpenAccessFile"), false); });
     // The new file is made on connect; an existing one is simply opened then.
     connect(FNew, &QPushButton::clicked, this,
@@ -93,39 +87,13 @@ TAccessDBLogonOption& TAccessLogonForm::AccessOption() const
 
 void TAccessLogonForm::InitControls()
 {
-    FillRecentDatabases();
+    // The first logon of a run starts from the last database used.
+    const bool any = FillRecentLogons(Option() && AccessOption().Database.isEmpty());
     const TDBObjectFactory* target = TDBGlobalStore::TargetDBObjectFactory();
     FNew->setVisible(target && &target->Connection() == Connection());
     // The first input: the file box when there is no database to pick from.
-    if (FRecent->count() == 0)
+    if (!any)
         FFile->setFocus();
-    else
-        FRecent->setFocus();
-}
-
-void TAccessLogonForm::FillRecentDatabases()
-{
-    FRecent->clear();
-    if (!Option())
-        return;
-    TStringList keys;
-    Option()->GetRememberedLogons(keys);
-    FRecent->addItems(keys.List());
-    if (FRecent->count() == 0)
-        return;
-    const int last = FRecent->findText(Option()->ReadLastLogon(), Qt::MatchFixedString);
-    FRecent->setCurrentIndex(last >= 0 ? last : 0);
-    // The first logon of a run starts from the last database used.
-    if (AccessOption().Database.isEmpty())
-        Option()->LoadFromRegistry(FRecent->currentText());
-}
-
-void TAccessLogonForm::ChooseRecent(int index)
-{
-    if (index < 0)
-        return;
-    Option()->LoadFromRegistry(FRecent->itemText(index));
-    ShowOption();
 }
 
 void TAccessLogonForm::ChooseFile(const QString& title, const QString& name, bool newFile)

@@ -3,10 +3,11 @@
 #include "UDBKinds.h"
 #include "UDBLogon.h"
 #include "UDBLogonOption.h"
+#include "UDBTypeNames.h"
 #include "UException.h"
 #include "UHelp.h"
-#include "UDBTypeNames.h"
 #include "URttiUtil.h"
+#include "UStringList.h"
 #include "UUniConnection.h"
 
 #include <QApplication>
@@ -74,8 +75,6 @@ void TDBLogonForm::AddKindRow(QFormLayout* form)
     FKindForm = form;
     FKind = new QComboBox(this);
     FKind->setObjectName(QStringLiteral("cbbDBType"));
-    // Named also while its row is hidden, when its caption does not name it.
-    FKind->setAccessibleName(QStringLiteral("Database Type"));
     for (const TDBKind& kind : DBKinds())
         if (TRttiUtil::IsRegistered(DBClassName(kind.Type, DBRoles::LogonForm))
             && TRttiUtil::IsRegistered(DBProviderClassName(kind.Type)))
@@ -88,6 +87,38 @@ void TDBLogonForm::AddKindRow(QFormLayout* form)
         FChosenDBType = type;
         reject();
     });
+}
+
+void TDBLogonForm::AddRecentRow(QFormLayout* form)
+{
+    FRecent = new QComboBox(this);
+    FRecent->setObjectName(QStringLiteral("cbbRecentDatabases"));
+    FRecent->setMinimumWidth(360);
+    form->addRow(Caption(QStringLiteral("&Recent Databases"), FRecent), FRecent);
+    connect(FRecent, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || !FOption)
+            return;
+        FOption->LoadFromRegistry(FRecent->itemText(index));
+        ShowOption();
+    });
+}
+
+bool TDBLogonForm::FillRecentLogons(bool optionEmpty)
+{
+    FRecent->clear();
+    if (!FOption)
+        return false;
+    TStringList keys;
+    FOption->GetRememberedLogons(keys);
+    FRecent->addItems(keys.List());
+    if (FRecent->count() == 0)
+        return false;
+    const int last = FRecent->findText(FOption->ReadLastLogon(), Qt::MatchFixedString);
+    FRecent->setCurrentIndex(last >= 0 ? last : 0);
+    FRecent->setFocus();
+    if (optionEmpty)
+        FOption->LoadFromRegistry(FRecent->currentText());
+    return true;
 }
 
 void TDBLogonForm::AddConnectRow(QBoxLayout* layout, const QString& helpTopic)

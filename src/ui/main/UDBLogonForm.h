@@ -55,9 +55,17 @@ protected:
     TDBLogonOption* Option() const { return FOption; }
 
     // The first row of a kind's window: "Database Type" ("cbbDBType"), the
-    // registered kinds whose provider and logon window are there. Choosing another kind closes
-    // the window so that the logon shows that kind's; with one kind the row is hidden.
+    // registered kinds whose provider and logon window are there. Choosing
+    // another kind closes the window so that the logon shows that kind's; with
+    // one kind the row is hidden.
     void AddKindRow(QFormLayout* form);
+    // The row "Recent Databases" ("cbbRecentDatabases"): the logons remembered
+    // for this kind; choosing one loads it into the option and the controls.
+    void AddRecentRow(QFormLayout* form);
+    // Lists the remembered logons with the last one chosen and the focus on
+    // them; when the option holds no logon yet (the first of a run), it is
+    // loaded with the last one. Whether there are any.
+    bool FillRecentLogons(bool optionEmpty);
     // The last row: the connect state ("lblConnect"), "Help" ("btnHelp", the
     // guide at the topic) and "Connect" ("btnConnect", the default button).
     void AddConnectRow(QBoxLayout* layout, const QString& helpTopic);
@@ -65,7 +73,6 @@ protected:
     QLabel* Caption(const QString& text, QWidget* buddy);
 
 private:
-
     template <class T>
     T* RequireControl(const QString& name) const;
     void ShowConnectState(const QString& text, const QColor& color);
@@ -76,5 +83,6 @@ private:
     bool FConnectWidened = false;
     QFormLayout* FKindForm = nullptr;
     QComboBox* FKind = nullptr;
+    QComboBox* FRecent = nullptr;
     QString FChosenDBType;
 };

@@ -2,10 +2,8 @@
 
 #include "UPostgresDBLogonOption.h"
 #include "URttiUtil.h"
-#include "UStringList.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,10 +33,7 @@ TPostgresLogonForm::TPostgresLogonForm(QWidget* parent) : TDBLogonForm(parent)
     layout->addLayout(form);
     AddKindRow(form);
 
-    FRecent = new QComboBox(this);
-    FRecent->setObjectName(QStringLiteral("cbbRecentDatabases"));
-    FRecent->setMinimumWidth(360);
-    form->addRow(Caption(QStringLiteral("&Recent Databases"), FRecent), FRecent);
+    AddRecentRow(form);
 
     const auto addEdit = [&](const QString& name, const QString& caption, const QString& hint) {
         auto* edit = new QLineEdit(this);
@@ -61,7 +56,6 @@ TPostgresLogonForm::TPostgresLogonForm(QWidget* parent) : TDBLogonForm(parent)
     form->addRow(QString(), FSavePassword);
 
     AddConnectRow(layout, QStringLiteral("postgres-logon"));
-    connect(FRecent, &QComboBox::activated, this, &TPostgresLogonForm::ChooseRecent);
 }
 
 TPostgresDBLogonOption& TPostgresLogonForm::PostgresOption() const
@@ -71,37 +65,14 @@ TPostgresDBLogonOption& TPostgresLogonForm::PostgresOption() const
 
 void TPostgresLogonForm::InitControls()
 {
-    FillRecentDatabases();
-    if (FRecent->count() == 0)
-        FServer->setFocus();
-    else
-        FRecent->setFocus();
-}
-
-void TPostgresLogonForm::FillRecentDatabases()
-{
-    FRecent->clear();
-    if (!Option())
-        return;
-    TStringList keys;
-    Option()->GetRememberedLogons(keys);
-    FRecent->addItems(keys.List());
-    if (FRecent->count() == 0)
-        return;
-    const int last = FRecent->findText(Option()->ReadLastLogon(), Qt::MatchFixedString);
-    FRecent->setCurrentIndex(last >= 0 ? last : 0);
     // The first logon of a run starts from the last server used.
-    const TPostgresDBLogonOption& option = PostgresOption();
-    if (option.Server.isEmpty() && option.Database.isEmpty() && option.Username.isEmpty() && option.Uri.isEmpty())
-        Option()->LoadFromRegistry(FRecent->currentText());
-}
-
-void TPostgresLogonForm::ChooseRecent(int index)
-{
-    if (index < 0)
-        return;
-    Option()->LoadFromRegistry(FRecent->itemText(index));
-    ShowOption();
+    bool empty = false;
+    if (Option()) {
+        const TPostgresDBLogonOption& option = PostgresOption();
+        empty = option.Server.isEmpty() && option.Database.isEmpty() && option.Username.isEmpty() && option.Uri.isEmpty();
+    }
+    if (!FillRecentLogons(empty))
+        FServer->setFocus();
 }
 
 bool TPostgresLogonForm::ValidateInput()

@@ -7,7 +7,6 @@
 #include "UDBLogonForm.h"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class TPostgresDBLogonOption;
 
@@ -27,10 +26,7 @@ protected:
 
 private:
     TPostgresDBLogonOption& PostgresOption() const;
-    void FillRecentDatabases();
-    void ChooseRecent(int index);
 
-    QComboBox* FRecent;
     QLineEdit* FServer;
     QLineEdit* FPort;
     QLineEdit* FDatabase;
