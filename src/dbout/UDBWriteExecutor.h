@@ -61,17 +61,20 @@ protected:
     // Runs store (the row's statements), then the after-row work, as one:
     // a refusal of either undoes both and is raised. Without after-row work
     // it is store alone, with no cost per row.
+    // With row savepoints each row is undone alone the same way, for
+    // databases on which a refused statement spoils the open transaction.
     template <typename TStore>
     void StoreWithChildren(TStore&& store)
     {
-        if (!FAfterRow) {
+        if (!FAfterRow && !FRowSavepoints) {
             store();
             return;
         }
         BeginRecord();
         try {
             store();
-            FAfterRow();
+            if (FAfterRow)
+                FAfterRow();
         } catch (const EStorageError&) {
             throw;
         } catch (const Exception&) {
@@ -93,6 +96,7 @@ protected:
     int FPendingRows = 0;    // stored in the open block, not yet committed
     int FCommittedRows = 0;
     bool FOneTransaction = false;
+    bool FRowSavepoints = false;
     std::function<void()> FAfterRow;
 };
 

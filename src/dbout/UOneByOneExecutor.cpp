@@ -118,6 +118,7 @@ void TOneByOneExecutor::Prepare()
     TUniConnection* connection = FQuery->Connection();
     FDateText.clear();
     FInterval = FDBHelper->CommitInterval();
+    FRowSavepoints = FDBHelper->RefusalEndsTransaction();
     FUseUnicode = connection->UseUnicode();
     FUpdateOnly = FSqlCreator->TableStruct()->LoadType == TLoadType::Update;
 
@@ -436,7 +437,8 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     std::vector<TQueuedRow>(Capacity).swap(FQueued);
     FRowOpen = false;
     FThread = std::make_unique<TRowWriterThread>(
-        Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(FQueued[size_t(slot)], outcome); });
+        Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(FQueued[size_t(slot)], outcome); }, Settler(),
+        SettleRows());
     return FThread.get();
 }
 

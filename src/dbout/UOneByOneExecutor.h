@@ -35,7 +35,6 @@ public:
 protected:
     void StopQueue() override;
 
-private:
     // A row's values as SetValue converted them, waiting for the thread. They
     // share no string with this thread: the thread binds them as they are.
     struct TQueuedRow {
@@ -43,13 +42,22 @@ private:
         TBoundRow Values;
         QString DateText;
     };
+    // On the thread: stores one queued row and fills its outcome; with a
+    // Settler the outcome may stay open until the settle (URowWriterThread.h).
+    virtual void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
+    virtual std::function<void()> Settler() { return nullptr; }
+    virtual int SettleRows() const { return 0; }
+    // A value's index in a queued row's values.
+    int ValueIndex(int column) const { return FParamIndex[size_t(column)]; }
+    int QueueCapacity() const { return int(FQueued.size()); }
+
+private:
 
     // Executes the row with values, or the query's parameters as they are
     // when values is nullptr; a refusal gives failure (and the log line of
     // its dates), a storage fault is raised.
     void StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
     void CommitAfterRow(int row);
-    void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
     // The values of the row being queued, in the slot it will be queued in.
     TBoundRow& OpenRow();
     // Converts value for the column into target: a parameter of the query,

@@ -12,8 +12,9 @@ namespace {
 constexpr uint64_t Batch = 256;
 }  // namespace
 
-TRowWriterThread::TRowWriterThread(int capacity, TStore store)
-    : FCapacity(capacity), FStore(std::move(store)), FOutcomes(size_t(capacity))
+TRowWriterThread::TRowWriterThread(int capacity, TStore store, TSettle settle, int settleRows)
+    : FCapacity(capacity), FStore(std::move(store)), FSettle(std::move(settle)),
+      FSettleRows(uint64_t(std::max(settleRows, 0))), FOutcomes(size_t(capacity))
 {
     FThread = std::thread([this] { Run(); });
 }
@@ -81,9 +82,31 @@ double TRowWriterThread::CpuSeconds() const
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+void TRowWriterThread::Publish(uint64_t published, uint64_t stored)
+{
+    if (FSettle && !FFaulted) {
+        try {
+            FSettle();
+        } catch (const std::exception& e) {
+            // The block's rows are not known stored: the run ends at the first of them.
+            for (uint64_t row = published; row < stored; ++row) {
+                TRowOutcome& outcome = FOutcomes[size_t(row % uint64_t(FCapacity))];
+                outcome.Kind = TRowOutcome::Fault;
+                outcome.Message = row == published ? ExceptionMessage(e) : QString();
+            }
+            FFaulted = true;
+        }
+    }
+    FStored.store(stored, std::memory_order_release);
+    const uint64_t target = FWaitTarget.load();
+    if (target && stored >= target)
+        FStored.notify_one();
+}
+
 void TRowWriterThread::Run()
 {
     uint64_t stored = 0;
+    uint64_t published = 0;
     for (;;) {
         const uint64_t wake = FWake.load(std::memory_order_acquire);
         if (FStopping.load()) {
@@ -111,11 +134,16 @@ void TRowWriterThread::Run()
                 }
                 FFaulted = outcome.Kind == TRowOutcome::Fault;
             }
-            FStored.store(++stored, std::memory_order_release);
-            const uint64_t target = FWaitTarget.load();
-            if (target && stored >= target)
-                FStored.notify_one();
+            ++stored;
+            if (!FSettle || (FSettleRows && stored - published >= FSettleRows)) {
+                Publish(published, stored);
+                published = stored;
+            }
             pushed = FPushed.load(std::memory_order_acquire);
+        }
+        if (stored > published && !FStopping.load(std::memory_order_relaxed)) {
+            Publish(published, stored);
+            published = stored;
         }
     }
 }

@@ -11,6 +11,12 @@
 //
 // Only the thread runs the store function (and so touches the database)
 // between Start and Stop; the caller touches only free slots.
+//
+// A writer that stores rows in blocks gives a settle function too: store may
+// then leave a row's outcome open, and settle, run on the thread, decides
+// the outcomes of every row stored since the last settle. The caller sees a
+// row's outcome only after its settle, which runs when the thread has stored
+// every row pushed, and after every settleRows rows.
 
 #include <QString>
 
@@ -31,8 +37,9 @@ class TRowWriterThread {
 public:
     // store runs on the thread for the slot index; it fills the outcome.
     using TStore = std::function<void(int slot, TRowOutcome& outcome)>;
+    using TSettle = std::function<void()>;
 
-    TRowWriterThread(int capacity, TStore store);
+    TRowWriterThread(int capacity, TStore store, TSettle settle = nullptr, int settleRows = 0);
     ~TRowWriterThread();  // Stop
     TRowWriterThread(const TRowWriterThread&) = delete;
     TRowWriterThread& operator=(const TRowWriterThread&) = delete;
@@ -58,9 +65,13 @@ public:
 private:
     void Run();
     void Wake();
+    // Settles the rows from published to stored and hands their outcomes over.
+    void Publish(uint64_t published, uint64_t stored);
 
     const int FCapacity;
     TStore FStore;
+    TSettle FSettle;
+    uint64_t FSettleRows = 0;
     std::vector<TRowOutcome> FOutcomes;  // by slot
     // Counters of rows; each is written by one side only. The thread sleeps
     // on FWake, the caller on FStored.

@@ -284,12 +284,10 @@ QString TSqlCreator::GetWriteSql()
     switch (FTableStruct->LoadType) {
     case TLoadType::Update:
         return GetUpdateSql();
-    case TLoadType::Upsert: {
-        QStringList columns;
-        for (const QString& column : FTableStruct->FieldNames)
-            columns.append(QuoteColumn(column));
-        return FDBHelper->UpsertStatement(GetQualifiedTableName(), columns, FValueExpressions, FTableStruct->UpdateKey);
-    }
+    case TLoadType::Upsert:
+        // The helper quotes the names it writes, the key among them.
+        return FDBHelper->UpsertStatement(GetQualifiedTableName(), FTableStruct->FieldNames.List(), FValueExpressions,
+                                          FTableStruct->UpdateKey);
     case TLoadType::Append:
     case TLoadType::Replace:
         break;

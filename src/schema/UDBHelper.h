@@ -20,7 +20,12 @@ public:
     // Writers work in transactions, committed every CommitInterval rows.
     virtual bool UsesTransactions() const { return true; }
     virtual int CommitInterval() const { return 1000; }
-    // One insert-or-update statement; kinds without one raise "Abstract Error".
+    // Whether a refused statement spoils the open transaction, so that a
+    // writer must undo each row alone (to a savepoint) to keep the others.
+    virtual bool RefusalEndsTransaction() const { return false; }
+    // One insert-or-update statement of the columns fieldNames (as written,
+    // the helper quotes them) with their value expressions, by the key
+    // keyField; kinds without one raise "Abstract Error".
     virtual QString UpsertStatement(const QString& qualifiedTable, const QStringList& fieldNames,
                                     const QStringList& valueExpressions, const QString& keyField) const;
     // The placeholder of a column's value; the type text is for dialects that cast.

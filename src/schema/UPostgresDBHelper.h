@@ -12,6 +12,7 @@ public:
     QString QuoteName(const QString& name) const override;
     // Blocks of COPY rows: a commit costs a round trip, not a file sync per row.
     int CommitInterval() const override { return 10000; }
+    bool RefusalEndsTransaction() const override { return true; }
     // insert ... on conflict (key) do update set every other column from the
     // row that was refused; do nothing when the key is the only column.
     QString UpsertStatement(const QString& qualifiedTable, const QStringList& fieldNames,

@@ -1,0 +1,13 @@
+#pragma once
+// The PostgreSQL writer: Append and Replace by COPY, Update through the
+// prepared update, Upsert through the server's own insert ... on conflict,
+// which needs a unique index or primary key on the update key.
+
+#include "UUniDBWriter.h"
+
+class TPostgresWriter : public TUniDBWriter {
+    AMBERTIDE_CLASS(TPostgresWriter)
+public:
+    void BeforeWork() override;
+    void ChooseExecutorKind() override;
+};
