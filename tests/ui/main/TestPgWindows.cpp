@@ -1,22 +1,27 @@
 #include "PgWindowsFixture.h"
 
+#include "UAmbertide.h"
+#include "UConvertWizard.h"
 #include "UDBDictionary.h"
-#include "UMainForm.h"
-#include "UMyIniFile.h"
-#include "UPostgresDBLogonOption.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBObjectView.h"
+#include "UMainForm.h"
+#include "UMyIniFile.h"
+#include "UPostgresDBLogonOption.h"
 #include "UQueryTableModel.h"
 #include "USqlForm.h"
 #include "UUniQuery.h"
+#include "UWizardDlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -178,7 +183,7 @@ TEST_F(PgWindows, SqlWindowRunsStatementsAndPagesTheRows)
     }
 }
 
-TEST_F(PgWindows, ASessionFileFromTheDesktopLogsOnToItsServerWithoutTheWindow)
+TEST_F(PgWindows, ASessionFileFromTheDesktopLogsOnToItsServerAndOpensItsWizard)
 {
     const QString json = Dir.File(QStringLiteral("orders.json"));
     WriteFileText(json, QStringLiteral("{\"id\":1}\n"));
@@ -197,16 +202,71 @@ TEST_F(PgWindows, ASessionFileFromTheDesktopLogsOnToItsServerWithoutTheWindow)
     TMainForm form;
     form.SetStartupSession(jif);
     QStringList seen;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* page = dynamic_cast<TSummaryDlg*>(widget); page && page->isVisible()) {
+                seen.append(QStringLiteral("summary"));
+                page->close();
+            }
+    });
+    closer.start();
     Start(form, [&](QWidget* modal) {
         seen.append(modal->objectName());
         static_cast<QDialog*>(modal)->reject();
     });
-    // No logon window: the session's section was enough.
-    EXPECT_FALSE(seen.contains(QStringLiteral("AccessLogonForm")));
-    EXPECT_FALSE(seen.contains(QStringLiteral("PostgresLogonForm")));
+    EXPECT_EQ(seen, QStringList({"summary"}));
     EXPECT_TRUE(form.LoggedOn());
     EXPECT_EQ(Target->GetDBType(), QStringLiteral("Postgres"));
     EXPECT_EQ(Target->Connection().Database(), Database);
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PgWindows, TargetPageOffersTheSchemasPublicFirstAndTheirTables)
+{
+    Exec(QStringLiteral("create schema aaa"));
+    Exec(QStringLiteral("create schema sales"));
+    Exec(QStringLiteral("create table orders (id integer)"));
+    Exec(QStringLiteral("create table aaa.early (id integer)"));
+    Exec(QStringLiteral("create table sales.invoices (id integer, total numeric(10,2))"));
+    const QString json = Dir.File(QStringLiteral("invoices.json"));
+    WriteFileText(json, QStringLiteral("[{\"id\": 1, \"total\": 9.5}]"));
+    const QString session = Dir.File(QStringLiteral("invoices.jif"));
+    WriteFileText(session, QStringList{"[Load]", "ConvertType=JsonToTable", "SourceType=Json", "DestType=Table",
+                                       "SourceStoreType=File", "SourceFile=" + json, "DataItem=[]", "Sublevel=1"}
+                               .join(QStringLiteral("\r\n")));
+    auto wizard = TConvertWizard::OpenSessionFile(session, *App->SessionObjectFactory(), *App->SessionManager());
+    QWidget* page = wizard->TargetPage();
+    auto* schemas = page->findChild<QComboBox*>(QStringLiteral("cbbDestSchema"));
+    auto* tables = page->findChild<QComboBox*>(QStringLiteral("cbbDestTable"));
+    ASSERT_NE(schemas, nullptr);
+    EXPECT_TRUE(schemas->isVisibleTo(page));
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("lblDestSchema"))->isVisibleTo(page));
+    QStringList offered;
+    for (int i = 0; i < schemas->count(); ++i)
+        offered.append(schemas->itemText(i));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("public"), QStringLiteral("aaa"), QStringLiteral("sales")}));
+    EXPECT_EQ(schemas->currentText(), QStringLiteral("public"));
+
+    struct TRow {
+        const char* schema;
+        QStringList tables;
+    };
+    const TRow rows[] = {
+        {"sales", {QStringLiteral("invoices")}},
+        {"aaa", {QStringLiteral("early")}},
+        {"public", {QStringLiteral("orders")}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.schema);
+        schemas->setCurrentIndex(schemas->findText(QLatin1String(row.schema)));
+        QStringList listed;
+        for (int i = 0; i < tables->count(); ++i)
+            if (!tables->itemText(i).isEmpty())
+                listed.append(tables->itemText(i));
+        EXPECT_EQ(listed, row.tables);
+    }
 }
 
 }  // namespace
