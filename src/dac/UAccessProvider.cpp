@@ -5,7 +5,6 @@
 #include "UAccessSelectSource.h"
 #include "UException.h"
 #include "ULog.h"
-#include "UUniConnection.h"
 #include "UUniParam.h"
 
 #include <algorithm>
@@ -293,19 +292,19 @@ TUniMetaRows TAccessSession::MetaData(const QString& k, const TStringList& restr
 
 }  // namespace
 
-std::unique_ptr<TUniSession> TAccessProvider::Open(const TUniConnection& connection) const
+std::unique_ptr<TUniSession> TAccessProvider::Open(const TUniLogon& logon) const
 {
     TAccessOpenOptions options;
     bool ok = false;
-    options.LockTimeoutMs = connection.SpecificOption(QStringLiteral("LockTimeout")).toInt(&ok);
+    options.LockTimeoutMs = logon.SpecificOption(QStringLiteral("LockTimeout")).toInt(&ok);
     if (!ok || options.LockTimeoutMs < 0)
         options.LockTimeoutMs = KDefaultLockTimeoutMs;
-    options.FullSync = connection.SpecificOption(QStringLiteral("Synchronous")).compare(QLatin1String("Full"), Qt::CaseInsensitive) == 0;
+    options.FullSync = logon.SpecificOption(QStringLiteral("Synchronous")).compare(QLatin1String("Full"), Qt::CaseInsensitive) == 0;
     // The password never reaches the log; only whether one was given.
     TLog::Global().Debug(QStringLiteral("TUniConnection.Open: %1, user \"%2\", password %3")
-                             .arg(connection.Database(), connection.Username(),
-                                  connection.Password().isEmpty() ? QStringLiteral("empty") : QStringLiteral("set")));
-    return std::make_unique<TAccessSession>(connection.Database(), connection.Password(), options);
+                             .arg(logon.Database, logon.Username,
+                                  logon.Password.isEmpty() ? QStringLiteral("empty") : QStringLiteral("set")));
+    return std::make_unique<TAccessSession>(logon.Database, logon.Password, options);
 }
 
 QString TAccessProvider::ClientVersion() const

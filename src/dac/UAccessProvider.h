@@ -8,7 +8,7 @@
 class TAccessProvider : public TUniProvider {
 public:
     QString Name() const override { return QStringLiteral("Access"); }
-    std::unique_ptr<TUniSession> Open(const TUniConnection& connection) const override;
+    std::unique_ptr<TUniSession> Open(const TUniLogon& logon) const override;
     QString ClientVersion() const override;
     std::vector<TAccessToken> Tokens(const QString& sql) const override;
 };

@@ -127,7 +127,7 @@ void TPgDatabase::Raise(const QString& context) const
     throw Exception(context + QStringLiteral(": ") + ErrorText(FConn));
 }
 
-void TPgDatabase::RaiseResult(const pg_result* result, const QString& context) const
+EPgError TPgDatabase::ErrorOf(const pg_result* result, const QString& context) const
 {
     QString message;
     QString state;
@@ -140,7 +140,7 @@ void TPgDatabase::RaiseResult(const pg_result* result, const QString& context) c
     }
     if (message.isEmpty())
         message = ErrorText(FConn);
-    throw EPgError(context.isEmpty() ? message : context + QStringLiteral(": ") + message, state);
+    return EPgError(context.isEmpty() ? message : context + QStringLiteral(": ") + message, state);
 }
 
 long long TPgDatabase::Exec(const QString& sql)

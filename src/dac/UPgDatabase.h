@@ -69,9 +69,13 @@ public:
 
     // The libpq connection, for the provider's statements.
     pg_conn* Handle() const { return FConn; }
-    // Raises the error of a failed result (or of the connection when result
-    // is nullptr), its text after context when context is not empty.
-    [[noreturn]] void RaiseResult(const pg_result* result, const QString& context = QString()) const;
+    // The error of a failed result (or of the connection when result is
+    // nullptr), its text after context when context is not empty.
+    EPgError ErrorOf(const pg_result* result, const QString& context = QString()) const;
+    [[noreturn]] void RaiseResult(const pg_result* result, const QString& context = QString()) const
+    {
+        throw ErrorOf(result, context);
+    }
 
 private:
     [[noreturn]] void Raise(const QString& context) const;

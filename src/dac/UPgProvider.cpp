@@ -5,7 +5,6 @@
 #include "UFoldedIndex.h"
 #include "ULog.h"
 #include "UPgDatabase.h"
-#include "UUniConnection.h"
 #include "UUniParam.h"
 
 #include <QDate>
@@ -13,6 +12,9 @@
 #include <QSet>
 #include <QTime>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <optional>
 #include <libpq-fe.h>
 
 namespace {
@@ -324,6 +326,9 @@ class TPgSession;
 // parameters become $1, $2, ... (one number per distinct name); values are
 // sent as text in the server's input form, so that the server reads them for
 // the place they take, as it reads literals.
+// Rows come one at a time as they are read, so that a large result never has
+// to fit in memory. While they come the connection is busy: before any other
+// command the session has the rest of them taken into memory (Buffer).
 class TPgStatement : public TUniStatement {
 public:
     TPgStatement(TPgSession& session, const QString& sql);
@@ -332,23 +337,36 @@ public:
     bool Alive() const override { return FSession != nullptr; }
     bool ReturnsRows() const override { return FDescription && PQnfields(FDescription.get()) > 0; }
     bool Execute(const TUniParams& params, const TBoundRow* row) override;
-    bool Next() override { return FResult && ++FRow < PQntuples(FResult.get()); }
+    bool Next() override;
     int Changes() const override { return FChanges; }
-    void Reset() override { FResult.reset(); FRow = 0; }
+    void Reset() override;
     int ColumnCount() const override { return FDescription ? PQnfields(FDescription.get()) : 0; }
     TUniColumn Column(int index, bool unicode) const override { return DescribeColumn(FDescription.get(), index, unicode); }
     QVariant ColumnValue(int index) const override;
 
+    // Takes the rows still on their way into memory, and a failure among them
+    // for the row where it happened.
+    void Buffer();
     // Called by the session when it closes.
-    void Orphan() { FSession = nullptr; Reset(); }
+    void Orphan()
+    {
+        FSession = nullptr;
+        Reset();
+    }
 
 private:
+    // The next row from the server; false at the end (raises a failure).
+    bool Fetch();
+    // Reads what the server still sends for the statement (no rows may stay behind).
+    void Drain();
+
     TPgSession* FSession;
     QByteArray FName;
     QStringList FParamNames;  // the name of $1, $2, ...
     TResult FDescription;
-    TResult FResult;
-    int FRow = 0;
+    TResult FCurrent;               // the result holding the current row
+    std::deque<TResult> FBuffered;  // rows taken in by Buffer, one result each
+    std::optional<EPgError> FBufferedError;  // what ended the buffered rows
     int FChanges = 0;
 };
 
@@ -360,22 +378,24 @@ public:
         PQsetNoticeProcessor(Conn(), [](void*, const char* message) {
             TLog::Global().Debug(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(message).trimmed());
         }, nullptr);
+        // Dates are read in the one form the decoding knows, whatever the server's setting.
+        Run("SET DateStyle = ISO, YMD");
     }
     ~TPgSession() override
     {
+        FStreaming = nullptr;
         for (TPgStatement* s : QSet<TPgStatement*>(FStatements))
             s->Orphan();
     }
 
     QString ServerVersion() const override { return QStringLiteral("PostgreSQL ") + FDb.ServerVersion(); }
+    bool Broken() const override { return PQstatus(Conn()) == CONNECTION_BAD; }
     void StartTransaction() override { Run("BEGIN"); }
     void Commit() override { Run("COMMIT"); }
     void Rollback() override { Run("ROLLBACK"); }
-    bool InTransaction() const override
-    {
-        const PGTransactionStatusType s = PQtransactionStatus(Conn());
-        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
-    }
+    // While rows come the server reports the connection busy; the rows of a
+    // select leave the transaction as it was when they were asked for.
+    bool InTransaction() const override { return FStreaming ? FStreamingInTransaction : StatusInTransaction(); }
     void Savepoint(const QString& name) override { Run("SAVEPOINT " + Quoted(name)); }
     void RollbackTo(const QString& name) override { Run("ROLLBACK TO SAVEPOINT " + Quoted(name)); }
     void Release(const QString& name) override { Run("RELEASE SAVEPOINT " + Quoted(name)); }
@@ -390,20 +410,40 @@ public:
         return QStringLiteral("select count(*) from (") + select + QStringLiteral("\n) as counted_rows");
     }
     TUniMetaRows MetaData(const QString& kind, const TStringList& restrictions, const QString& catalog) override;
-    TPgDatabase* PgSession() const override { return &FDb; }
+    TPgDatabase* PgSession() const override
+    {
+        Settle();
+        return &FDb;
+    }
 
     pg_conn* Conn() const { return FDb.Handle(); }
+    // The database as it is, also while rows are on their way.
     TPgDatabase& Db() const { return FDb; }
-    // Raises the server's error unless result has status ok.
-    TResult Check(PGresult* result, ExecStatusType ok) const
+    // Raises the server's error unless the command went through.
+    TResult Check(PGresult* result) const
     {
         TResult r(result);
-        if (PQresultStatus(result) != ok)
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             FDb.RaiseResult(result);
         return r;
     }
 
     QByteArray NewStatementName() { return "ambertide_" + QByteArray::number(++FStatementCount); }
+    // The statement whose rows are on their way, if any.
+    TPgStatement* Streaming() const { return FStreaming; }
+    void SetStreaming(TPgStatement* s)
+    {
+        if (s)
+            FStreamingInTransaction = StatusInTransaction();
+        FStreaming = s;
+    }
+    // Frees the connection for another command.
+    void Settle() const
+    {
+        if (FStreaming)
+            FStreaming->Buffer();
+    }
     void Attach(TPgStatement* s) { FStatements.insert(s); }
     void Detach(TPgStatement* s, const QByteArray& name)
     {
@@ -413,16 +453,19 @@ public:
     }
 
 private:
+    bool StatusInTransaction() const
+    {
+        const PGTransactionStatusType s = PQtransactionStatus(Conn());
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+    }
     static QByteArray Quoted(const QString& name)
     {
         return '"' + name.toUtf8().replace('"', "\"\"") + '"';
     }
     long long Run(const QByteArray& sql)
     {
-        const TResult r(PQexec(Conn(), sql.constData()));
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            FDb.RaiseResult(r.get());
+        Settle();
+        const TResult r = Check(PQexec(Conn(), sql.constData()));
         const char* n = PQcmdTuples(r.get());
         return n && *n ? QByteArray(n).toLongLong() : 0;
     }
@@ -436,12 +479,12 @@ private:
         for (const QByteArray& name : std::exchange(FStale, {}))
             PQclear(PQexec(Conn(), "DEALLOCATE " + name));
     }
-    std::vector<QStringList> Rows(const QString& sql, const QStringList& params) { return FDb.Rows(sql, params); }
-
     mutable TPgDatabase FDb;
     QSet<TPgStatement*> FStatements;  // not owned; orphaned when the session closes
     QList<QByteArray> FStale;
     int FStatementCount = 0;
+    TPgStatement* FStreaming = nullptr;
+    bool FStreamingInTransaction = false;
 };
 
 TPgStatement::TPgStatement(TPgSession& session, const QString& sql) : FSession(&session)
@@ -462,55 +505,164 @@ TPgStatement::TPgStatement(TPgSession& session, const QString& sql) : FSession(&
         text += QLatin1Char('$') + QString::number(number + 1);
     }
     FName = session.NewStatementName();
-    session.Check(PQprepare(session.Conn(), FName.constData(), text.toUtf8().constData(), 0, nullptr), PGRES_COMMAND_OK);
+    session.Settle();
+    session.Check(PQprepare(session.Conn(), FName.constData(), text.toUtf8().constData(), 0, nullptr));
+    FDescription = session.Check(PQdescribePrepared(session.Conn(), FName.constData()));
     session.Attach(this);
-    FDescription = session.Check(PQdescribePrepared(session.Conn(), FName.constData()), PGRES_COMMAND_OK);
 }
 
 TPgStatement::~TPgStatement()
 {
+    Reset();
     if (FSession)
         FSession->Detach(this, FName);
 }
+
+void TPgStatement::Reset()
+{
+    if (FSession && FSession->Streaming() == this)
+        Drain();
+    FCurrent.reset();
+    FBuffered.clear();
+    FBufferedError.reset();
+}
+
+void TPgStatement::Drain()
+{
+    while (PGresult* r = PQgetResult(FSession->Conn()))
+        PQclear(r);
+    FSession->SetStreaming(nullptr);
+}
+
+bool TPgStatement::Fetch()
+{
+    TResult r(PQgetResult(FSession->Conn()));
+    if (PQresultStatus(r.get()) == PGRES_SINGLE_TUPLE) {
+        FCurrent = std::move(r);
+        return true;
+    }
+    // The end of the rows, or a failure: either way the statement is done.
+    Drain();
+    FCurrent.reset();
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw FSession->Db().ErrorOf(r.get());
+    return false;
+}
+
+bool TPgStatement::Next()
+{
+    if (!FCurrent)
+        return false;
+    FCurrent.reset();
+    if (!FBuffered.empty()) {
+        FCurrent = std::move(FBuffered.front());
+        FBuffered.pop_front();
+        return true;
+    }
+    if (FBufferedError)
+        throw EPgError(*std::exchange(FBufferedError, std::nullopt));
+    return FSession && FSession->Streaming() == this && Fetch();
+}
+
+void TPgStatement::Buffer()
+{
+    while (FSession->Streaming() == this) {
+        TResult r(PQgetResult(FSession->Conn()));
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_SINGLE_TUPLE) {
+            FBuffered.push_back(std::move(r));
+            continue;
+        }
+        if (status != PGRES_TUPLES_OK)
+            FBufferedError = FSession->Db().ErrorOf(r.get());
+        Drain();
+    }
+}
+
+namespace {
+
+// The server takes text values up to their first NUL; a text with one would arrive cut short.
+[[noreturn]] void RaiseNul()
+{
+    throw Exception(QStringLiteral("A text value holds a NUL character, which PostgreSQL cannot store."));
+}
+
+// The text of a value for the server in text, nullptr for NULL.
+const char* VariantValue(const QVariant& v, QByteArray& text)
+{
+    if (v.isNull())
+        return nullptr;
+    text = ParamText(v).toUtf8();
+    if (v.typeId() != QMetaType::QByteArray && text.contains('\0'))
+        RaiseNul();
+    return text.constData();
+}
+
+// The same for a value of a bound row, whose texts are already in UTF-8.
+const char* RowValue(const TBoundRow& row, const TBoundRow::TValue& v, QByteArray& text)
+{
+    switch (v.Kind) {
+    case TBoundRow::TValue::Null:
+        return nullptr;
+    case TBoundRow::TValue::Text:
+        if (!v.NoNul && memchr(row.TextOf(v), 0, v.Size))
+            RaiseNul();
+        return row.TextOf(v);
+    case TBoundRow::TValue::Int:
+    case TBoundRow::TValue::LongLong:
+        text = QByteArray::number(v.Integer);
+        return text.constData();
+    default:
+        return VariantValue(row.VariantOf(v), text);
+    }
+}
+
+}  // namespace
 
 bool TPgStatement::Execute(const TUniParams& params, const TBoundRow* row)
 {
     if (!FSession)
         throw Exception(QStringLiteral("The connection is closed."));
     Reset();
+    FSession->Settle();  // another statement's rows come in first
     std::vector<QByteArray> texts(size_t(FParamNames.size()));
     std::vector<const char*> values(texts.size(), nullptr);
     for (size_t i = 0; i < texts.size(); ++i) {
         const int index = params.IndexOf(FParamNames[qsizetype(i)]);
         if (index < 0)
             throw Exception(QStringLiteral("Parameter '%1' not found").arg(FParamNames[qsizetype(i)]));
-        const QVariant v = row ? row->VariantOf(row->At(index)) : params[index].Value();
-        if (v.isNull())
-            continue;
-        texts[i] = ParamText(v).toUtf8();
-        values[i] = texts[i].constData();
+        values[i] = row ? RowValue(*row, row->At(index), texts[i]) : VariantValue(params[index].Value(), texts[i]);
     }
-    PGresult* r = PQexecPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
-    FResult = FSession->Check(r, ReturnsRows() ? PGRES_TUPLES_OK : PGRES_COMMAND_OK);
-    const char* n = PQcmdTuples(r);
-    FChanges = ReturnsRows() || !n || !*n ? 0 : QByteArray(n).toInt();
-    if (!ReturnsRows())
-        FResult.reset();
-    return FResult && PQntuples(FResult.get()) > 0;
+    if (!ReturnsRows()) {
+        const TResult r = FSession->Check(PQexecPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(),
+                                                         nullptr, nullptr, 0));
+        const char* n = PQcmdTuples(r.get());
+        FChanges = n && *n ? QByteArray(n).toInt() : 0;
+        return false;
+    }
+    FChanges = 0;
+    FSession->SetStreaming(this);
+    if (!PQsendQueryPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(), nullptr, nullptr, 0)) {
+        FSession->SetStreaming(nullptr);
+        throw FSession->Db().ErrorOf(nullptr);
+    }
+    PQsetSingleRowMode(FSession->Conn());
+    return Fetch();
 }
 
 QVariant TPgStatement::ColumnValue(int index) const
 {
-    const PGresult* r = FResult.get();
-    if (!r || FRow >= PQntuples(r) || PQgetisnull(r, FRow, index))
+    const PGresult* r = FCurrent.get();
+    if (!r || PQgetisnull(r, 0, index))
         return QVariant();
-    return DecodeValue(PQftype(r, index), PQgetvalue(r, FRow, index), PQgetlength(r, FRow, index));
+    return DecodeValue(PQftype(r, index), PQgetvalue(r, 0, index), PQgetlength(r, 0, index));
 }
 
 qint64 TPgSession::LastInsertId()
 {
     // lastval() fails when no sequence was used yet; inside a transaction that
     // failure must not end the transaction, so a savepoint holds it.
+    Settle();
     const bool inTransaction = PQtransactionStatus(Conn()) == PQTRANS_INTRANS;
     if (inTransaction)
         Run("SAVEPOINT ambertide_lastval");
@@ -533,6 +685,7 @@ QVariant IntOrNull(const QString& text)
 
 TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restrictions, const QString&)
 {
+    Settle();
     // The database the server connected to, also when only a URI named it.
     const QString catalog = QString::fromUtf8(PQdb(Conn()));
     auto restriction = [&](const char* name) { return restrictions.Values(QLatin1String(name)) + QStringLiteral(""); };
@@ -542,7 +695,7 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
     TUniMetaRows rows;
     if (kind == QLatin1String("Schemas")) {
         const QString name = restriction("SCHEMA_NAME");
-        for (const QStringList& r : Rows(QStringLiteral("select nspname from pg_namespace n where nspname <> 'information_schema' "
+        for (const QStringList& r : FDb.Rows(QStringLiteral("select nspname from pg_namespace n where nspname <> 'information_schema' "
                                                         "and nspname !~ '^pg_' and ($1 = '' or nspname = $1) "
                                                         "order by nspname <> 'public', nspname"), {name}))
             rows.push_back({r[0]});
@@ -551,7 +704,7 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
         const QString sql = QStringLiteral("select n.nspname, c.relname, case when c.relkind in ('v', 'm') then 'VIEW' else 'TABLE' end "
                                            "from pg_class c join pg_namespace n on n.oid = c.relnamespace where ")
                             + where + QStringLiteral(" order by 1, 2");
-        for (const QStringList& r : Rows(sql, {schema, table}))
+        for (const QStringList& r : FDb.Rows(sql, {schema, table}))
             if (type.isEmpty() || type == r[2])
                 rows.push_back({catalog, r[0], r[1], r[2]});
     } else if (kind == QLatin1String("Columns")) {
@@ -569,7 +722,7 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
             "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
             "where a.attnum > 0 and not a.attisdropped and ") + where + QStringLiteral(" order by 1, 2, a.attnum");
         const QString column = restriction("COLUMN_NAME");
-        for (const QStringList& r : Rows(sql, {schema, table}))
+        for (const QStringList& r : FDb.Rows(sql, {schema, table}))
             if (column.isEmpty() || column == r[2])
                 rows.push_back({catalog, r[0], r[1], r[2], r[3].toInt(), r[4], IntOrNull(r[5]), IntOrNull(r[6]),
                                 IntOrNull(r[7]), r[8].toInt(), r[9].isNull() ? QVariant() : QVariant(r[9])});
@@ -584,7 +737,7 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
             "where k.ord <= x.indnkeyatts and ($3 = '' or i.relname = $3) and ") + where
             + QStringLiteral(" order by 1, 2, 3, k.ord");
         const bool columns = kind == QLatin1String("IndexColumns");
-        for (const QStringList& r : Rows(sql, {schema, table, restriction("INDEX_NAME")})) {
+        for (const QStringList& r : FDb.Rows(sql, {schema, table, restriction("INDEX_NAME")})) {
             if (columns && !r[5].isNull())
                 rows.push_back({catalog, r[0], r[1], catalog, r[0], r[2], r[5], r[6].toInt(), r[7]});
             else if (!columns && r[6] == QLatin1String("1"))
@@ -604,7 +757,7 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
             "cross join lateral unnest(k.indkey::int2[]) with ordinality as p(attnum, ord) "
             "join pg_attribute a on a.attrelid = k.indrelid and a.attnum = p.attnum "
             "where p.ord <= k.indnkeyatts order by 1, 2, p.ord");
-        for (const QStringList& r : Rows(sql, {schema, table}))
+        for (const QStringList& r : FDb.Rows(sql, {schema, table}))
             rows.push_back({catalog, r[0], r[1], r[2], r[3].toInt(), r[4]});
     }
     return rows;
@@ -612,15 +765,15 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
 
 }  // namespace
 
-std::unique_ptr<TUniSession> TPgProvider::Open(const TUniConnection& connection) const
+std::unique_ptr<TUniSession> TPgProvider::Open(const TUniLogon& logon) const
 {
     TPgConnectParams params;
-    params.Uri = connection.SpecificOption(QStringLiteral("ConnectionURI"));
-    params.Host = connection.Server();
-    params.Port = connection.Port();
-    params.Database = connection.Database();
-    params.Username = connection.Username();
-    params.Password = connection.Password();
+    params.Uri = logon.SpecificOption(QStringLiteral("ConnectionURI"));
+    params.Host = logon.Server;
+    params.Port = logon.Port;
+    params.Database = logon.Database;
+    params.Username = logon.Username;
+    params.Password = logon.Password;
     // The password never reaches the log; only whether one was given.
     TLog::Global().Debug(QStringLiteral("TUniConnection.Open: PostgreSQL at %1, user \"%2\", password %3")
                              .arg(params.Describe(), params.Username,

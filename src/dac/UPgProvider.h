@@ -15,7 +15,7 @@ std::vector<TAccessToken> TokenizePgSql(const QString& sql);
 class TPgProvider : public TUniProvider {
 public:
     QString Name() const override { return QStringLiteral("PostgreSQL"); }
-    std::unique_ptr<TUniSession> Open(const TUniConnection& connection) const override;
+    std::unique_ptr<TUniSession> Open(const TUniLogon& logon) const override;
     QString ClientVersion() const override;
     std::vector<TAccessToken> Tokens(const QString& sql) const override { return TokenizePgSql(sql); }
 };

@@ -2,7 +2,7 @@
 
 #include "UException.h"
 #include "UUniParam.h"
-#include "UUniProvider.h"
+#include "UUniProviders.h"
 
 TUniConnection::TUniConnection() = default;
 
@@ -18,9 +18,17 @@ bool TUniConnection::UseUnicode() const
 
 void TUniConnection::Open()
 {
-    if (FSession)
+    if (Connected())
         return;
-    FSession = TUniProviders::Get(FProviderName).Open(*this);
+    FSession.reset();
+    TUniLogon logon;
+    logon.Server = FServer;
+    logon.Port = FPort;
+    logon.Database = FDatabase;
+    logon.Username = FUsername;
+    logon.Password = FPassword;
+    logon.SpecificOptions = FSpecificOptions;
+    FSession = TUniProviders::Get(FProviderName).Open(logon);
 }
 
 void TUniConnection::Close()
@@ -30,7 +38,7 @@ void TUniConnection::Close()
 
 bool TUniConnection::Connected() const
 {
-    return FSession != nullptr;
+    return FSession && !FSession->Broken();
 }
 
 bool TUniConnection::ReadOnly() const

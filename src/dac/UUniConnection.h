@@ -54,6 +54,7 @@ public:
     // Rolls back an open transaction, then closes. Queries on the connection
     // are closed and unprepared.
     void Close();
+    // False also once the server ended the session: the next Open starts a new one.
     bool Connected() const;
     // Open, but the engine can only read the file (no write permission on the
     // file or its folder, or a read-only medium).

@@ -1,10 +1,6 @@
 #include "UUniProvider.h"
 
-#include "UAccessProvider.h"
 #include "UException.h"
-#include "UFoldedIndex.h"
-#include "UUniConnection.h"
-#include "UPgProvider.h"
 
 TUniStatement::~TUniStatement() = default;
 
@@ -16,65 +12,3 @@ int TUniStatement::UpdateValue(const QVariantList&, int field, const QVariant&)
 TUniSession::~TUniSession() = default;
 
 TUniProvider::~TUniProvider() = default;
-
-namespace {
-
-std::vector<std::unique_ptr<TUniProvider>>& Registry()
-{
-    static std::vector<std::unique_ptr<TUniProvider>> providers = [] {
-        std::vector<std::unique_ptr<TUniProvider>> list;
-        list.push_back(std::make_unique<TAccessProvider>());
-        list.push_back(std::make_unique<TPgProvider>());
-        return list;
-    }();
-    return providers;
-}
-
-}  // namespace
-
-const TUniProvider* TUniProviders::Find(const QString& name)
-{
-    for (const auto& p : Registry())
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
-    return nullptr;
-}
-
-const TUniProvider& TUniProviders::Get(const QString& name)
-{
-    if (const TUniProvider* p = Find(name))
-        return *p;
-    throw Exception(QStringLiteral("Provider \"%1\" is not supported; the providers are %2.")
-                        .arg(name, QLatin1Char('"') + Names().join(QStringLiteral("\", \"")) + QLatin1Char('"')));
-}
-
-void TUniProviders::Register(std::unique_ptr<TUniProvider> provider)
-{
-    Registry().push_back(std::move(provider));
-}
-
-QStringList TUniProviders::Names()
-{
-    QStringList names;
-    for (const auto& p : Registry())
-        names.append(p->Name());
-    return names;
-}
-
-std::vector<TAccessToken> SqlTokens(const TUniConnection* connection, const QString& sql)
-{
-    const TUniProvider* provider = connection ? TUniProviders::Find(connection->ProviderName()) : nullptr;
-    return provider ? provider->Tokens(sql) : TokenizeAccessSql(sql, true);
-}
-
-QStringList SqlParamNames(const TUniConnection* connection, const QString& sql)
-{
-    QStringList names;
-    TFoldedIndex seen;
-    for (const auto& t : SqlTokens(connection, sql))
-        if (t.Kind == TAccessToken::Param && seen.Find(t.Value) < 0) {
-            seen.Add(t.Value, int(names.size()));
-            names.append(t.Value);
-        }
-    return names;
-}

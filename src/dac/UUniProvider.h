@@ -4,7 +4,7 @@
 // a script); a session is one open database with its transactions, statements
 // and metadata reads; a statement is one prepared text whose parameters are
 // bound by position and whose rows are read forward-only. Providers are found
-// by name in one registry, so that no component asks which kind it has.
+// by name (UUniProviders), so that no component asks which kind it has.
 
 #include "UAccessSqlTranslator.h"
 #include "UFieldType.h"
@@ -19,8 +19,19 @@
 class TAccessDatabase;
 class TBoundRow;
 class TPgDatabase;
-class TUniConnection;
 class TUniParams;
+
+// What a session is opened with: the logon fields of the connection.
+struct TUniLogon {
+    QString Server;
+    int Port = 0;
+    QString Database;
+    QString Username;
+    QString Password;
+    TStringList SpecificOptions;
+
+    QString SpecificOption(const QString& name) const { return SpecificOptions.Values(name); }
+};
 
 // How a result column reads: name, field kind and size.
 struct TUniColumn {
@@ -72,6 +83,8 @@ public:
 
     virtual QString ServerVersion() const = 0;
     virtual bool ReadOnly() const { return false; }
+    // The database went away under the session (a server that ended it).
+    virtual bool Broken() const { return false; }
 
     virtual void StartTransaction() = 0;
     virtual void Commit() = 0;
@@ -107,24 +120,8 @@ public:
 
     virtual QString Name() const = 0;
     // Raises with the provider's message when the database cannot be opened.
-    virtual std::unique_ptr<TUniSession> Open(const TUniConnection& connection) const = 0;
+    virtual std::unique_ptr<TUniSession> Open(const TUniLogon& logon) const = 0;
     virtual QString ClientVersion() const = 0;
     // The tokens of a text of this provider's SQL; unterminated literals run to the end.
     virtual std::vector<TAccessToken> Tokens(const QString& sql) const = 0;
 };
-
-class TUniProviders {
-public:
-    // nullptr for a name no provider has (names compare without letter case).
-    static const TUniProvider* Find(const QString& name);
-    // Raises "Provider "<name>" is not supported" when absent.
-    static const TUniProvider& Get(const QString& name);
-    static void Register(std::unique_ptr<TUniProvider> provider);
-    static QStringList Names();
-};
-
-// The tokens of a text in the SQL of the connection's provider (the Access
-// dialect without a connection or provider).
-std::vector<TAccessToken> SqlTokens(const TUniConnection* connection, const QString& sql);
-// The distinct ":name" parameters of a text in order of first appearance.
-QStringList SqlParamNames(const TUniConnection* connection, const QString& sql);

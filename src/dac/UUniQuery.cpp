@@ -2,7 +2,7 @@
 
 #include "UException.h"
 #include "UUniConnection.h"
-#include "UUniProvider.h"
+#include "UUniProviders.h"
 
 const QString TUniQuery::KCountError = QStringLiteral("Cannot access field 'count(*)' as type Integer");
 
@@ -21,14 +21,14 @@ void TUniQuery::SetConnection(TUniConnection* connection)
     FConnection = connection;
     // The parameters follow the dialect of the new connection.
     if (!FSQL.isEmpty())
-        FParams.Rebuild(SqlParamNames(FConnection, FSQL));
+        FParams.Rebuild(SqlParamNames(FConnection ? FConnection->ProviderName() : QString(), FSQL));
 }
 
 void TUniQuery::SetSQL(const QString& sql)
 {
     UnPrepare();
     FSQL = sql;
-    FParams.Rebuild(SqlParamNames(FConnection, sql));
+    FParams.Rebuild(SqlParamNames(FConnection ? FConnection->ProviderName() : QString(), sql));
 }
 
 TUniStatement& TUniQuery::EnsureStatement()

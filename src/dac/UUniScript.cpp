@@ -2,7 +2,7 @@
 
 #include "UUniConnection.h"
 #include "UUniParam.h"
-#include "UUniProvider.h"
+#include "UUniProviders.h"
 #include "UUniQuery.h"
 
 #include <QRegularExpression>
@@ -22,6 +22,11 @@ bool IsMacroAt(const std::vector<TAccessToken>& tokens, size_t i)
 {
     return tokens[i].Kind == TAccessToken::Symbol && tokens[i].Text == QLatin1String("&") && i + 1 < tokens.size()
            && tokens[i + 1].Kind == TAccessToken::Word;
+}
+
+QString ProviderOf(const TUniConnection* connection)
+{
+    return connection ? connection->ProviderName() : QString();
 }
 
 }  // namespace
@@ -61,7 +66,7 @@ TUniMacro& TUniScript::MacroByName(const QString& name)
 QStringList TUniScript::FindMacroNames(const QString& text, const TUniConnection* connection)
 {
     QStringList names;
-    const auto tokens = SqlTokens(connection, text);
+    const auto tokens = SqlTokens(ProviderOf(connection), text);
     for (size_t i = 0; i < tokens.size(); ++i)
         if (IsMacroAt(tokens, i) && !names.contains(tokens[i + 1].Text, Qt::CaseInsensitive))
             names.append(tokens[i + 1].Text);
@@ -71,7 +76,7 @@ QStringList TUniScript::FindMacroNames(const QString& text, const TUniConnection
 QString TUniScript::ExpandMacros(const QString& text, const std::vector<TUniMacro>& macros,
                                  const TUniConnection* connection)
 {
-    const auto tokens = SqlTokens(connection, text);
+    const auto tokens = SqlTokens(ProviderOf(connection), text);
     QString out;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (IsMacroAt(tokens, i)) {
@@ -102,7 +107,7 @@ QStringList TUniScript::SplitStatements(const QString& text, const TUniConnectio
     // inside it nests.
     int atomicDepth = 0;
     const TAccessToken* previousWord = nullptr;
-    for (const auto& t : SqlTokens(connection, WithoutDefines(text))) {
+    for (const auto& t : SqlTokens(ProviderOf(connection), WithoutDefines(text))) {
         if (t.Kind == TAccessToken::Symbol && t.Text == QLatin1String(";") && atomicDepth == 0) {
             flush();
             continue;

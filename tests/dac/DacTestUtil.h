@@ -10,6 +10,22 @@
 
 #include <gtest/gtest.h>
 
+// Every row of a select on the connection, values as text joined by "|".
+inline QStringList QueryRows(TUniConnection& connection, const QString& sql)
+{
+    TUniQuery q(&connection);
+    q.SetSQL(sql);
+    q.Open();
+    QStringList rows;
+    for (; !q.Eof(); q.Next()) {
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values.append(q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
 class AccessDbTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -22,21 +38,7 @@ protected:
 
     int Exec(const QString& sql) { return Connection.ExecSQL(sql); }
 
-    // Every row of a select, values as text joined by "|".
-    QStringList Rows(const QString& sql)
-    {
-        TUniQuery q(&Connection);
-        q.SetSQL(sql);
-        q.Open();
-        QStringList rows;
-        for (; !q.Eof(); q.Next()) {
-            QStringList values;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                values.append(q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
-            rows.append(values.join(QLatin1Char('|')));
-        }
-        return rows;
-    }
+    QStringList Rows(const QString& sql) { return QueryRows(Connection, sql); }
 
     QString Scalar(const QString& sql)
     {

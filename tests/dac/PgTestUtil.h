@@ -2,15 +2,10 @@
 // A fresh database on the test server, open on a connection of the
 // PostgreSQL provider, dropped again after the test.
 
-#include "TestUtil.h"
-
-#include "UException.h"
+#include "DacTestUtil.h"
 #include "UPgDatabase.h"
-#include "UUniConnection.h"
-#include "UUniQuery.h"
 
 #include <QCoreApplication>
-#include <gtest/gtest.h>
 
 // The server of the test fixture: a socket in this folder, the superuser
 // "ambertide" with the password "ambertide".
@@ -50,21 +45,7 @@ protected:
 
     int Exec(const QString& sql) { return Connection.ExecSQL(sql); }
 
-    // Every row of a select, values as text joined by "|".
-    QStringList Rows(const QString& sql)
-    {
-        TUniQuery q(&Connection);
-        q.SetSQL(sql);
-        q.Open();
-        QStringList rows;
-        for (; !q.Eof(); q.Next()) {
-            QStringList values;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                values.append(q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
-            rows.append(values.join(QLatin1Char('|')));
-        }
-        return rows;
-    }
+    QStringList Rows(const QString& sql) { return QueryRows(Connection, sql); }
 
     QString Name;
     TUniConnection Connection;

@@ -3,7 +3,7 @@
 #include "UBoundRow.h"
 #include "UAccessEngine.h"
 #include "UUniMetaData.h"
-#include "UUniProvider.h"
+#include "UUniProviders.h"
 #include "UUniScript.h"
 
 #include <QDate>
@@ -12,16 +12,6 @@
 #include <functional>
 
 namespace {
-
-QString ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 TEST(UniPgConnection, OpensOrSaysWhyNot)
 {
@@ -105,7 +95,11 @@ TEST_F(UniPgValues, ParametersAndFieldsRoundTrip)
          QDateTime(QDate(2024, 7, 1), QTime(6, 30), Qt::UTC), "2024-07-01 12:00:00+05:30"},
         {"bytes with a zero", "bytea", QByteArray("a\0b\xff", 4), ftBlob, QByteArray("a\0b\xff", 4), ""},
     };
-    // A zone with minutes in its offset, whatever the server's own is.
+    // A zone with minutes in its offset, whatever the server's own is; and a
+    // date style that a session must not read with.
+    Admin().ExecSQL(QStringLiteral("alter database %1 set DateStyle = 'SQL, DMY'").arg(Name));
+    Connection.Close();
+    Connection.Open();
     Exec(QStringLiteral("set time zone 'Asia/Kolkata'"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +130,22 @@ TEST_F(UniPgValues, ParametersAndFieldsRoundTrip)
         select.Next();
         EXPECT_TRUE(select.Eof());
     }
+    // A NUL would cut a text short on its way to the server: the value is refused instead.
+    Exec(QStringLiteral("drop table v; create table v (x text)"));
+    const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    TUniQuery insert(&Connection);
+    insert.SetSQL(QStringLiteral("insert into v (x) values (:x)"));
+    TBoundRow row;
+    row.Clear(1);
+    row.SetText(0, withNul);
+    for (bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "bound row" : "parameter");
+        insert.ParamByName(QStringLiteral("x")).SetAsString(withNul);
+        EXPECT_EQ(ErrorOf([&] { bound ? insert.Execute(row) : insert.Execute(); }),
+                  QStringLiteral("A text value holds a NUL character, which PostgreSQL cannot store."));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from v")), QStringList({"0"}));
+
     // The length of a varchar field is the column's.
     TUniQuery q(&Connection);
     q.SetSQL(QStringLiteral("select x from v"));
@@ -251,6 +261,25 @@ TEST_F(UniPgStatements, ErrorsCarryTheServersMessageAndCode)
         // The same through the connection.
         EXPECT_EQ(ErrorOf([&] { Connection.ExecSQL(QString::fromUtf8(c.sql)); }), QString::fromUtf8(c.says));
     }
+}
+
+TEST_F(UniPgStatements, ASessionTheServerEndedFailsOnceThenOpensAnew)
+{
+    Exec(QStringLiteral("create table t (n integer)"));
+    TUniQuery insert(&Connection);
+    insert.SetSQL(QStringLiteral("insert into t values (:n)"));
+    insert.Prepare();
+    const QString pid = Rows(QStringLiteral("select pg_backend_pid()")).value(0);
+    // Ended for certain: the server asked to wait until the session is gone.
+    Admin().ExecSQL(QStringLiteral("select pg_terminate_backend(%1, 10000)").arg(pid));
+    insert.ParamByName(QStringLiteral("n")).SetAsInteger(1);
+    EXPECT_FALSE(ErrorOf([&] { insert.Execute(); }).isEmpty());
+    EXPECT_FALSE(Connection.Connected());
+    // The query prepares itself again on a new session.
+    insert.Execute();
+    EXPECT_TRUE(Connection.Connected());
+    EXPECT_NE(Rows(QStringLiteral("select pg_backend_pid()")).value(0), pid);
+    EXPECT_EQ(Rows(QStringLiteral("select n from t")), QStringList({"1"}));
 }
 
 TEST_F(UniPgStatements, TransactionsSavepointsAndTheLastKey)
@@ -446,6 +475,96 @@ TEST_F(UniPgScriptRun, RunsFunctionsMacrosAndStopsAtTheFirstError)
     EXPECT_EQ(ran, QStringList({"create table 0 0", "create function 0 0", "select add_number(1) 0 1", "insert into 1 0"}));
     EXPECT_EQ(Rows(QStringLiteral("select n, label from numbers order by n")),
               QStringList({"1|via function; ok", "2|&tab stays in quotes"}));
+
+    // A script holds its own transactions, and commands no transaction may hold.
+    script.SetSQL(QStringLiteral("begin; delete from numbers; rollback; vacuum analyze numbers; "
+                                 "create index concurrently numbers_label on numbers (label)"));
+    script.Execute();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from numbers")), QStringList({"2"}));
+    EXPECT_FALSE(Connection.InTransaction());
+}
+
+}  // namespace
+
+namespace {
+
+class UniPgRows : public PgDbTest {};
+
+// A select's rows come as they are read; another command on the connection in
+// the middle takes the rest in first, so that neither loses anything.
+TEST_F(UniPgRows, OtherCommandsMayRunWhileRowsAreRead)
+{
+    Exec(QStringLiteral("create table t (n integer)"));
+    const struct {
+        const char* name;
+        std::function<void()> between;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"an insert", [&] { Exec(QStringLiteral("insert into t values (1)")); }},
+        {"another query", [&] { EXPECT_EQ(Rows(QStringLiteral("select 41 + 1")), QStringList({"42"})); }},
+        {"a transaction", [&] {
+             Connection.StartTransaction();
+             EXPECT_TRUE(Connection.InTransaction());
+             Connection.Commit();
+         }},
+        {"a metadata read", [&] {
+             TUniMetaData m(&Connection);
+             m.SetMetaDataKind(QStringLiteral("Tables"));
+             m.Open();
+             EXPECT_FALSE(m.Eof());
+         }},
+        {"the session for a copy", [&] { EXPECT_EQ(Connection.PgSession()->Copy(QStringLiteral("copy t from stdin"), "5\n"), 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUniQuery q(&Connection);
+        q.SetSQL(QStringLiteral("select n from generate_series(1, 20000) n order by n"));
+        q.Open();
+        qint64 sum = q.Fields(0).AsLargeInt();
+        q.Next();
+        c.between();
+        for (; !q.Eof(); q.Next())
+            sum += q.Fields(0).AsLargeInt();
+        EXPECT_EQ(q.RecNo(), 20000);
+        EXPECT_EQ(sum, 20000LL * 20001 / 2);
+    }
+    // While rows come, the connection knows whether a transaction is open.
+    for (bool inTransaction : {false, true}) {
+        if (inTransaction)
+            Connection.StartTransaction();
+        TUniQuery q(&Connection);
+        q.SetSQL(QStringLiteral("select n from generate_series(1, 3) n"));
+        q.Open();
+        EXPECT_EQ(Connection.InTransaction(), inTransaction);
+        q.Next();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+        if (inTransaction)
+            Connection.Rollback();
+    }
+    // A query left in the middle gives the connection back.
+    TUniQuery left(&Connection);
+    left.SetSQL(QStringLiteral("select n from generate_series(1, 20000) n"));
+    left.Open();
+    left.Close();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from t")), QStringList({"2"}));
+}
+
+TEST_F(UniPgRows, AFailureAmongTheRowsComesAtItsRow)
+{
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "rows taken in early" : "rows read as they come");
+        TUniQuery q(&Connection);
+        q.SetSQL(QStringLiteral("select 6 / (3 - n) from generate_series(1, 5) n"));
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 3);
+        if (interrupted)
+            Exec(QStringLiteral("select 1"));
+        q.Next();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 6);
+        EXPECT_EQ(ErrorOf([&] { q.Next(); }), QStringLiteral("division by zero"));
+        // The connection goes on.
+        EXPECT_EQ(Rows(QStringLiteral("select 'on'")), QStringList({"on"}));
+    }
 }
 
 }  // namespace
