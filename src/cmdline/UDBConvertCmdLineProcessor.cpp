@@ -5,6 +5,7 @@
 #include "UImportCmdHandler.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
+#include "UDBTypeNames.h"
 #include "UException.h"
 #include "ULog.h"
 #include "UMyIniFile.h"
@@ -24,6 +25,17 @@ TLogger& CmdLog()
     return TLog::CmdLine();
 }
 
+// The parameters of a PostgreSQL logon.
+const char* const PgLogonParams[] = {"pg_host", "pg_port", "pg_database", "pg_username", "pg_password", "postgres"};
+
+bool IsPgLogonParam(const QString& name)
+{
+    for (const char* param : PgLogonParams)
+        if (name.compare(QLatin1String(param), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString ReadTextFile(const QString& fileName)
 {
     QFile f(fileName);
@@ -41,9 +53,28 @@ QStringList TDBConvertCmdLineProcessor::KnownParams() const
     for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
                              "access_password", "password", "access_database", "database", "access_unicode", "import",
                              "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
-                             "rows", "save_session", "filter", "recursive"})
+                             "rows", "save_session", "filter", "recursive", "schema"})
+        names.append(QString::fromLatin1(name));
+    for (const char* name : PgLogonParams)
         names.append(QString::fromLatin1(name));
     return names;
+}
+
+QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
+{
+    QString session;
+    for (const QString& argument : arguments) {
+        const qsizetype eq = argument.indexOf(QLatin1Char('='));
+        const QString name = argument.left(eq).trimmed();
+        if (eq > 0 && IsPgLogonParam(name))
+            return QStringLiteral("Postgres");
+        if (eq > 0 && session.isEmpty() && name.compare(QLatin1String("session"), Qt::CaseInsensitive) == 0)
+            session = argument.mid(eq + 1).trimmed();
+    }
+    if (session.isEmpty() || !QFileInfo(session).isFile())
+        return QString();
+    const QString type = TMyIniFile(session).ReadString(QStringLiteral("TargetDB"), QStringLiteral("DBType"), QString());
+    return type.isEmpty() ? QString() : NormalizeDBType(type);
 }
 
 bool TDBConvertCmdLineProcessor::Execute()
@@ -56,7 +87,8 @@ bool TDBConvertCmdLineProcessor::Execute()
         }
     }
     if (!Param(QStringLiteral("import")).isEmpty() && !LogonFromParams()) {
-        CmdLog().Error(QStringLiteral("import= needs access_database=FILE."));
+        CmdLog().Error(QStringLiteral("import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
+                                      "pg_database=, pg_username=, pg_password= or postgres=URI."));
         return false;
     }
     if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
@@ -130,7 +162,7 @@ bool TDBConvertCmdLineProcessor::LogonFromParams() const
 {
     for (int i = 0; i < Params().Count(); ++i) {
         const QString name = Params().Names(i).toLower();
-        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")) || IsPgLogonParam(name))
             return true;
     }
     return false;

@@ -12,6 +12,12 @@ class TDBConvertObjectFactory;
 
 class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
 public:
+    // The kind of target database the arguments ask for: "Postgres" for a
+    // PostgreSQL logon (pg_host=, pg_port=, pg_database=, pg_username=,
+    // pg_password=, postgres=URI), else the DBType of the [TargetDB] of the
+    // session= file; "" when they name none.
+    static QString TargetDBTypeOf(const QStringList& arguments);
+
     void SetSourceDBObjectFactory(TDBObjectFactory* factory) { FSourceFactory = factory; }
     void SetTargetDBObjectFactory(TDBObjectFactory* factory) { FTargetFactory = factory; }
     void SetSourceDBConvertObjectFactory(TDBConvertObjectFactory* factory) { FSourceConvertFactory = factory; }
@@ -26,7 +32,8 @@ protected:
 private:
     // Logs the error and answers false when the file is missing or cannot be opened.
     static bool CanRead(const QString& what, const QString& fileName);
-    // Any parameter name holding "database" or "server" takes the logon from the parameters.
+    // Any parameter name holding "database" or "server", or of a PostgreSQL
+    // logon, takes the logon from the parameters.
     bool LogonFromParams() const;
     bool Logon();
     bool LogonOne(TDBObjectFactory* factory, bool fromParams, const QString& section, const QString& failure);

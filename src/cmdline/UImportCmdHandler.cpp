@@ -143,6 +143,9 @@ void TImportCmdHandler::BuildSession(const QString& source)
     FDest = dynamic_cast<TTableDestOptions*>(&FSession->DestSetOptions().DestOptions());
     if (!FSource || !FDest)
         throw Exception(QStringLiteral("The import road needs a JSON source and a table destination."));
+    // A database with schemas takes the table into the named one, else its default ("public").
+    const QString schema = Param("schema");
+    FDest->SchemaOptions().SetSchema(schema.isEmpty() ? FTarget.GetDictionary().GetDefaultSchema() : schema);
     if (folder)
         SetUpFolder(source);
     else
@@ -302,6 +305,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
 
     TSourceTableProposal proposal(*FSource);
     TDestTableCreator creator(FTarget);
+    creator.SetSchema(FDest->SchemaOptions().Schema());
     TFieldMapMatcher matcher(*FSource, *FDest);
     QString table = FindTable(ProposedName());
     const bool proposed = table.isEmpty();
@@ -368,8 +372,7 @@ void TImportCmdHandler::PrintChildTables(QTextStream& out, TCreateTableCommand& 
         out << "column\ttype\n";
         for (const QString& field : info.FieldNames) {
             const QString type = info.FieldTypes.Values(field);
-            const QString userType = UserTypeName(type);
-            out << OneLine(field) << '\t' << (userType.isEmpty() ? type : userType) << "\n";
+            out << OneLine(field) << '\t' << command.TableCreator()->ShownTypeName(type) << "\n";
         }
     }
     out << "\n";
@@ -388,6 +391,7 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
 
     TSourceTableProposal proposal(*FSource);
     TDestTableCreator creator(FTarget);
+    creator.SetSchema(FDest->SchemaOptions().Schema());
     TImportDefaults::ProposeTable(creator, proposal, wanted);
     const TCreateTableDesign& design = creator.Command().Design();
     TTableStruct* sourceStruct = FSource->TableStruct();
@@ -422,8 +426,7 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
     for (int i = 0; i < columns.size(); ++i) {
         const TFieldMapRow& row = matcher.Rows()[i];
         const QString type = i < static_cast<int>(design.Columns.size()) ? design.Columns[i].DataType : QString();
-        const QString userType = UserTypeName(type);
-        out << OneLine(columns[i]) << '\t' << (userType.isEmpty() ? type : userType) << '\t' << row.Format;
+        out << OneLine(columns[i]) << '\t' << creator.TableCreator().ShownTypeName(type) << '\t' << row.Format;
         if (!wanted.isEmpty())
             out << '\t' << row.TableField;
         out << "\n";

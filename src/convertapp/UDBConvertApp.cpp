@@ -39,7 +39,7 @@ TDBConvertApp* TDBConvertApp::DBConvertInstance()
 
 void TDBConvertApp::InitTargetDBType()
 {
-    FTargetDBType = NormalizeDBCode(TargetDBCode());
+    FTargetDBType = FAskedTargetDBType.isEmpty() ? NormalizeDBCode(TargetDBCode()) : FAskedTargetDBType;
 }
 
 void TDBConvertApp::InitObjects()
@@ -91,6 +91,14 @@ TLogonOption* TDBConvertApp::GetTargetLogonOption() const
 
 bool TDBConvertApp::RunCommandLine()
 {
+    // A command line may log on to another kind of database than the
+    // product's own: the target's objects are made for that kind.
+    const QString asked = TDBConvertCmdLineProcessor::TargetDBTypeOf(CommandLine());
+    if (!asked.isEmpty() && asked != FTargetDBType && !IsSameDB()) {
+        FreeObjects();
+        FAskedTargetDBType = asked;
+        InitObjects();
+    }
     TDBConvertCmdLineProcessor processor;
     processor.SetSessionObjectFactory(SessionObjectFactory());
     processor.SetSourceDBObjectFactory(FSourceFactory.get());

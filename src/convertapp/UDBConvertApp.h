@@ -46,6 +46,7 @@ protected:
 private:
     static QString Description(const TDBObjectFactory* factory);
 
+    QString FAskedTargetDBType;  // the command line's kind of target, when not the product's
     std::unique_ptr<TDBObjectFactory> FSourceFactory;
     std::unique_ptr<TDBObjectFactory> FOwnedTargetFactory;  // empty when the target is the source factory
     TDBObjectFactory* FTargetFactory = nullptr;

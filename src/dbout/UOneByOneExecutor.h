@@ -49,7 +49,6 @@ protected:
     virtual int SettleRows() const { return 0; }
     // A value's index in a queued row's values.
     int ValueIndex(int column) const { return FParamIndex[size_t(column)]; }
-    int QueueCapacity() const { return int(FQueued.size()); }
 
 private:
 

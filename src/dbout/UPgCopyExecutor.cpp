@@ -42,7 +42,7 @@ const char* RowMark = "copy_row";
 }  // namespace
 
 void TPgCopyExecutor::AppendCopyRow(QByteArray& block, const TBoundRow& values, const std::vector<int>& indexes,
-                                    const QString& yes, const QString& no)
+                                    const QByteArray& yes, const QByteArray& no)
 {
     bool first = true;
     for (const int index : indexes) {
@@ -56,7 +56,7 @@ void TPgCopyExecutor::AppendCopyRow(QByteArray& block, const TBoundRow& values, 
         case TBoundRow::TValue::Int:
         case TBoundRow::TValue::LongLong: AppendNumber(block, value.Integer); break;
         case TBoundRow::TValue::Double: AppendNumber(block, value.Real); break;
-        case TBoundRow::TValue::Bool: block.append((value.Integer ? yes : no).toUtf8()); break;
+        case TBoundRow::TValue::Bool: block.append(value.Integer ? yes : no); break;
         case TBoundRow::TValue::Other: {
             const QVariant v = values.VariantOf(value);
             // Bytes go in bytea's hex form, whose backslash COPY wants doubled.
@@ -82,10 +82,11 @@ void TPgCopyExecutor::Prepare()
                + columns.join(QLatin1Char(',')) + QStringLiteral(") from stdin");
     const std::unique_ptr<TDBHelper> helper =
         CreateDBObject<TDBHelper>(NormalizeDBType(FQuery->Connection()->ProviderName()), DBRoles::DBHelper);
-    FYes = helper->BooleanLiteral(1);
-    FNo = helper->BooleanLiteral(0);
+    FYes = helper->BooleanLiteral(1).toUtf8();
+    FNo = helper->BooleanLiteral(0).toUtf8();
     FBlock.clear();
     FPending.clear();
+    FIndexes.clear();  // known once the queue has started
 }
 
 void TPgCopyExecutor::StoreQueued(TQueuedRow& queued, TRowOutcome& outcome)

@@ -9,6 +9,7 @@
 #include "UOneByOneExecutor.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 class TPgDatabase;
 
@@ -20,12 +21,14 @@ public:
     // One row in COPY's text format, the values in column order; booleans
     // take the dialect's words.
     static void AppendCopyRow(QByteArray& block, const TBoundRow& values, const std::vector<int>& indexes,
-                              const QString& yes, const QString& no);
+                              const QByteArray& yes, const QByteArray& no);
 
 protected:
     void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome) override;
     std::function<void()> Settler() override { return [this] { SendBlock(); }; }
-    int SettleRows() const override { return Interval(); }
+    // Rows go out in blocks of this many at most, so that the reader fills
+    // the rest of the queue while a block is on its way.
+    int SettleRows() const override { return std::min(Interval(), 1024); }
 
 private:
     struct TPendingRow {
@@ -41,6 +44,6 @@ private:
     QByteArray FBlock;
     std::vector<TPendingRow> FPending;
     std::vector<int> FIndexes;  // by column: the value's index in a queued row
-    QString FYes;
-    QString FNo;
+    QByteArray FYes;
+    QByteArray FNo;
 };

@@ -114,7 +114,9 @@ void TRowWriterThread::Run()
             return;
         }
         uint64_t pushed = FPushed.load(std::memory_order_acquire);
-        if (pushed - stored < Batch && !(stored < pushed && FWaitTarget.load() > stored)) {
+        // A waiting caller needs the rows pushed stored, and the stored ones settled.
+        const bool waited = FWaitTarget.load() > published && (stored < pushed || stored > published);
+        if (pushed - stored < Batch && !waited) {
             FWake.wait(wake, std::memory_order_acquire);
             continue;
         }
@@ -141,7 +143,9 @@ void TRowWriterThread::Run()
             }
             pushed = FPushed.load(std::memory_order_acquire);
         }
-        if (stored > published && !FStopping.load(std::memory_order_relaxed)) {
+        // Blocks are settled whole unless the caller waits for their rows.
+        if (stored > published && !FStopping.load(std::memory_order_relaxed)
+            && (!FSettle || FWaitTarget.load() > published)) {
             Publish(published, stored);
             published = stored;
         }

@@ -15,8 +15,8 @@
 // A writer that stores rows in blocks gives a settle function too: store may
 // then leave a row's outcome open, and settle, run on the thread, decides
 // the outcomes of every row stored since the last settle. The caller sees a
-// row's outcome only after its settle, which runs when the thread has stored
-// every row pushed, and after every settleRows rows.
+// row's outcome only after its settle, which runs after every settleRows
+// rows, and when the caller waits for a row not settled yet.
 
 #include <QString>
 

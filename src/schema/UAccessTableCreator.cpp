@@ -2,12 +2,19 @@
 
 #include "UAccessDBHelper.h"
 #include "UAccessDatabase.h"
+#include "UColumnProfile.h"
 
 TAccessTableCreator::TAccessTableCreator() { Initialize(); }
 
 std::unique_ptr<TDBHelper> TAccessTableCreator::CreateDBHelper()
 {
     return std::make_unique<TAccessDBHelper>();
+}
+
+QString TAccessTableCreator::ShownTypeName(const QString& type)
+{
+    const QString name = UserTypeName(type);
+    return name.isEmpty() ? type : name;
 }
 
 int TAccessTableCreator::MaxColumns() { return TAccessDatabase::MaxColumns(); }

@@ -10,6 +10,8 @@ public:
 
     std::unique_ptr<TDBHelper> CreateDBHelper() override;
     QString TranslateType(const QString& type) override;
+    // Access's own name of an engine type ("Long" for "integer").
+    QString ShownTypeName(const QString& type) override;
     QString DefaultClause() override { return QString(); }
     QString AutoIncrementClause() override { return QString(); }
     void FillFieldTypeList() override;

@@ -12,6 +12,8 @@ public:
 
     std::unique_ptr<TDBHelper> CreateDBHelper() override;
     QString TranslateType(const QString& type) override;
+    // The server's name of the type, as the table will have it.
+    QString ShownTypeName(const QString& type) override { return TranslateType(type); }
     QString DefaultClause() override;
     QString AutoIncrementClause() override;
     // Index names are unique per schema, not per table.

@@ -26,6 +26,8 @@ public:
     virtual std::unique_ptr<TDBHelper> CreateDBHelper() = 0;
     virtual QString GetQualifiedTableName();
     virtual QString TranslateType(const QString& type) { return type; }
+    // A type of the design as the user reads it in a listing.
+    virtual QString ShownTypeName(const QString& type) { return type; }
     virtual QString DefaultClause() = 0;
     virtual QString AutoIncrementClause() = 0;
     virtual QString TableOptions() { return QString(); }

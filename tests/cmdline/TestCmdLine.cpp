@@ -1336,7 +1336,9 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
         {"an empty file", Args(emptyFile), QStringLiteral("[error] no records in ") + emptyFile, false},
         {"bad data item", Args(issues, {QStringLiteral("dataitem={}|data|nothing")}),
          QStringLiteral("Data item \"{}|data|nothing\""), false},
-        {"no database", {QStringLiteral("import=") + issues}, QStringLiteral("[error] import= needs access_database=FILE."),
+        {"no database", {QStringLiteral("import=") + issues},
+         QStringLiteral("[error] import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
+                        "pg_database=, pg_username=, pg_password= or postgres=URI."),
          false},
         {"an empty import=", {QStringLiteral("import="), QStringLiteral("access_database=") + db},
          QStringLiteral("[error] import= needs a JSON file, a URL, a folder or - (standard input)."), false},
@@ -1563,7 +1565,8 @@ TEST_F(CmdLine, UnknownParametersAndMisnamedCauses)
          QStringLiteral("unknown parameter tabel= (the nearest known one is table=; \"ambertide help\" lists them)")},
         {"a missing session file alone", {none}, none + QStringLiteral(": no such session file")},
         {"import= without a database", {QStringLiteral("import=x.json")},
-         QStringLiteral("[error] import= needs access_database=FILE.")},
+         QStringLiteral("[error] import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
+                        "pg_database=, pg_username=, pg_password= or postgres=URI.")},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

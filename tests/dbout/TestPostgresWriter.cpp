@@ -88,7 +88,7 @@ TEST_F(TPostgresWriterTest, CopyRowsKeepEveryCharacter)
         values.SetVariant(2, 0.1);
         values.SetVariant(3, true);
         values.SetVariant(4, QByteArray("\x00\\\t", 3));
-        TPgCopyExecutor::AppendCopyRow(block, values, indexes, QStringLiteral("True"), QStringLiteral("False"));
+        TPgCopyExecutor::AppendCopyRow(block, values, indexes, "True", "False");
     }
     FSchema.Db().Copy(QStringLiteral("copy %1 from stdin").arg(Table("C")), block);
     const QStringList stored = Rows(QStringLiteral("select coalesce(t, '<null>'), n, d, b, encode(x, 'hex') from %1").arg(Table("C")));

@@ -1,0 +1,189 @@
+// Black-box tests of the command line on a PostgreSQL target: they start the
+// real program against the test server.
+#include "PgTestSchema.h"
+#include "TestUtil.h"
+#include "UMyIniFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int exitCode = -1;
+    QString err;
+};
+
+TRun RunProgram(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(AMBERTIDE_EXE), args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+class CmdLinePostgres : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return FDir.File(name); }
+    QString Write(const QString& name, const QString& text)
+    {
+        WriteFileText(Path(name), text);
+        return Path(name);
+    }
+    // The logon as a libpq URI; the password comes from the environment of the test.
+    QStringList Logon() const
+    {
+        return {QStringLiteral("pg_host=") + QStringLiteral(AMBERTIDE_PG_DIR), QStringLiteral("pg_database=postgres"),
+                QStringLiteral("pg_username=ambertide"), QStringLiteral("pg_password=ambertide")};
+    }
+    QStringList Import(const QString& source, const QStringList& more, const QString& log = QStringLiteral("run.log")) const
+    {
+        return QStringList{QStringLiteral("import=") + source, QStringLiteral("schema=") + FSchema.Name(),
+                           QStringLiteral("logfile=") + Path(log)}
+               + Logon() + more;
+    }
+    QString Table(const QString& name) const { return QStringLiteral("\"%1\".\"%2\"").arg(FSchema.Name(), name); }
+    // Rows of a query, values joined by "|".
+    QStringList Rows(const QString& sql)
+    {
+        QStringList rows;
+        for (const QStringList& row : FSchema.Db().Rows(sql))
+            rows.append(row.join(QLatin1Char('|')));
+        return rows;
+    }
+
+    TTestDir FDir;
+    TPgTestSchema FSchema{QStringLiteral("cmd_") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).toLower()};
+};
+
+const char* const ItemsJson = R"([
+ {"id": 1, "title": "Crash on start", "score": 1.5, "open": true, "created_at": "2024-01-31 10:00:00", "user": {"login": "ann"}},
+ {"id": 2, "title": "Typo", "score": 2.25, "open": false, "created_at": "2024-02-01 11:30:00", "user": {"login": "bob"}},
+ {"id": 3, "title": "It's \"quoted\"\tand\\slashed", "score": 3, "open": true, "created_at": "2024-02-02 08:15:00", "user": {"login": "cy"}}
+])";
+
+TEST_F(CmdLinePostgres, ImportMakesTheTableWithInferredTypesInTheSchema)
+{
+    const QString items = Write(QStringLiteral("items.json"), QString::fromUtf8(ItemsJson));
+    const TRun run = RunProgram(Import(items, {QStringLiteral("sublevel=2"), QStringLiteral("table=Issue List")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select attname || ' ' || format_type(atttypid, atttypmod) from pg_attribute "
+                                  "where attrelid = '%1'::regclass and attnum > 0 order by attnum")
+                       .arg(Table(QStringLiteral("Issue_List")))),
+              QStringList({QStringLiteral("id integer"), QStringLiteral("title character varying(255)"),
+                           QStringLiteral("score double precision"), QStringLiteral("open boolean"),
+                           QStringLiteral("created_at timestamp without time zone"),
+                           QStringLiteral("user_login character varying(255)")}));
+    EXPECT_EQ(Rows(QStringLiteral("select * from %1 order by id").arg(Table(QStringLiteral("Issue_List")))),
+              QStringList({QStringLiteral("1|Crash on start|1.5|t|2024-01-31 10:00:00|ann"),
+                           QStringLiteral("2|Typo|2.25|f|2024-02-01 11:30:00|bob"),
+                           QStringLiteral("3|It's \"quoted\"\tand\\slashed|3|t|2024-02-02 08:15:00|cy")}));
+}
+
+// Every write mode keeps the rows before and after a row the server refuses,
+// which goes to the bad file, its reason in the server's words in the log.
+TEST_F(CmdLinePostgres, EachWriteModeRejectsOnlyTheRefusedRows)
+{
+    const struct {
+        const char* mode;
+        const char* lines;
+        QStringList table;  // after the run, by id
+    } rows[] = {
+        {"Append", "{\"id\": 3, \"name\": \"c\"}\n{\"id\": 4, \"name\": \"far too long\"}\n{\"id\": 5, \"name\": \"e\"}\n",
+         {"1|a", "2|b", "3|c", "5|e"}},
+        {"Replace", "{\"id\": 3, \"name\": \"c\"}\n{\"id\": 4, \"name\": \"far too long\"}\n{\"id\": 5, \"name\": \"e\"}\n",
+         {"3|c", "5|e"}},
+        {"Update", "{\"id\": 2, \"name\": \"B\"}\n{\"id\": 1, \"name\": \"far too long\"}\n{\"id\": 1, \"name\": \"A\"}\n",
+         {"1|A", "2|B"}},
+        {"Upsert", "{\"id\": 1, \"name\": \"A\"}\n{\"id\": 5, \"name\": \"far too long\"}\n{\"id\": 6, \"name\": \"f\"}\n",
+         {"1|A", "2|b", "6|f"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        const QString table = QStringLiteral("T_") + QLatin1String(r.mode);
+        FSchema.Db().Exec(QStringLiteral("create table %1 (id integer primary key, name varchar(5))").arg(Table(table)));
+        FSchema.Db().Exec(QStringLiteral("insert into %1 values (1, 'a'), (2, 'b')").arg(Table(table)));
+        const QString source = Write(table + QStringLiteral(".json"), QString::fromLatin1(r.lines));
+        const QString log = table + QStringLiteral(".log");
+        const TRun run = RunProgram(Import(source, {QStringLiteral("table=") + table, QStringLiteral("loadtype=") + QLatin1String(r.mode),
+                                                    QStringLiteral("updatekey=id"), QStringLiteral("errors=5")}, log));
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("select * from %1 order by id").arg(Table(table))), r.table);
+        // The row goes to the bad file as the source has it, the server's words to the log.
+        const QString bad = ReadFileText(Path(table + QStringLiteral("_bad.txt")));
+        EXPECT_TRUE(bad.contains(QStringLiteral("\"far too long\""))) << bad.toStdString();
+        EXPECT_EQ(bad.count(QLatin1Char('\n')), 2) << bad.toStdString();
+        const QString logText = ReadFileText(Path(log));
+        EXPECT_TRUE(logText.contains(QStringLiteral("value too long for type character varying(5)"))) << logText.toStdString();
+    }
+}
+
+TEST_F(CmdLinePostgres, UpsertWithoutAUniqueKeyStopsBeforeWriting)
+{
+    FSchema.Db().Exec(QStringLiteral("create table %1 (id integer, name varchar(5))").arg(Table(QStringLiteral("Plain"))));
+    const QString source = Write(QStringLiteral("plain.json"), QStringLiteral("{\"id\": 1, \"name\": \"a\"}\n"));
+    const TRun run = RunProgram(Import(source, {QStringLiteral("table=Plain"), QStringLiteral("loadtype=Upsert"),
+                                                QStringLiteral("updatekey=id")}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("needs a unique index or primary key on (id)"))) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1").arg(Table(QStringLiteral("Plain")))), QStringList{QStringLiteral("0")});
+}
+
+// Replace empties the table in the run's own transaction: a run that fails
+// half way keeps the rows the table had.
+TEST_F(CmdLinePostgres, ReplaceAfterAFailedRunKeepsTheOldRows)
+{
+    FSchema.Db().Exec(QStringLiteral("create table %1 (id integer, amount double precision)").arg(Table(QStringLiteral("Orders"))));
+    FSchema.Db().Exec(QStringLiteral("insert into %1 values (-1, 1), (-2, 2)").arg(Table(QStringLiteral("Orders"))));
+    QString lines;
+    for (int i = 1; i < 15000; ++i)
+        lines += QStringLiteral("{\"id\": %1, \"amount\": %1.5}\n").arg(i);
+    lines += QStringLiteral("{\"id\": 15000, \"amount\": }\n");
+    const QString source = Write(QStringLiteral("orders.json"), lines);
+    const TRun run = RunProgram(Import(source, {QStringLiteral("table=Orders"), QStringLiteral("loadtype=Replace")}));
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("line 15000"))) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select id from %1 order by id").arg(Table(QStringLiteral("Orders")))),
+              QStringList({QStringLiteral("-2"), QStringLiteral("-1")}));
+}
+
+// A session saved by an import carries its PostgreSQL logon in [TargetDB]:
+// run alone it logs on to the server and appends the same rows again.
+TEST_F(CmdLinePostgres, ASessionWithAPostgresTargetRunsFromTheCommandLine)
+{
+    const QString items = Write(QStringLiteral("items.json"), QString::fromUtf8(ItemsJson));
+    const QString session = Path(QStringLiteral("items.jif"));
+    const TRun first = RunProgram(Import(items, {QStringLiteral("sublevel=2"), QStringLiteral("save_session=") + session}));
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    TMyIniFile ini(session);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TargetDB"), QStringLiteral("DBType"), QString()), QStringLiteral("Postgres"));
+    const TRun again = RunProgram({QStringLiteral("session=") + session});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select id from %1 order by id").arg(Table(QStringLiteral("items")))),
+              QStringList({"1", "1", "2", "2", "3", "3"}));
+}
+
+TEST_F(CmdLinePostgres, ColumnsShowsTheServersTypesWithoutWriting)
+{
+    const QString items = Write(QStringLiteral("items.json"), QString::fromUtf8(ItemsJson));
+    QProcess p;
+    p.start(QStringLiteral(AMBERTIDE_EXE), QStringList{QStringLiteral("columns=") + items, QStringLiteral("sublevel=2"),
+                                                       QStringLiteral("schema=") + FSchema.Name()}
+                                              + Logon());
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("double precision"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("timestamp"))) << out.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from pg_tables where schemaname = '%1'").arg(FSchema.Name())),
+              QStringList{QStringLiteral("0")});
+}
+
+}  // namespace
