@@ -6,7 +6,7 @@ BUILD_RELEASE = build/release
 BUILD_FUZZ = build/fuzz
 FUZZ_SECONDS ?= 300
 
-.PHONY: bootstrap test demo release configure-test clean bench fuzz screenshots
+.PHONY: bootstrap test demo demo-pg release configure-test clean bench fuzz screenshots
 
 bootstrap:
 	./scripts/bootstrap
@@ -28,6 +28,10 @@ release: bootstrap $(BUILD_RELEASE)/build.ninja
 
 demo: release
 	./scripts/demo $(BUILD_RELEASE)/ambertide
+
+# The same import into a PostgreSQL server of its own, started and stopped here.
+demo-pg: release
+	./scripts/demo-pg $(BUILD_RELEASE)/ambertide
 
 # Every window rendered offscreen with the demo data, to build/screenshots/*.png.
 screenshots: release

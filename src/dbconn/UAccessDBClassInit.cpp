@@ -2,6 +2,7 @@
 
 #include "UAccessDBLogonOption.h"
 #include "UAccessUniProvider.h"
+#include "UDBKinds.h"
 #include "UPostgresDBClassInit.h"
 #include "URttiUtil.h"
 #include "USchemaClassInit.h"
@@ -10,6 +11,7 @@ void RegisterAccessDBClasses()
 {
     TRttiUtil::RegisterClass<TAccessUniProvider>(QStringLiteral("AccessUniProvider"));
     TRttiUtil::RegisterClass<TAccessDBLogonOption>(QStringLiteral("UAccessDBLogonOption"));
+    RegisterDBKind(QStringLiteral("Access"), QStringLiteral("Access File"));
     RegisterSchemaClasses();
 }
 

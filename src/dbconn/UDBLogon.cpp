@@ -96,16 +96,41 @@ bool TDBLogon::LogonFromParams(const TStringList& params)
     return LogonWith(QStringLiteral("cmd"));
 }
 
+void TDBLogon::SetDBType(const QString& dbType)
+{
+    const QString type = NormalizeDBType(dbType);
+    if (type == FDBType)
+        return;
+    std::unique_ptr<TObject> provider = TRttiUtil::CreateObject(DBProviderClassName(type));
+    std::unique_ptr<TDBLogonOption> option = CreateDBObject<TDBLogonOption>(type, DBRoles::DBLogonOption);
+    FConnection->Close();
+    // The settings of the old kind mean nothing to the new provider.
+    FConnection->SpecificOptions().Clear();
+    FConnection->SetProviderName(DBProviderName(type));
+    FProvider = std::move(provider);
+    FLogonOption = std::move(option);
+    FLogonForm.reset();
+    FDBType = type;
+}
+
 bool TDBLogon::LogonByForm()
 {
-    if (!FLogonForm) {
-        FLogonForm = CreateDBObject<TLogonFormIntf>(FDBType, DBRoles::LogonForm);
-        FLogonForm->SetDBLogonOption(FLogonOption.get());
+    for (;;) {
+        if (!FLogonForm) {
+            FLogonForm = CreateDBObject<TLogonFormIntf>(FDBType, DBRoles::LogonForm);
+            FLogonForm->SetDBLogonOption(FLogonOption.get());
+        }
+        FLogonForm->SetConnection(FConnection.get());
+        FLogonForm->SetFormUseMode(fumSingleLogon);
+        FLogonForm->ShowLogon();
+        const QString chosen = FLogonForm->ChosenDBType();
+        if (chosen.isEmpty() || NormalizeDBType(chosen) == FDBType)
+            return FConnection->Connected();
+        if (FTypeSwitcher)
+            FTypeSwitcher(chosen);
+        else
+            SetDBType(chosen);
     }
-    FLogonForm->SetConnection(FConnection.get());
-    FLogonForm->SetFormUseMode(fumSingleLogon);
-    FLogonForm->ShowLogon();
-    return FConnection->Connected();
 }
 
 bool TDBLogon::EnsureConnected()

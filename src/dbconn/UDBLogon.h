@@ -29,8 +29,19 @@ public:
     bool LogonFromIni(const QString& fileName, const QString& section);
     // Raises "Can not via cmd login database " + database + ". " + message.
     bool LogonFromParams(const TStringList& params);
-    // Shows the logon window for a single logon; whether the connection is open afterwards.
+    // Shows the logon window for a single logon; whether the connection is open
+    // afterwards. When the user switches to another kind of database in the
+    // window, the logon changes its type (through the type switcher) and shows
+    // that kind's window.
     bool LogonByForm();
+    // Another kind of database for this logon: a new provider, logon option
+    // and window of that type on the same connection, closed first. Nothing
+    // changes when a class of the type is missing.
+    void SetDBType(const QString& dbType);
+    // Who changes the type when the window asks for it; by default SetDBType.
+    // The object factory sets itself, since its dictionary follows the type.
+    using TTypeSwitcher = std::function<void(const QString& dbType)>;
+    void SetTypeSwitcher(TTypeSwitcher switcher) { FTypeSwitcher = std::move(switcher); }
     // Runs the dialect's test statement, or trusts the connected flag; when not
     // connected, tries to open and shows an error to the user.
     bool EnsureConnected();
@@ -60,4 +71,5 @@ private:
     std::unique_ptr<TLogonFormIntf> FLogonForm;
     std::unique_ptr<TDBLogonOption> FLogonOption;
     std::unique_ptr<TUniConnection> FConnection;
+    TTypeSwitcher FTypeSwitcher;
 };

@@ -11,9 +11,23 @@
 TDBObjectFactory::TDBObjectFactory(const QString& dbType) : FDBType(dbType)
 {
     FLogon = std::make_unique<TDBLogon>(dbType);
+    FLogon->SetTypeSwitcher([this](const QString& type) { SetDBType(type); });
     FDictionary = CreateDBObject<TDBDictionary>(FLogon->Connection().ProviderName(), DBRoles::DBDictionary);
     FDictionary->SetConnection(&FLogon->Connection());
     FSqlExecutor = std::make_unique<TUniSqlExecutor>(&FLogon->Connection());
+}
+
+void TDBObjectFactory::SetDBType(const QString& dbType)
+{
+    const QString type = NormalizeDBType(dbType);
+    if (type == NormalizeDBType(FDBType))
+        return;
+    std::unique_ptr<TDBDictionary> dictionary = CreateDBObject<TDBDictionary>(type, DBRoles::DBDictionary);
+    FLogon->SetDBType(type);
+    dictionary->SetConnection(&FLogon->Connection());
+    FDictionary = std::move(dictionary);
+    FSqlExecutor = std::make_unique<TUniSqlExecutor>(&FLogon->Connection());
+    FDBType = type;
 }
 
 TDBObjectFactory::~TDBObjectFactory() = default;

@@ -26,6 +26,10 @@ public:
     virtual TSqlExecutor& GetSqlExecutor() const { return *FSqlExecutor; }
 
     TUniConnection& Connection() const;
+    // Another kind of database on the same connection: the logon's type, the
+    // dictionary and the SQL executor follow. Nothing changes when a class of
+    // the type is missing.
+    void SetDBType(const QString& dbType);
 
     // New objects of the type (the caller owns them).
     static std::unique_ptr<TDBHelper> CreateDBHelper(const QString& dbType);

@@ -6,6 +6,8 @@
 
 #include "UObject.h"
 
+#include <QString>
+
 class TDBLogonOption;
 struct TSSHConnectionSettings;
 class TUniConnection;
@@ -21,4 +23,7 @@ public:
     virtual void SetFormUseMode(TFormUseMode mode) = 0;
     // Shows the window modally.
     virtual void ShowLogon() = 0;
+    // The kind of database the user switched to in the window, which closed
+    // for it; empty when the window closed otherwise.
+    virtual QString ChosenDBType() const { return QString(); }
 };

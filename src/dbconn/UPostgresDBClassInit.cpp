@@ -1,5 +1,6 @@
 #include "UPostgresDBClassInit.h"
 
+#include "UDBKinds.h"
 #include "UPostgreSQLUniProvider.h"
 #include "UPostgresDBLogonOption.h"
 #include "URttiUtil.h"
@@ -8,4 +9,5 @@ void RegisterPostgresDBClasses()
 {
     TRttiUtil::RegisterClass<TPostgreSQLUniProvider>(QStringLiteral("PostgreSQLUniProvider"));
     TRttiUtil::RegisterClass<TPostgresDBLogonOption>(QStringLiteral("UPostgresDBLogonOption"));
+    RegisterDBKind(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
 }

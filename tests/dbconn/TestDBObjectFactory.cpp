@@ -7,6 +7,7 @@
 #include "UDBObjectFactory.h"
 #include "UException.h"
 #include "URttiUtil.h"
+#include "UStringList.h"
 #include "UUniConnection.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,35 @@ TEST_F(DBObjectFactory, MissingClassesAreNamed)
     TDBObjectFactory factory(QStringLiteral("Access"));
     EXPECT_EQ(ErrorOf([&] { factory.GetLogon().LogonByForm(); }),
               QStringLiteral("Can not find class type: UAccessLogonForm.TAccessLogonForm"));
+}
+
+TEST_F(DBObjectFactory, SwitchingToAKindWithAMissingClassKeepsTheOpenLogon)
+{
+    struct TRow {
+        const char* type;
+        bool throughFactory;
+        const char* error;
+    };
+    const TRow rows[] = {
+        {"Sqlite", true, "Can not find class type: USqliteDBDictionary.TSqliteDBDictionary"},
+        {"Mysql", false, "Can not find class type: MySQLUniProvider.TMySQLUniProvider"},
+    };
+    TTestDir dir;
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + (row.throughFactory ? " factory" : " logon"));
+        TDBObjectFactory factory(QStringLiteral("Access"));
+        TDBLogon& logon = factory.GetLogon();
+        ASSERT_TRUE(logon.LogonFromParams(TStringList({QStringLiteral("database=") + dir.File(QStringLiteral("kind.mdb"))})));
+        const QString type = QLatin1String(row.type);
+        EXPECT_EQ(ErrorOf([&] { row.throughFactory ? factory.SetDBType(type) : logon.SetDBType(type); }),
+                  QString::fromLatin1(row.error));
+        EXPECT_TRUE(factory.Connection().Connected());
+        EXPECT_EQ(factory.GetDBType(), QStringLiteral("Access"));
+        EXPECT_EQ(logon.DBType(), QStringLiteral("Access"));
+        EXPECT_EQ(factory.Connection().ProviderName(), QStringLiteral("Access"));
+        EXPECT_EQ(logon.GetLogonOption().ClassName(), QStringLiteral("TAccessDBLogonOption"));
+        EXPECT_EQ(factory.GetDictionary().ClassName(), QStringLiteral("TAccessDBDictionary"));
+    }
 }
 
 TEST_F(DBObjectFactory, ConvertFactoryHandsTheWriterItsConnection)

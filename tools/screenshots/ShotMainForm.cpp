@@ -10,6 +10,8 @@
 #include "ULog.h"
 #include "UMDIPager.h"
 #include "UMainForm.h"
+#include "UPostgresDBLogonOption.h"
+#include "UPostgresLogonForm.h"
 #include "UProductInfo.h"
 #include "USmallDialogs.h"
 #include "UStartTaskDlg.h"
@@ -81,6 +83,25 @@ const TShotRegistrar logonForm(QStringLiteral("AccessLogonForm"), [](const QStri
     form->SetConnection(&target.Connection());
     form->SetFormUseMode(fumSingleLogon);
     form->findChild<QLineEdit*>(QStringLiteral("edtAccessFile"))->setText(target.Connection().Database());
+    return Shown(std::move(form));
+});
+
+const TShotRegistrar postgresLogonForm(QStringLiteral("PostgresLogonForm"), [](const QString&) {
+    static TPostgresDBLogonOption option;
+    static TUniConnection connection;
+    option.Server = QStringLiteral("db.example");
+    option.Port = 5432;
+    option.Database = QStringLiteral("shop");
+    option.Username = QStringLiteral("ann");
+    option.Password = QStringLiteral("secret");
+    option.SavePassword = true;
+    option.SaveToRegistry(QStringLiteral("ann@db.example:5432:shop"));
+    auto form = std::make_unique<TPostgresLogonForm>();
+    form->SetDBLogonOption(&option);
+    form->SetConnection(&connection);
+    form->SetFormUseMode(fumSingleLogon);
+    form->ShowKind();
+    form->ShowOption();
     return Shown(std::move(form));
 });
 

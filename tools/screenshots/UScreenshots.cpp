@@ -5,9 +5,11 @@
 
 #include "UScreenshots.h"
 
+#include "UAccessLogonForm.h"
 #include "UAccessibilityAudit.h"
 #include "UAmbertide.h"
 #include "UInteractiveApplication.h"
+#include "UPostgresLogonForm.h"
 #include "USourcePages.h"
 #include "UStartup.h"
 #include "UTargetClasses.h"
@@ -87,6 +89,9 @@ int main(int argc, char** argv)
     // Before any shot registers stand-ins for pages: the first registration wins.
     RegisterSourcePages();
     RegisterTargetClasses();
+    // The logon windows by name, so that each offers the other kinds.
+    RegisterAccessLogonForm();
+    RegisterPostgresLogonForm();
     TAmbertide::Instance();
     int failed = 0;
     for (const auto& [name, build] : Shots()) {

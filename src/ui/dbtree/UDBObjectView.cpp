@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,10 @@ namespace {
 
 const QString TablesText = QStringLiteral("Tables");
 const QString ViewsText = QStringLiteral("Views");
+// Item data: a folder's kind (TablesText or ViewsText), and the schema of a
+// schema node and of its folders.
+constexpr int FolderRole = Qt::UserRole;
+constexpr int SchemaRole = Qt::UserRole + 1;
 
 QAction* NewEntry(QObject* parent, const QString& name, const QString& text, const QString& hint = QString())
 {
@@ -129,7 +134,10 @@ void TDBObjectView::Bind(TDBLogon& logon)
     FDictionary->SetConnection(&connection);
     FExecutor = std::make_unique<TUniSqlExecutor>(&connection);
     FLogon = &logon;
-    FillSchemas();
+    const bool schemas = FDictionary->SupportsSchemas();
+    FSchemaLabel->setVisible(schemas);
+    FSchemaBox->setVisible(schemas);
+    FSchema = schemas ? FDictionary->GetDefaultSchema() : QString();
     BuildTree(FDictionary->DatabaseName());
     Refresh();
 }
@@ -137,8 +145,6 @@ void TDBObjectView::Bind(TDBLogon& logon)
 void TDBObjectView::Unbind()
 {
     FTree->clear();
-    FTablesNode = nullptr;
-    FViewsNode = nullptr;
     FCurrentTable.clear();
     FSchema.clear();
     FSchemaBox->clear();
@@ -150,27 +156,15 @@ void TDBObjectView::Unbind()
     EnableEntries();
 }
 
-void TDBObjectView::FillSchemas()
-{
-    const bool visible = FDictionary->SupportsSchemas();
-    FSchemaLabel->setVisible(visible);
-    FSchemaBox->setVisible(visible);
-    FSchema.clear();
-    if (!visible)
-        return;
-    FSchema = FDictionary->GetDefaultSchema();
-    FSchemaBox->addItems(FDictionary->GetSchemas()->List());
-    FSchemaBox->setCurrentIndex(FSchemaBox->findText(FSchema, Qt::MatchFixedString));
-}
-
 void TDBObjectView::SchemaChosen(int index)
 {
     if (!IsBound() || index < 0)
         return;
-    FSchema = FSchemaBox->itemText(index);
-    if (QTreeWidgetItem* root = FTree->topLevelItem(0))
-        root->setText(0, FSchema);
-    Refresh();
+    if (QTreeWidgetItem* node = SchemaNode(FSchemaBox->itemText(index))) {
+        node->setExpanded(true);
+        FTree->setCurrentItem(node);
+        FTree->scrollToItem(node, QAbstractItemView::PositionAtTop);
+    }
 }
 
 void TDBObjectView::BuildTree(const QString& rootText)
@@ -178,13 +172,58 @@ void TDBObjectView::BuildTree(const QString& rootText)
     FTree->clear();
     auto* root = new QTreeWidgetItem(FTree, {rootText});
     root->setIcon(0, FImages->Icon(imgDatabase));
-    FTablesNode = new QTreeWidgetItem(root, {TablesText});
-    FTablesNode->setIcon(0, FImages->Icon(imgTables));
-    FViewsNode = new QTreeWidgetItem(root, {ViewsText});
-    FViewsNode->setIcon(0, FImages->Icon(imgViews));
-    // Both folders show that they can be opened before their lists are read.
-    FTablesNode->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    FViewsNode->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (!FDictionary->SupportsSchemas())
+        AddFolders(root, QString());
+}
+
+void TDBObjectView::AddFolders(QTreeWidgetItem* parent, const QString& schema)
+{
+    for (const auto& [text, image] : {std::pair{TablesText, imgTables}, std::pair{ViewsText, imgViews}}) {
+        auto* folder = new QTreeWidgetItem(parent, {text});
+        folder->setIcon(0, FImages->Icon(image));
+        folder->setData(0, FolderRole, text);
+        folder->setData(0, SchemaRole, schema);
+        // Both folders show that they can be opened before their lists are read.
+        folder->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+}
+
+void TDBObjectView::RefreshSchemas(QTreeWidgetItem* root)
+{
+    QStringList open;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->isExpanded())
+            open.append(root->child(i)->text(0));
+    if (open.isEmpty())
+        open.append(FSchema);
+    qDeleteAll(root->takeChildren());
+    const QStringList names = FDictionary->GetSchemas()->List();
+    for (const QString& name : names) {
+        auto* node = new QTreeWidgetItem(root, {name});
+        node->setIcon(0, FImages->Icon(imgDatabase));
+        node->setData(0, SchemaRole, name);
+        AddFolders(node, name);
+        FillFolders(node);
+        node->setExpanded(open.contains(name));
+    }
+    const QSignalBlocker blocker(FSchemaBox);
+    FSchemaBox->clear();
+    FSchemaBox->addItems(names);
+    if (!names.contains(FSchema))
+        FSchema = FDictionary->GetDefaultSchema();
+    FSchemaBox->setCurrentIndex(FSchemaBox->findText(FSchema));
+}
+
+void TDBObjectView::FillFolders(QTreeWidgetItem* parent)
+{
+    const QString schema = parent->data(0, SchemaRole).toString();
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem* folder = parent->child(i);
+        if (folder->data(0, FolderRole).toString() == TablesText)
+            FillNode(folder, FDictionary->GetTables(schema)->List(), imgTable);
+        else
+            FillNode(folder, FDictionary->GetViews(schema)->List(), imgView);
+    }
 }
 
 void TDBObjectView::Refresh()
@@ -192,13 +231,14 @@ void TDBObjectView::Refresh()
     if (!IsBound())
         return;
     TWaitCursor wait;
-    const std::unique_ptr<TStringList> tables = FDictionary->GetTables(FSchema);
-    const std::unique_ptr<TStringList> views = FDictionary->GetViews(FSchema);
+    QTreeWidgetItem* root = FTree->topLevelItem(0);
     FTree->setUpdatesEnabled(false);
-    FillNode(FTablesNode, tables->List(), imgTable);
-    FillNode(FViewsNode, views->List(), imgView);
+    if (FDictionary->SupportsSchemas())
+        RefreshSchemas(root);
+    else
+        FillFolders(root);
     FTree->setUpdatesEnabled(true);
-    FTree->expandItem(FTree->topLevelItem(0));
+    FTree->expandItem(root);
     FTree->scrollToTop();
     SelectionChanged();
 }
@@ -218,20 +258,42 @@ void TDBObjectView::FillNode(QTreeWidgetItem* node, const QStringList& names, TI
     node->addChildren(items);
 }
 
+QTreeWidgetItem* TDBObjectView::SchemaNode(const QString& schema) const
+{
+    QTreeWidgetItem* root = FTree->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->data(0, SchemaRole).toString() == schema && root->child(i)->data(0, FolderRole).isNull())
+            return root->child(i);
+    return nullptr;
+}
+
+QString TDBObjectView::SchemaOf(const QTreeWidgetItem* node) const
+{
+    for (; node; node = node->parent())
+        if (node->data(0, SchemaRole).isValid())
+            return node->data(0, SchemaRole).toString();
+    return FSchema;
+}
+
 bool TDBObjectView::IsTableOrView(const QTreeWidgetItem* node) const
 {
-    return node && node->parent() && node->parent()->parent() && !node->parent()->parent()->parent();
+    return node && node->parent() && node->parent()->data(0, FolderRole).isValid();
 }
 
 bool TDBObjectView::IsTable(const QTreeWidgetItem* node) const
 {
-    return IsTableOrView(node) && node->parent() == FTablesNode;
+    return IsTableOrView(node) && node->parent()->data(0, FolderRole).toString() == TablesText;
 }
 
 void TDBObjectView::SelectionChanged()
 {
     const QTreeWidgetItem* node = FTree->currentItem();
     FCurrentTable = IsTable(node) ? node->text(0) : QString();
+    if (IsBound() && FDictionary->SupportsSchemas()) {
+        FSchema = SchemaOf(node);
+        const QSignalBlocker blocker(FSchemaBox);
+        FSchemaBox->setCurrentIndex(FSchemaBox->findText(FSchema));
+    }
     EnableEntries();
 }
 

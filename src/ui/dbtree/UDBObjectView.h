@@ -31,12 +31,14 @@ public:
     ~TDBObjectView() override;
 
     // After logon: the root node names the database (its file path), with the
-    // children "Tables" and "Views" listing what the database holds.
+    // children "Tables" and "Views" listing what the database holds. A
+    // database with schemas has a node per schema between them, and the
+    // schema box beside the tree, which follows the selected node.
     void Bind(TDBLogon& logon);  // not owned; must outlive the binding
     // After logoff: an empty tree and disabled entries.
     void Unbind();
     bool IsBound() const { return FLogon != nullptr; }
-    // Lists the tables and views of the current schema again.
+    // Lists the schemas, tables and views again.
     void Refresh();
 
     // The main window's two import actions, shown below the five entries of the popup.
@@ -60,10 +62,17 @@ public:
 
 private:
     void BuildPopup();
-    void FillSchemas();
     void SchemaChosen(int index);
     void BuildTree(const QString& rootText);
+    // Rebuilds the schema nodes, keeping those that were open open.
+    void RefreshSchemas(QTreeWidgetItem* root);
+    // "Tables" and "Views" below parent, for the schema ("" without schemas).
+    void AddFolders(QTreeWidgetItem* parent, const QString& schema);
+    void FillFolders(QTreeWidgetItem* parent);
     void FillNode(QTreeWidgetItem* node, const QStringList& names, TImage image);
+    QTreeWidgetItem* SchemaNode(const QString& schema) const;
+    // The schema a node belongs to; the chosen one for a node above the schemas.
+    QString SchemaOf(const QTreeWidgetItem* node) const;
     void SelectionChanged();
     void EnableEntries();
     bool IsTable(const QTreeWidgetItem* node) const;
@@ -95,6 +104,4 @@ private:
     QAction* FViewDataEntry;
     QAction* FImportSeparator;
     QList<QAction*> FImportActions;  // the main window's
-    QTreeWidgetItem* FTablesNode = nullptr;  // owned by the tree
-    QTreeWidgetItem* FViewsNode = nullptr;   // owned by the tree
 };

@@ -29,7 +29,8 @@ int EntryOf(const QComboBox* box, const QString& name)
 
 }  // namespace
 
-TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage& controls, TDBDictionary& dictionary) : FControls(controls)
+TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage& controls, TDBDictionary& dictionary)
+    : FControls(controls), FDefaultSchema(dictionary.SupportsSchemas() ? dictionary.GetDefaultSchema() : QString())
 {
     const bool schemas = dictionary.SupportsSchemas();
     FControls.lblDestSchema->setVisible(schemas);
@@ -38,7 +39,7 @@ TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage& controls, TDBDictionary& 
         const QSignalBlocker blocker(FControls.cbbDestSchema);
         FControls.cbbDestSchema->clear();
         FControls.cbbDestSchema->addItems(dictionary.GetSchemas()->List());
-        SelectSchema(dictionary.GetDefaultSchema());
+        SelectSchema(FDefaultSchema);
     }
     RegisterEvent(FControls.cbbDestSchema, QStringLiteral("OnChange"), [this](QObject* sender) {
         const TWaitCursor wait;
@@ -46,8 +47,10 @@ TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage& controls, TDBDictionary& 
     });
 }
 
-void TDestSchemaView::SelectSchema(const QString& name)
+void TDestSchemaView::SelectSchema(const QString& schema)
 {
+    // A session without a schema goes to the default one, as it would run.
+    const QString name = schema.isEmpty() ? FDefaultSchema : schema;
     QComboBox* box = FControls.cbbDestSchema;
     int index = EntryOf(box, name);
     if (index < 0 && !name.isEmpty() && box->count() > 0)

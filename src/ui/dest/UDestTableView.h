@@ -25,12 +25,14 @@ public:
     // selects the default one.
     TDestSchemaView(TDestSchemaUIPackage& controls, TDBDictionary& dictionary);
     // The entry equal to the name (letter case ignored); the first entry when
-    // a name is given, none matches and there are entries.
+    // a name is given, none matches and there are entries. No name is the
+    // database's default schema, where it has schemas.
     void SelectSchema(const QString& name);
     QString Schema() const;
 
 private:
     TDestSchemaUIPackage& FControls;
+    QString FDefaultSchema;
 };
 
 class TDestTableView : public TDataConvertView {

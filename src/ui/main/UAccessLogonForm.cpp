@@ -7,12 +7,9 @@
 #include "UAccessEngineNotifyDlg.h"
 #include "UDBGlobalStore.h"
 #include "UDBObjectFactory.h"
-#include "UHelp.h"
 #include "URttiUtil.h"
-#include "UStringList.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,13 +22,6 @@
 
 namespace {
 const QString KAccessFilter = QStringLiteral("Access files (*.mdb *.accdb)");
-
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 }  // namespace
 
 TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
@@ -41,11 +31,9 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
+    AddKindRow(form);
 
-    FRecent = new QComboBox(this);
-    FRecent->setObjectName(QStringLiteral("cbbRecentDatabases"));
-    FRecent->setMinimumWidth(360);
-    form->addRow(Caption(QStringLiteral("&Recent Databases"), FRecent, this), FRecent);
+    AddRecentRow(form);
 
     auto* fileRow = new QHBoxLayout;
     FFile = new QLineEdit(this);
@@ -62,16 +50,16 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     fileRow->addWidget(FFile, 1);
     fileRow->addWidget(browse);
     fileRow->addWidget(FNew);
-    form->addRow(Caption(QStringLiteral("Access &File"), FFile, this), fileRow);
+    form->addRow(Caption(QStringLiteral("Access &File"), FFile), fileRow);
 
     FUsername = new QLineEdit(this);
     FUsername->setObjectName(QStringLiteral("edtUsername"));
-    form->addRow(Caption(QStringLiteral("&Username"), FUsername, this), FUsername);
+    form->addRow(Caption(QStringLiteral("&Username"), FUsername), FUsername);
     FPassword = new QLineEdit(this);
     FPassword->setObjectName(QStringLiteral("edtPassword"));
     FPassword->setEchoMode(QLineEdit::Password);
     FPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    form->addRow(Caption(QStringLiteral("&Password"), FPassword, this), FPassword);
+    form->addRow(Caption(QStringLiteral("&Password"), FPassword), FPassword);
 
     FUseUnicode = new QCheckBox(QStringLiteral("Use Unicode"), this);
     FUseUnicode->setObjectName(QStringLiteral("chkUseUnicode"));
@@ -84,27 +72,12 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     checks->addStretch(1);
     form->addRow(QString(), checks);
 
-    auto* bottom = new QHBoxLayout;
-    auto* state = new QLabel(QStringLiteral("Not Connected"), this);
-    state->setObjectName(QStringLiteral("lblConnect"));
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("btnHelp"));
-    help->setAutoDefault(false);
-    auto* connectButton = new QPushButton(QStringLiteral("Connect"), this);
-    connectButton->setObjectName(QStringLiteral("btnConnect"));
-    connectButton->setDefault(true);
-    bottom->addWidget(state, 1);
-    bottom->addWidget(help);
-    bottom->addWidget(connectButton);
-    layout->addLayout(bottom);
+    AddConnectRow(layout, QStringLiteral("access-logon"));
 
-    connect(FRecent, &QComboBox::activated, this, &TAccessLogonForm::ChooseRecent);
     ConnectOpening(browse, [this] { ChooseFile(QStringLiteral("Access File"), QStringLiteral("dlgOpenAccessFile"), false); });
     // The new file is made on connect; an existing one is simply opened then.
     connect(FNew, &QPushButton::clicked, this,
             [this] { ChooseFile(QStringLiteral("New Access File"), QStringLiteral("dlgNewAccessFile"), true); });
-    connect(help, &QPushButton::clicked, this, [this] { Help::OpenGuide(this, QStringLiteral("access-logon")); });
-    connect(connectButton, &QPushButton::clicked, this, &TDBLogonForm::Connect);
 }
 
 TAccessDBLogonOption& TAccessLogonForm::AccessOption() const
@@ -114,39 +87,13 @@ TAccessDBLogonOption& TAccessLogonForm::AccessOption() const
 
 void TAccessLogonForm::InitControls()
 {
-    FillRecentDatabases();
+    // The first logon of a run starts from the last database used.
+    const bool any = FillRecentLogons(Option() && AccessOption().Database.isEmpty());
     const TDBObjectFactory* target = TDBGlobalStore::TargetDBObjectFactory();
     FNew->setVisible(target && &target->Connection() == Connection());
     // The first input: the file box when there is no database to pick from.
-    if (FRecent->count() == 0)
+    if (!any)
         FFile->setFocus();
-    else
-        FRecent->setFocus();
-}
-
-void TAccessLogonForm::FillRecentDatabases()
-{
-    FRecent->clear();
-    if (!Option())
-        return;
-    TStringList keys;
-    Option()->GetRememberedLogons(keys);
-    FRecent->addItems(keys.List());
-    if (FRecent->count() == 0)
-        return;
-    const int last = FRecent->findText(Option()->ReadLastLogon(), Qt::MatchFixedString);
-    FRecent->setCurrentIndex(last >= 0 ? last : 0);
-    // The first logon of a run starts from the last database used.
-    if (AccessOption().Database.isEmpty())
-        Option()->LoadFromRegistry(FRecent->currentText());
-}
-
-void TAccessLogonForm::ChooseRecent(int index)
-{
-    if (index < 0)
-        return;
-    Option()->LoadFromRegistry(FRecent->itemText(index));
-    ShowOption();
 }
 
 void TAccessLogonForm::ChooseFile(const QString& title, const QString& name, bool newFile)

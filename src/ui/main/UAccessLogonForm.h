@@ -6,7 +6,6 @@
 #include "UDBLogonForm.h"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class TAccessDBLogonOption;
 
@@ -26,8 +25,6 @@ protected:
 
 private:
     TAccessDBLogonOption& AccessOption() const;
-    void FillRecentDatabases();
-    void ChooseRecent(int index);
     void ChooseFile(const QString& title, const QString& name, bool newFile);
 
     QLineEdit* FUsername;
@@ -35,7 +32,6 @@ private:
     QLineEdit* FFile;
     QCheckBox* FUseUnicode;
     QCheckBox* FSavePassword;
-    QComboBox* FRecent;
     QPushButton* FNew;
 };
 

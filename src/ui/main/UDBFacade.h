@@ -10,6 +10,8 @@ public:
     explicit TDBFacade(TDBObjectFactory& factory) : FFactory(factory) {}
 
     // Through the logon window; true when the connection is open afterwards.
+    // The first logon of a run starts on the kind of database of the last
+    // successful one ("LastDBType" of "Software\Corvella\Ambertide").
     bool Logon();
     // True when the connection is closed afterwards.
     bool Logoff();
@@ -18,4 +20,5 @@ public:
 
 private:
     TDBObjectFactory& FFactory;
+    bool FKindRestored = false;
 };

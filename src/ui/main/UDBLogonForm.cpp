@@ -1,11 +1,19 @@
 #include "UDBLogonForm.h"
 
+#include "UDBKinds.h"
 #include "UDBLogon.h"
 #include "UDBLogonOption.h"
+#include "UDBTypeNames.h"
 #include "UException.h"
+#include "UHelp.h"
+#include "URttiUtil.h"
+#include "UStringList.h"
 #include "UUniConnection.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -62,8 +70,96 @@ void TDBLogonForm::ShowConnectState(const QString& text, const QColor& color)
     label->setPalette(colours);
 }
 
+void TDBLogonForm::AddKindRow(QFormLayout* form)
+{
+    FKindForm = form;
+    FKind = new QComboBox(this);
+    FKind->setObjectName(QStringLiteral("cbbDBType"));
+    for (const TDBKind& kind : DBKinds())
+        if (TRttiUtil::IsRegistered(DBClassName(kind.Type, DBRoles::LogonForm))
+            && TRttiUtil::IsRegistered(DBProviderClassName(kind.Type)))
+            FKind->addItem(kind.Caption, kind.Type);
+    form->addRow(Caption(QStringLiteral("Database &Type"), FKind), FKind);
+    connect(FKind, &QComboBox::activated, this, [this](int index) {
+        const QString type = FKind->itemData(index).toString();
+        if (!FOption || type == FOption->GetDBType())
+            return;
+        FChosenDBType = type;
+        reject();
+    });
+}
+
+void TDBLogonForm::AddRecentRow(QFormLayout* form)
+{
+    FRecent = new QComboBox(this);
+    FRecent->setObjectName(QStringLiteral("cbbRecentDatabases"));
+    FRecent->setMinimumWidth(360);
+    form->addRow(Caption(QStringLiteral("&Recent Databases"), FRecent), FRecent);
+    connect(FRecent, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || !FOption)
+            return;
+        FOption->LoadFromRegistry(FRecent->itemText(index));
+        ShowOption();
+    });
+}
+
+bool TDBLogonForm::FillRecentLogons(bool optionEmpty)
+{
+    FRecent->clear();
+    if (!FOption)
+        return false;
+    TStringList keys;
+    FOption->GetRememberedLogons(keys);
+    FRecent->addItems(keys.List());
+    if (FRecent->count() == 0)
+        return false;
+    const int last = FRecent->findText(FOption->ReadLastLogon(), Qt::MatchFixedString);
+    FRecent->setCurrentIndex(last >= 0 ? last : 0);
+    FRecent->setFocus();
+    if (optionEmpty)
+        FOption->LoadFromRegistry(FRecent->currentText());
+    return true;
+}
+
+void TDBLogonForm::AddConnectRow(QBoxLayout* layout, const QString& helpTopic)
+{
+    auto* row = new QHBoxLayout;
+    auto* state = new QLabel(QStringLiteral("Not Connected"), this);
+    state->setObjectName(QStringLiteral("lblConnect"));
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("btnHelp"));
+    help->setAutoDefault(false);
+    auto* connectButton = new QPushButton(QStringLiteral("Connect"), this);
+    connectButton->setObjectName(QStringLiteral("btnConnect"));
+    connectButton->setDefault(true);
+    row->addWidget(state, 1);
+    row->addWidget(help);
+    row->addWidget(connectButton);
+    layout->addLayout(row);
+    connect(help, &QPushButton::clicked, this, [this, helpTopic] { Help::OpenGuide(this, helpTopic); });
+    connect(connectButton, &QPushButton::clicked, this, &TDBLogonForm::Connect);
+}
+
+QLabel* TDBLogonForm::Caption(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, this);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void TDBLogonForm::ShowKind()
+{
+    if (!FKind)
+        return;
+    FKindForm->setRowVisible(FKind, FKind->count() > 1);
+    if (FOption)
+        FKind->setCurrentIndex(FKind->findData(FOption->GetDBType()));
+}
+
 void TDBLogonForm::ShowLogon()
 {
+    FChosenDBType.clear();
+    ShowKind();
     ShowOption();
     exec();
 }

@@ -8,6 +8,9 @@
 
 #include <QDialog>
 
+class QBoxLayout;
+class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 
@@ -23,7 +26,14 @@ public:
     // lacks "lblConnect", "btnConnect" or "btnHelp".
     void SetFormUseMode(TFormUseMode mode) override;
     void ShowLogon() override;
+    QString ChosenDBType() const override { return FChosenDBType; }
     TFormUseMode FormUseMode() const { return FMode; }
+
+    // The kind box on the option's kind, hidden when there is no other kind.
+    void ShowKind();
+    // Option to controls, controls to option.
+    virtual void ShowOption() {}
+    virtual void ReadOption() {}
 
     // The Connect button: check the input, read it into the option, open the
     // connection and remember the logon. A failure shows "Cannot Connect." and
@@ -38,14 +48,29 @@ protected:
     virtual bool ValidateInput() { return true; }
     virtual void BeforeConnect() {}
     virtual QString GetErrorHint() const { return QString(); }
-    // Option to controls, controls to option.
-    virtual void ShowOption() {}
-    virtual void ReadOption() {}
     // The help topic of the kind.
     virtual QString HelpTopic() const { return QString(); }
 
     TUniConnection* Connection() const { return FConnection; }
     TDBLogonOption* Option() const { return FOption; }
+
+    // The first row of a kind's window: "Database Type" ("cbbDBType"), the
+    // registered kinds whose provider and logon window are there. Choosing
+    // another kind closes the window so that the logon shows that kind's; with
+    // one kind the row is hidden.
+    void AddKindRow(QFormLayout* form);
+    // The row "Recent Databases" ("cbbRecentDatabases"): the logons remembered
+    // for this kind; choosing one loads it into the option and the controls.
+    void AddRecentRow(QFormLayout* form);
+    // Lists the remembered logons with the last one chosen and the focus on
+    // them; when the option holds no logon yet (the first of a run), it is
+    // loaded with the last one. Whether there are any.
+    bool FillRecentLogons(bool optionEmpty);
+    // The last row: the connect state ("lblConnect"), "Help" ("btnHelp", the
+    // guide at the topic) and "Connect" ("btnConnect", the default button).
+    void AddConnectRow(QBoxLayout* layout, const QString& helpTopic);
+    // A caption label of this window that names its input to screen readers.
+    QLabel* Caption(const QString& text, QWidget* buddy);
 
 private:
     template <class T>
@@ -56,4 +81,8 @@ private:
     TDBLogonOption* FOption = nullptr;
     TFormUseMode FMode = fumSingleLogon;
     bool FConnectWidened = false;
+    QFormLayout* FKindForm = nullptr;
+    QComboBox* FKind = nullptr;
+    QComboBox* FRecent = nullptr;
+    QString FChosenDBType;
 };

@@ -9,6 +9,7 @@
 #include "UException.h"
 #include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
+#include "UPostgresLogonForm.h"
 #include "USourcePages.h"
 #include "UTargetClasses.h"
 #include "UWizardStandIns.h"
@@ -52,6 +53,7 @@ void InstallInteractiveRoad(const QString& startupSession)
     RegisterSourcePages();
     RegisterTargetClasses();
     RegisterAccessLogonForm();
+    RegisterPostgresLogonForm();
     SetErrorReportHandler([](const QString& message) { TErrorReportDlg::Execute(message); });
     InstallBatchFileDialog();
     TDBLogon::SetMessageHandler([](const QString& message) {

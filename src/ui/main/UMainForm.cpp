@@ -327,9 +327,14 @@ void TMainForm::StartUp()
 void TMainForm::LogonFromStartupSession()
 {
     const QString section = QStringLiteral("TargetDB");
-    if (!TMyIniFile(FStartupSession).SectionExists(section))
+    const TMyIniFile session(FStartupSession);
+    if (!session.SectionExists(section))
         return;
     try {
+        // The session's database may be of another kind than the last logon's.
+        const QString kind = session.ReadString(section, QStringLiteral("DBType"), QString());
+        if (!kind.isEmpty())
+            FFactory.SetDBType(kind);
         if (FFactory.GetLogon().LogonFromIni(FStartupSession, section)) {
             setWindowTitle(KCaption);
             SetLoggedOn(true);

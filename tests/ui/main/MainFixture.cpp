@@ -10,6 +10,7 @@
 #include "UException.h"
 #include "UInteractiveApplication.h"
 #include "UMainForm.h"
+#include "UPostgresLogonForm.h"
 #include "UStartup.h"
 #include "UStringList.h"
 #include "USourcePages.h"
@@ -45,6 +46,7 @@ void TMainFixture::SetUp()
         TAmbertide::AddStartupRegistrations();
         RunUnitStartup();
         RegisterAccessLogonForm();
+        RegisterPostgresLogonForm();
         // The real pages first; the stand-ins only fill roles still free.
         RegisterSourcePages();
         RegisterTargetClasses();

@@ -1,0 +1,24 @@
+#include "UDBKinds.h"
+
+namespace {
+
+QList<TDBKind>& Kinds()
+{
+    static QList<TDBKind> kinds;
+    return kinds;
+}
+
+}  // namespace
+
+void RegisterDBKind(const QString& type, const QString& caption)
+{
+    for (const TDBKind& kind : Kinds())
+        if (kind.Type == type)
+            return;
+    Kinds().append({type, caption});
+}
+
+const QList<TDBKind>& DBKinds()
+{
+    return Kinds();
+}
