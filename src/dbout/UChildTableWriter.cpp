@@ -128,7 +128,6 @@ int TChildTableWriter::ColumnOfElement(const QString& name)
 
 void TChildTableWriter::Prepare()
 {
-    FRow = 0;
     FExecutor->Prepare();
     QStringList statements;
     CollectDeletes(FSqlCreator->QuoteColumn(FKeyColumn) + QStringLiteral(" = :") + KeyParam, statements);
@@ -186,39 +185,184 @@ void TChildTableWriter::DeleteAll()
         FStruct->Connection()->ExecSQL(sql);
 }
 
-void TChildTableWriter::Write(const QString& parentKey, const TJsonValue* array, const QString& path)
+namespace {
+QString ElementError(const TRecordChildren::TRow& row, const QString& table, const QString& message)
 {
-    const int columns = FStruct->FieldNames.Count();
-    std::vector<const TJsonValue*> values(size_t(columns), nullptr);
+    return QStringLiteral("Element %1 of array \"%2\" (table %3): ").arg(row.Element).arg(row.Path, table) + message;
+}
+}  // namespace
+
+void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJsonValue* array, const QString& path)
+{
     TJsonElementRow element;
+    const int params = FExecutor->ParamCount();
+    const int positionParam = FExecutor->ParamIndexOf(1);
     for (int e = 0, n = CountOf(array); e < n; ++e) {
         FlattenElement(array->GetElement(e), FContext.Sublevel, element);
-        std::fill(values.begin(), values.end(), nullptr);
-        for (const auto& [name, value] : element.Columns) {
-            const int column = ColumnOfElement(name);
-            if (column >= 0)
-                values[size_t(column)] = value;
-        }
-        const int row = FRow++;
-        FExecutor->NewRow();
+        const int self = record.Count();
+        TRecordChildren::TRow& row = record.Add(this, parent, e + 1, path);
+        row.Values.Clear(params);
         try {
-            FExecutor->SetValue(row, 0, parentKey);
-            FExecutor->SetValue(row, 1, QString::number(e + 1));
-            for (int c = 2; c < columns; ++c)
-                FExecutor->SetValue(row, c, values[size_t(c)] ? TJsonReader::ValueText(values[size_t(c)])
-                                                              : QStringLiteral("null"));
-            FExecutor->PostRow(row);
+            if (parent < 0 && record.KeyWritten())
+                FExecutor->SetValueInto(row.Values, 0, record.Key());
+            row.Values.SetVariant(positionParam, e + 1);
+            // Columns no member of the element gives stay null.
+            for (const auto& [name, value] : element.Columns) {
+                const int column = ColumnOfElement(name);
+                if (column >= 0)
+                    FExecutor->SetValueInto(row.Values, column, TJsonReader::ValueText(value));
+            }
         } catch (const EStorageError&) {
             throw;
         } catch (const Exception& error) {
-            throw Exception(QStringLiteral("Element %1 of array \"%2\" (table %3): ").arg(e + 1).arg(path, TableName())
-                            + error.Message());
+            throw Exception(ElementError(row, TableName(), error.Message()));
         }
-        if (element.Arrays.empty())
-            continue;
-        const QString key = QString::number(FStruct->Connection()->LastInsertId());
         for (const auto& [member, inner] : element.Arrays)
             if (CountOf(inner) > 0)
-                Of(FChildren, FContext, TableName(), member).Write(key, inner, path + QLatin1Char('.') + member);
+                Of(FChildren, FContext, TableName(), member).Convert(record, self, inner, path + QLatin1Char('.') + member);
+    }
+}
+
+qint64 TChildTableWriter::Store(TRecordChildren::TRow& row, const qint64* key)
+{
+    if (key)
+        row.Values.SetVariant(FExecutor->ParamIndexOf(0), QVariant(qlonglong(*key)));
+    try {
+        FExecutor->Execute(row.Values);
+    } catch (const EStorageError&) {
+        throw;
+    } catch (const Exception& error) {
+        throw Exception(ElementError(row, TableName(), error.Message()));
+    }
+    return FHasRowKey ? FStruct->Connection()->LastInsertId() : 0;
+}
+
+void TRecordChildren::Clear(const QString& key, bool keyWritten)
+{
+    FCount = 0;
+    FKey = key;
+    FKeyWritten = keyWritten;
+}
+
+TRecordChildren::TRow& TRecordChildren::Add(TChildTableWriter* writer, int parent, int element, const QString& path)
+{
+    if (size_t(FCount) == FRows.size())
+        FRows.emplace_back();
+    TRow& row = FRows[size_t(FCount++)];
+    row.Writer = writer;
+    row.Parent = parent;
+    row.Element = element;
+    row.Path = path;
+    return row;
+}
+
+void TRecordChildren::Store(const qint64* rowKey)
+{
+    FRowKeys.resize(size_t(FCount));
+    for (int i = 0; i < FCount; ++i) {
+        TRow& row = FRows[size_t(i)];
+        FRowKeys[size_t(i)] = row.Writer->Store(row, row.Parent >= 0 ? &FRowKeys[size_t(row.Parent)] : rowKey);
+    }
+}
+
+TChildRowsWriter::TChildRowsWriter(TChildTableContext& context, TSqlCreator& creator, const TStringList& fieldNames)
+    : FContext(context), FCreator(creator), FRecords(1)
+{
+    TDBTableStruct& table = *context.Database;
+    TDBDictionary* dictionary = table.Dictionary();
+    const std::unique_ptr<TTableInfo> info = dictionary->GetKeyInfo(table.Schema, table.TableName);
+    const QString key = KeyColumnOf(*info);
+    if (key.isEmpty())
+        throw Exception(QStringLiteral("Table ") + table.TableName
+                        + QStringLiteral(" has no primary key of one column for the rows of its child tables to refer to."));
+    FKeyColumn = fieldNames.IndexOf(key);
+    FReplacesChildren = table.LoadType == TLoadType::Update || table.LoadType == TLoadType::Upsert;
+    if (FKeyColumn < 0) {
+        if (!IsAutoNumberColumn(*info, key))
+            throw Exception(QStringLiteral("The key %1 of table %2 is not written: the rows of its child tables could not refer to it.")
+                                .arg(key, table.TableName));
+        // Update and Upsert find the numbers of the rows they touched by the update key.
+        if (FReplacesChildren) {
+            FKeyQuery = std::make_unique<TUniQuery>(table.Connection());
+            FKeyQuery->SetSQL(QStringLiteral("select ") + creator.QuoteColumn(key) + QStringLiteral(" from ")
+                              + creator.GetQualifiedTableName() + QStringLiteral(" where ")
+                              + creator.QuoteColumn(table.UpdateKey) + QStringLiteral(" = :k"));
+        }
+    }
+    context.Creator = CreateTableCreatorFor(table.DBType());
+    context.Tables = *dictionary->GetTables(table.Schema);
+    FChildren = TChildTableWriter::FindAll(context, table.TableName);
+}
+
+TChildRowsWriter::~TChildRowsWriter() = default;
+
+void TChildRowsWriter::DeleteAll()
+{
+    for (auto& child : FChildren)
+        child->DeleteAll();
+}
+
+void TChildRowsWriter::Prepare()
+{
+    for (auto& child : FChildren)
+        child->Prepare();
+}
+
+void TChildRowsWriter::SetSlots(int count)
+{
+    FRecords.resize(size_t(count));
+}
+
+void TChildRowsWriter::Finish()
+{
+    for (auto& child : FChildren)
+        child->Finish();
+    FKeyQuery.reset();
+}
+
+void TChildRowsWriter::Convert(int slot, const std::vector<std::pair<QString, const TJsonValue*>>& arrays,
+                               const QString& key)
+{
+    TRecordChildren& record = FRecords[size_t(slot)];
+    record.Clear(key, FKeyColumn >= 0);
+    for (const auto& [path, array] : arrays)
+        if (CountOf(array) > 0)
+            TChildTableWriter::Of(FChildren, FContext, FContext.Database->TableName, path).Convert(record, -1, array, path);
+}
+
+bool TChildRowsWriter::HasWork(int slot) const
+{
+    return FReplacesChildren || FRecords[size_t(slot)].Count() > 0;
+}
+
+void TChildRowsWriter::Run(int slot)
+{
+    TRecordChildren& record = FRecords[size_t(slot)];
+    if (FKeyColumn >= 0) {
+        if (FReplacesChildren)
+            for (auto& child : FChildren)
+                child->DeleteRowsOf(record.Key());
+        record.Store(nullptr);
+        return;
+    }
+    if (!FKeyQuery) {
+        const qint64 key = FContext.Database->Connection()->LastInsertId();
+        record.Store(&key);
+        return;
+    }
+    // An update key that is not unique touches several rows: each gets the record's children.
+    std::vector<qint64> keys;
+    FKeyQuery->ParamByName(QStringLiteral("k")).SetAsString(record.Key());
+    FKeyQuery->Open();
+    for (; !FKeyQuery->Eof(); FKeyQuery->Next())
+        keys.push_back(FKeyQuery->Fields(0).AsLargeInt());
+    FKeyQuery->Close();
+    if (keys.empty())
+        throw Exception(QStringLiteral("No row of ") + FCreator.GetQualifiedTableName()
+                        + QStringLiteral(" has this value of the update key ") + FContext.Database->UpdateKey);
+    for (const qint64 key : keys) {
+        for (auto& child : FChildren)
+            child->DeleteRowsOf(QString::number(key));
+        record.Store(&key);
     }
 }

@@ -14,6 +14,18 @@ class TRowWriterThread;
 class TSqlCreator;
 class TUniQuery;
 
+// Work that follows a stored row inside the row's own savepoint: the rows of
+// its child tables. slot is the queue slot the row was stored from, 0 when
+// rows are not queued.
+class TAfterRow {
+public:
+    virtual ~TAfterRow() = default;
+    // Whether the row of slot has any: a row without needs no savepoint.
+    virtual bool HasWork(int slot) const = 0;
+    // A throw refuses the row and undoes all of it.
+    virtual void Run(int slot) = 0;
+};
+
 class TDBWriteExecutor {
 public:
     virtual ~TDBWriteExecutor() = default;
@@ -34,9 +46,8 @@ public:
     // A new row begins; SetValue calls for it follow.
     virtual void NewRow() {}
 
-    // Runs after each row is stored, inside the row's own savepoint: the rows
-    // of its child tables. A throw refuses the row and undoes all of it.
-    void SetAfterRow(std::function<void()> afterRow) { FAfterRow = std::move(afterRow); }
+    // Runs after each row is stored (not owned).
+    void SetAfterRow(TAfterRow* afterRow) { FAfterRow = afterRow; }
     void SetSqlCreator(TSqlCreator* creator) { FSqlCreator = creator; }
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }
     int Interval() const { return FInterval; }
@@ -58,20 +69,20 @@ protected:
     // failure here is never the current row's: it is raised as a storage
     // error, so no row of the block is reported as rejected while stored.
     void CommitBlock(bool next);
-    // Runs store (the row's statements), then the after-row work, as one:
-    // a refusal of either undoes both and is raised. Without after-row work
-    // it is store alone, with no cost per row.
+    // Runs store (the row's statements), then the after-row work of slot, as
+    // one: a refusal of either undoes both and is raised. Without after-row
+    // work it is store alone, with no cost per row.
     template <typename TStore>
-    void StoreWithChildren(TStore&& store)
+    void StoreWithChildren(int slot, TStore&& store)
     {
-        if (!FAfterRow) {
+        if (!FAfterRow || !FAfterRow->HasWork(slot)) {
             store();
             return;
         }
         BeginRecord();
         try {
             store();
-            FAfterRow();
+            FAfterRow->Run(slot);
         } catch (const EStorageError&) {
             throw;
         } catch (const Exception&) {
@@ -93,7 +104,7 @@ protected:
     int FPendingRows = 0;    // stored in the open block, not yet committed
     int FCommittedRows = 0;
     bool FOneTransaction = false;
-    std::function<void()> FAfterRow;
+    TAfterRow* FAfterRow = nullptr;
 };
 
 class TWriteExecutorRegistry {

@@ -29,6 +29,15 @@ public:
     void NewRow() override;
     void QueueRow(int row) override;
 
+    // A row converted on one thread and stored on another, as a queued row
+    // is: the rows of child tables that travel with their parent's.
+    int ParamCount() const;
+    int ParamIndexOf(int column) const { return FParamIndex[size_t(column)]; }
+    // SetValue into values, at the column's parameter index.
+    void SetValueInto(TBoundRow& values, int column, const QString& value);
+    // Executes the statement with values; a refusal is raised.
+    void Execute(const TBoundRow& values);
+
     bool UseUnicode() const { return FUseUnicode; }
     const QString& DateText() const { return FDateText; }
 
@@ -47,9 +56,9 @@ private:
     // Executes the row with values, or the query's parameters as they are
     // when values is nullptr; a refusal gives failure (and the log line of
     // its dates), a storage fault is raised.
-    void StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
+    void StoreRow(int slot, int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
     void CommitAfterRow(int row);
-    void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
+    void StoreQueued(int slot, TRowOutcome& outcome);
     // The values of the row being queued, in the slot it will be queued in.
     TBoundRow& OpenRow();
     // Converts value for the column into target: a parameter of the query,
