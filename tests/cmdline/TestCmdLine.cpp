@@ -1701,16 +1701,59 @@ TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
     }
 }
 
+// An update key that several rows share: every row the update touches gets
+// the record's children in place of its own, not only the first one found.
+TEST_F(CmdLineArrays, EveryRowAnUpdateTouchesGetsTheChildren)
+{
+    const QString twins = Write(QStringLiteral("twins.json"), QStringLiteral(R"([
+ {"id": 10, "title": "Twin", "cast": ["Ann"]},
+ {"id": 20, "title": "Twin", "cast": ["Bob", "Cy"]},
+ {"id": 30, "title": "Solo", "cast": ["Dee"]}
+])"));
+    const QString changed = Write(QStringLiteral("changed.json"), QStringLiteral(R"([
+ {"id": 99, "title": "Twin", "cast": ["Eve", "Fay"]},
+ {"id": 40, "title": "New", "cast": ["Gus"]}
+])"));
+    const QStringList updated = {QStringLiteral("99|Twin|Eve+Fay"), QStringLiteral("99|Twin|Eve+Fay"),
+                                 QStringLiteral("30|Solo|Dee")};
+    const struct {
+        const char* mode;
+        int exitCode;
+        QStringList after;  // by _row: id, title, cast
+    } rows[] = {
+        {"Update", 2, updated},
+        {"Upsert", 0, updated + QStringList{QStringLiteral("40|New|Gus")}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        QFile::remove(db);
+        ASSERT_EQ(RunSplit(Args(twins, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies")})).exitCode, 0);
+        const TSplitRun run = RunSplit(Args(changed, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
+                                                      QStringLiteral("loadtype=") + QLatin1String(r.mode),
+                                                      QStringLiteral("updatekey=title"), QStringLiteral("errors=5")}));
+        EXPECT_EQ(run.exitCode, r.exitCode) << run.err.toStdString();
+        EXPECT_EQ(Query(db, QStringLiteral("select m.id, m.title, (select group_concat(value, '+') from "
+                                           "(select value from movies_cast c where c.movies_id = m._row order by _pos)) "
+                                           "from movies m order by m._row")),
+                  r.after);
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*) from movies_cast where movies_id not in (select _row from movies)")),
+                  QStringList{QStringLiteral("0")});
+    }
+}
+
 // A record is stored whole or not at all: a parent value refused stores none
-// of its children, a child value refused undoes its parent; the bad file keeps both.
+// of its children, a child value refused undoes its parent, whether it is
+// refused as it is read (a number that is none) or only by the database (a
+// text longer than its column); the bad file keeps them all.
 TEST_F(CmdLineArrays, ARefusedValueRejectsTheWholeRecord)
 {
     ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables")})).exitCode, 0);
     const QString bad = Write(QStringLiteral("bad.json"), QStringLiteral(R"([
  {"id": "x", "title": "Refused parent", "cast": ["Gil"]},
  {"id": 50, "title": "Refused child", "cast": ["Hal"], "credits": [{"name": "Ivy", "age": "old", "jobs": ["grip"]}]},
+ {"id": 55, "title": "Long child", "cast": ["Kim"], "credits": [{"name": "Lou", "jobs": ["best boy", "%1"]}]},
  {"id": 60, "title": "Fine", "cast": ["Jo"]}
-])"));
+])").arg(QString(300, QLatin1Char('x'))));
     const TSplitRun run = RunSplit(Args(bad, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
                                               QStringLiteral("errors=5")}));
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
@@ -1721,6 +1764,7 @@ TEST_F(CmdLineArrays, ARefusedValueRejectsTheWholeRecord)
     const QString badFile = ReadFileText(Path(QStringLiteral("bad_bad.txt")));
     EXPECT_TRUE(badFile.contains(QStringLiteral("Refused parent"))) << badFile.toStdString();
     EXPECT_TRUE(badFile.contains(QStringLiteral("Refused child"))) << badFile.toStdString();
+    EXPECT_TRUE(badFile.contains(QStringLiteral("Long child"))) << badFile.toStdString();
     EXPECT_FALSE(badFile.contains(QStringLiteral("Fine"))) << badFile.toStdString();
 }
 
