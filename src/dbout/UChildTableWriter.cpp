@@ -126,6 +126,19 @@ int TChildTableWriter::ColumnOfElement(const QString& name)
     return FColumnOfElement.value(name);
 }
 
+int TChildTableWriter::ColumnOfElementAt(size_t index, const QString& name)
+{
+    // Elements mostly have the same members in the same order: a comparison
+    // with the name the previous element had there spares the lookup.
+    if (index < FColumnAt.size() && FColumnAt[index].first == name)
+        return FColumnAt[index].second;
+    const int column = ColumnOfElement(name);
+    if (index >= FColumnAt.size())
+        FColumnAt.resize(index + 1);
+    FColumnAt[index] = {name, column};
+    return column;
+}
+
 void TChildTableWriter::Prepare()
 {
     FExecutor->Prepare();
@@ -207,10 +220,13 @@ void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJson
                 FExecutor->SetValueInto(row.Values, 0, record.Key());
             row.Values.SetVariant(positionParam, e + 1);
             // Columns no member of the element gives stay null.
-            for (const auto& [name, value] : element.Columns) {
-                const int column = ColumnOfElement(name);
-                if (column >= 0)
-                    FExecutor->SetValueInto(row.Values, column, TJsonReader::ValueText(value));
+            for (size_t i = 0; i < element.Columns.size(); ++i) {
+                const auto& [name, value] = element.Columns[i];
+                const int column = ColumnOfElementAt(i, name);
+                if (column < 0)
+                    continue;
+                TJsonReader::AssignValueText(FValueText, value);
+                FExecutor->SetValueInto(row.Values, column, FValueText);
             }
         } catch (const EStorageError&) {
             throw;

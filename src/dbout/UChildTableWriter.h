@@ -106,6 +106,8 @@ private:
     // The written column of an element's column: its field as the creator
     // named it, in order of first meeting; -1 when the table has none.
     int ColumnOfElement(const QString& name);
+    // The same for the element's index-th column.
+    int ColumnOfElementAt(size_t index, const QString& name);
     // The statements that delete the rows whose key meets condition (an SQL
     // condition on this table's key column with the parameter :k), deepest first.
     void CollectDeletes(const QString& condition, QStringList& statements) const;
@@ -122,6 +124,8 @@ private:
     std::vector<std::unique_ptr<TUniQuery>> FDeletes;  // of DeleteRowsOf, deepest first
     QHash<QString, int> FColumnOfElement;              // element column -> written column, -1 for none
     QSet<QString> FClaimed;                            // fields an element column took, folded
+    std::vector<std::pair<QString, int>> FColumnAt;    // by index, the last element's column there
+    QString FValueText;                                // reused for every value
     QString FArrayPath;  // the array Of found this writer for: every record asks again
     std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
 };
