@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # What child tables cost: import= of ROWS movie-like records (a cast array of
 # 0-30 names, a genres array of 0-4) with arrays=tables against the same
-# import with the arrays as JSON text, in turn (tables, text, tables, ...)
-# ROUNDS times, each into a new database; every run's parent and child rows
-# are counted. Prints each run's wall time and peak memory, the medians and
+# import with the arrays as JSON text, ROUNDS times, the pair's order turned
+# round every round (tables first, then text first), each run into a new
+# database with the source in the page cache; every run's parent and child
+# rows are counted. Prints each run's wall time and peak memory, the medians and
 # the median of the pair ratios (tables/text), with the load before and after.
 #   bench/array_tables.sh [build/release/ambertide] [ROWS] [ROUNDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 prog=$(realpath "${1:-build/release/ambertide}")
 rows=${2:-1000000}
-rounds=${3:-3}
+rounds=${3:-5}
 work=${BENCH_WORK:-$(dirname "$prog")/array-bench}
 mkdir -p "$work"
 src="$work/movies-$rows.jsonl"
@@ -37,9 +38,14 @@ echo "records: $rows, child rows: $cast cast + $genres genres"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 cat "$src" > /dev/null
 tt=() tx=() ratios=() mt=() mx=()
-for _ in $(seq "$rounds"); do
-  read -r a am < <(run tables)
-  read -r b bm < <(run text)
+for i in $(seq "$rounds"); do
+  if [ $((i % 2)) = 1 ]; then
+    read -r a am < <(run tables)
+    read -r b bm < <(run text)
+  else
+    read -r b bm < <(run text)
+    read -r a am < <(run tables)
+  fi
   tt+=("$a"); tx+=("$b"); mt+=("$am"); mx+=("$bm"); ratios+=("$(echo "scale=5; $a / $b" | bc)")
   echo "tables ${a}s ${am} MB  text ${b}s ${bm} MB"
 done
