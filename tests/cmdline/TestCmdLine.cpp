@@ -1701,6 +1701,36 @@ TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
     }
 }
 
+// A member named as the generated key: both keep their values. On the parent
+// the member keeps its name (the field map finds it there on every run) and
+// the key takes the next free one; in a child table the member does, as an
+// element's columns always have.
+TEST_F(CmdLineArrays, AMemberNamedAsTheGeneratedKeyKeepsItsValue)
+{
+    const QString rows = Write(QStringLiteral("rows.json"), QStringLiteral(R"([
+ {"_row": "r1", "cast": ["Ann"], "credits": [{"_row": "c1", "jobs": ["grip"]}]},
+ {"_row": "r2", "cast": ["Bob", "Cy"]}
+])"));
+    const QStringList args = {QStringLiteral("arrays=tables"), QStringLiteral("table=movies")};
+    const TSplitRun columns = RunSplit({QStringLiteral("columns=") + rows, QStringLiteral("arrays=tables")});
+    ASSERT_EQ(columns.exitCode, 0) << columns.err.toStdString();
+    EXPECT_TRUE(columns.out.contains(QStringLiteral("_row\tText(255)\t\n_row_001\tAutoNumber\t\n"))) << columns.out.toStdString();
+    const QString joined = QStringLiteral(
+        "select m._row, (select group_concat(value, '+') from (select value from movies_cast c "
+        "where c.movies_id = m._row_001 order by _pos)), (select group_concat(c._row_001 || ':' || (select "
+        "group_concat(value) from movies_credits_jobs j where j.movies_credits_id = c._row), ' ') from movies_credits c "
+        "where c.movies_id = m._row_001) from movies m order by m._row_001");
+    const QStringList once = {QStringLiteral("r1|Ann|c1:grip"), QStringLiteral("r2|Bob+Cy|")};
+    QStringList expected;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const TSplitRun import = RunSplit(Args(rows, args));
+        ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
+        expected += once;
+        EXPECT_EQ(Query(db, joined), expected);
+    }
+}
+
 // An update key that several rows share: every row the update touches gets
 // the record's children in place of its own, not only the first one found.
 TEST_F(CmdLineArrays, EveryRowAnUpdateTouchesGetsTheChildren)
