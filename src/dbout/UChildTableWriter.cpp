@@ -1,5 +1,6 @@
 #include "UChildTableWriter.h"
 
+#include "UAccessDatabase.h"
 #include "UDBDictionary.h"
 #include "UDestTableCreator.h"
 #include "UException.h"
@@ -250,7 +251,20 @@ qint64 TChildTableWriter::Store(TRecordChildren::TRow& row, const qint64* key)
     } catch (const Exception& error) {
         throw Exception(ElementError(row, TableName(), error.Message()));
     }
-    return FHasRowKey ? FStruct->Connection()->LastInsertId() : 0;
+    return FStruct->Connection()->LastInsertId();
+}
+
+namespace {
+void DeleteRowOf(TUniConnection& connection, const QString& table, qint64 rowId)
+{
+    connection.Engine()->ExecNative(QStringLiteral("delete from ") + table + QStringLiteral(" where rowid = ")
+                                    + QString::number(rowId));
+}
+}  // namespace
+
+void TChildTableWriter::DeleteRow(qint64 rowId)
+{
+    DeleteRowOf(*FStruct->Connection(), FSqlCreator->GetQualifiedTableName(), rowId);
 }
 
 void TRecordChildren::Clear(const QString& key, bool keyWritten)
@@ -274,10 +288,18 @@ TRecordChildren::TRow& TRecordChildren::Add(TChildTableWriter* writer, int paren
 
 void TRecordChildren::Store(const qint64* rowKey)
 {
-    FRowKeys.resize(size_t(FCount));
-    for (int i = 0; i < FCount; ++i) {
-        TRow& row = FRows[size_t(i)];
-        FRowKeys[size_t(i)] = row.Writer->Store(row, row.Parent >= 0 ? &FRowKeys[size_t(row.Parent)] : rowKey);
+    FRowIds.resize(size_t(FCount));
+    for (FStored = 0; FStored < FCount; ++FStored) {
+        TRow& row = FRows[size_t(FStored)];
+        FRowIds[size_t(FStored)] = row.Writer->Store(row, row.Parent >= 0 ? &FRowIds[size_t(row.Parent)] : rowKey);
+    }
+}
+
+void TRecordChildren::DeleteStored()
+{
+    while (FStored > 0) {
+        --FStored;
+        FRows[size_t(FStored)].Writer->DeleteRow(FRowIds[size_t(FStored)]);
     }
 }
 
@@ -354,16 +376,26 @@ bool TChildRowsWriter::HasWork(int slot) const
 void TChildRowsWriter::Run(int slot)
 {
     TRecordChildren& record = FRecords[size_t(slot)];
-    if (FKeyColumn >= 0) {
-        if (FReplacesChildren)
-            for (auto& child : FChildren)
-                child->DeleteRowsOf(record.Key());
-        record.Store(nullptr);
+    TUniConnection& connection = *FContext.Database->Connection();
+    if (!FReplacesChildren) {
+        // The row was inserted just now: a refusal takes it out again with
+        // the children stored before it.
+        const qint64 rowId = connection.LastInsertId();
+        try {
+            record.Store(FKeyColumn >= 0 ? nullptr : &rowId);
+        } catch (const EStorageError&) {
+            throw;
+        } catch (const Exception&) {
+            record.DeleteStored();
+            DeleteRowOf(connection, FCreator.GetQualifiedTableName(), rowId);
+            throw;
+        }
         return;
     }
-    if (!FKeyQuery) {
-        const qint64 key = FContext.Database->Connection()->LastInsertId();
-        record.Store(&key);
+    if (FKeyColumn >= 0) {
+        for (auto& child : FChildren)
+            child->DeleteRowsOf(record.Key());
+        record.Store(nullptr);
         return;
     }
     // An update key that is not unique touches several rows: each gets the record's children.

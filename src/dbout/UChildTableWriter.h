@@ -60,11 +60,14 @@ public:
     // Stores the rows; rowKey: the AutoNumber of the record's row, or
     // nullptr when the rows hold the record's key already.
     void Store(const qint64* rowKey);
+    // Deletes the rows the last Store inserted.
+    void DeleteStored();
 
 private:
     std::vector<TRow> FRows;  // reused: their values keep their buffers
-    std::vector<qint64> FRowKeys;  // by row, the AutoNumber it got, for its own children
+    std::vector<qint64> FRowIds;  // by row, the row id it got (its AutoNumber, for its own children)
     int FCount = 0;
+    int FStored = 0;  // rows of the last Store that are in the table
     QString FKey;
     bool FKeyWritten = false;
 };
@@ -95,8 +98,10 @@ public:
     // for the record's own. Raises the refusal of any value.
     void Convert(TRecordChildren& record, int parent, const TJsonValue* array, const QString& path);
     // Stores row with key as its key value (nullptr: as it is); raises a
-    // refusal. The row's AutoNumber when the table has one.
+    // refusal. The row's row id (its AutoNumber when the table has one).
     qint64 Store(TRecordChildren::TRow& row, const qint64* key);
+    // Deletes the row of rowId.
+    void DeleteRow(qint64 rowId);
     // Deletes the rows of parentKey, and theirs below.
     void DeleteRowsOf(const QString& parentKey);
     // Deletes every row of this table and of those below it.
@@ -154,6 +159,7 @@ public:
 
     bool HasWork(int slot) const override;
     void Run(int slot) override;
+    bool UndoesRow() const override { return !FReplacesChildren; }
 
 private:
     TChildTableContext& FContext;

@@ -24,6 +24,10 @@ public:
     virtual bool HasWork(int slot) const = 0;
     // A throw refuses the row and undoes all of it.
     virtual void Run(int slot) = 0;
+    // Whether Run, when it throws, undoes the row itself (one only
+    // inserted): the row then needs no savepoint, which costs every page it
+    // touches a copy.
+    virtual bool UndoesRow() const { return false; }
 };
 
 class TDBWriteExecutor {
@@ -77,6 +81,11 @@ protected:
     {
         if (!FAfterRow || !FAfterRow->HasWork(slot)) {
             store();
+            return;
+        }
+        if (FAfterRow->UndoesRow()) {
+            store();
+            FAfterRow->Run(slot);
             return;
         }
         BeginRecord();
