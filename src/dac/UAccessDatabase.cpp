@@ -706,9 +706,18 @@ bool TAccessStatement::BindRowDirect(int i, const TBoundRow& row, const TBoundRo
 {
     if (!target.Known)
         return false;
+    int rc = SQLITE_OK;
+    // The integers of keys and positions, the most common numbers, without a QVariant.
+    if ((value.Kind == TBoundRow::TValue::Int || value.Kind == TBoundRow::TValue::LongLong) && target.Type.IsInteger()) {
+        if (value.Integer < target.Type.MinInteger() || value.Integer > target.Type.MaxInteger())
+            return false;
+        rc = sqlite3_bind_int64(FStmt, i + 1, value.Integer);
+        if (rc != SQLITE_OK)
+            FDb->Raise(rc);
+        return true;
+    }
     if (value.Kind != TBoundRow::TValue::Null && value.Kind != TBoundRow::TValue::Text)
         return BindDirect(i, row.VariantOf(value), target.Type);
-    int rc = SQLITE_OK;
     if (value.Kind == TBoundRow::TValue::Null) {
         rc = sqlite3_bind_null(FStmt, i + 1);
     } else {

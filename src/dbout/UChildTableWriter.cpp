@@ -219,7 +219,7 @@ void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJson
         try {
             if (parent < 0 && record.KeyWritten())
                 FExecutor->SetValueInto(row.Values, 0, record.Key());
-            row.Values.SetVariant(positionParam, e + 1);
+            row.Values.SetInteger(positionParam, e + 1);
             // Columns no member of the element gives stay null.
             for (size_t i = 0; i < element.Columns.size(); ++i) {
                 const auto& [name, value] = element.Columns[i];
@@ -243,7 +243,7 @@ void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJson
 qint64 TChildTableWriter::Store(TRecordChildren::TRow& row, const qint64* key)
 {
     if (key)
-        row.Values.SetVariant(FExecutor->ParamIndexOf(0), QVariant(qlonglong(*key)));
+        row.Values.SetInteger(FExecutor->ParamIndexOf(0), *key);
     try {
         FExecutor->Execute(row.Values);
     } catch (const EStorageError&) {
