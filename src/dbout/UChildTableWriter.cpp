@@ -22,6 +22,17 @@ QString FieldOf(const TStringList& fields, const QString& name)
             return field;
     return QString();
 }
+
+QString ElementError(const TRecordChildren::TRow& row, const QString& table, const QString& message)
+{
+    return QStringLiteral("Element %1 of array \"%2\" (table %3): ").arg(row.Element).arg(row.Path, table) + message;
+}
+
+void DeleteRowOf(TUniConnection& connection, const QString& table, qint64 rowId)
+{
+    connection.Engine()->ExecNative(QStringLiteral("delete from ") + table + QStringLiteral(" where rowid = ")
+                                    + QString::number(rowId));
+}
 }  // namespace
 
 TChildTableContext::TChildTableContext() = default;
@@ -199,13 +210,6 @@ void TChildTableWriter::DeleteAll()
         FStruct->Connection()->ExecSQL(sql);
 }
 
-namespace {
-QString ElementError(const TRecordChildren::TRow& row, const QString& table, const QString& message)
-{
-    return QStringLiteral("Element %1 of array \"%2\" (table %3): ").arg(row.Element).arg(row.Path, table) + message;
-}
-}  // namespace
-
 void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJsonValue* array, const QString& path)
 {
     TJsonElementRow element;
@@ -253,14 +257,6 @@ qint64 TChildTableWriter::Store(TRecordChildren::TRow& row, const qint64* key)
     }
     return FStruct->Connection()->LastInsertId();
 }
-
-namespace {
-void DeleteRowOf(TUniConnection& connection, const QString& table, qint64 rowId)
-{
-    connection.Engine()->ExecNative(QStringLiteral("delete from ") + table + QStringLiteral(" where rowid = ")
-                                    + QString::number(rowId));
-}
-}  // namespace
 
 void TChildTableWriter::DeleteRow(qint64 rowId)
 {

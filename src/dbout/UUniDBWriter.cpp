@@ -1,10 +1,7 @@
 #include "UUniDBWriter.h"
 
 #include "UChildTableWriter.h"
-#include "UDBDictionary.h"
 #include "UDBWriteExecutor.h"
-#include "UDestTableCreator.h"
-#include "UTableCreator.h"
 #include "UException.h"
 #include "ULog.h"
 #include "URowWriterThread.h"
