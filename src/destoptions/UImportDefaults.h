@@ -12,11 +12,11 @@
 
 class TDBDictionary;
 class TDBObjectFactory;
+class TDBTableStruct;
 class TDestTableCreator;
 class TFieldMapMatcher;
 class TJsonSourceOptions;
 class TSourceSetOptions;
-class TDBTableStruct;
 class TSourceOptions;
 class TSourceTableProposal;
 
