@@ -79,6 +79,10 @@ bool HasTypeChecksOnly(const QString& sql, const std::vector<TAccessColumnInfo>&
         if (clauses.isEmpty())
             continue;
         const qsizetype at = sql.indexOf(clauses, from);
+        // The AutoNumber key is SQLite's integer rowid, which holds integers
+        // only: the table gives it no checks.
+        if (at < 0 && c.Type.Kind == TAccessKind::Counter && c.PrimaryKeyPosition > 0)
+            continue;
         if (at < 0)
             return false;
         from = at + clauses.size();
