@@ -64,6 +64,16 @@ int Prepare(sqlite3* db, const QByteArray& sql, TStmtHolder& stmt)
     return rc;
 }
 
+// Before SQLite's first use in the process. SQLite counts the memory it
+// holds under a process-wide lock taken around every allocation, and the
+// system's SQLite, built without its pool of small allocations, allocates
+// several times for every row it stores. Nothing reads the count.
+void ConfigureSqlite()
+{
+    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)configured;
+}
+
 // Whether the CHECK constraints of a table's SQL are exactly the type checks
 // of its columns: each column's are there, and the word "check" occurs no
 // more often than in them, so the table holds no constraint of another kind.
@@ -79,6 +89,10 @@ bool HasTypeChecksOnly(const QString& sql, const std::vector<TAccessColumnInfo>&
         if (clauses.isEmpty())
             continue;
         const qsizetype at = sql.indexOf(clauses, from);
+        // The AutoNumber key is SQLite's integer rowid, which holds integers
+        // only: the table gives it no checks.
+        if (at < 0 && c.Type.Kind == TAccessKind::Counter && c.PrimaryKeyPosition > 0)
+            continue;
         if (at < 0)
             return false;
         from = at + clauses.size();
@@ -240,6 +254,7 @@ TAccessDatabase::TAccessDatabase(const QString& path, const QString& password, c
 
     const bool writable = fi.isWritable() && QFileInfo(fi.absolutePath()).isWritable();
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    ConfigureSqlite();
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &FDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
@@ -303,6 +318,7 @@ int TAccessDatabase::MaxColumns()
     static const int limit = [] {
         sqlite3* db = nullptr;
         int n = 2000;  // SQLite's default, should the in-memory database not open
+        ConfigureSqlite();
         if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK)
             n = sqlite3_limit(db, SQLITE_LIMIT_COLUMN, -1);
         sqlite3_close_v2(db);
@@ -324,6 +340,7 @@ void TAccessDatabase::CreateFile(const QString& path, const QString& password)
         throw Exception(QStringLiteral("Could not create file '%1': the folder is read-only.").arg(path));
 
     sqlite3* db = nullptr;
+    ConfigureSqlite();
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
@@ -706,9 +723,18 @@ bool TAccessStatement::BindRowDirect(int i, const TBoundRow& row, const TBoundRo
 {
     if (!target.Known)
         return false;
+    int rc = SQLITE_OK;
+    // The integers of keys and positions, the most common numbers, without a QVariant.
+    if ((value.Kind == TBoundRow::TValue::Int || value.Kind == TBoundRow::TValue::LongLong) && target.Type.IsInteger()) {
+        if (value.Integer < target.Type.MinInteger() || value.Integer > target.Type.MaxInteger())
+            return false;
+        rc = sqlite3_bind_int64(FStmt, i + 1, value.Integer);
+        if (rc != SQLITE_OK)
+            FDb->Raise(rc);
+        return true;
+    }
     if (value.Kind != TBoundRow::TValue::Null && value.Kind != TBoundRow::TValue::Text)
         return BindDirect(i, row.VariantOf(value), target.Type);
-    int rc = SQLITE_OK;
     if (value.Kind == TBoundRow::TValue::Null) {
         rc = sqlite3_bind_null(FStmt, i + 1);
     } else {

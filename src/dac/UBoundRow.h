@@ -37,6 +37,11 @@ public:
     // A text already in UTF-8, copied as it is.
     void SetUtf8(int index, const TUtf8Text& text);
     void SetVariant(int index, const QVariant& value);
+    void SetInteger(int index, qint64 value)
+    {
+        FValues[size_t(index)].Kind = TValue::LongLong;
+        FValues[size_t(index)].Integer = value;
+    }
 
     int Count() const { return int(FValues.size()); }
     const TValue& At(int index) const { return FValues[size_t(index)]; }

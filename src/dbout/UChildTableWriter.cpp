@@ -1,5 +1,6 @@
 #include "UChildTableWriter.h"
 
+#include "UAccessDatabase.h"
 #include "UDBDictionary.h"
 #include "UDestTableCreator.h"
 #include "UException.h"
@@ -20,6 +21,17 @@ QString FieldOf(const TStringList& fields, const QString& name)
         if (field.compare(name, Qt::CaseInsensitive) == 0)
             return field;
     return QString();
+}
+
+QString ElementError(const TRecordChildren::TRow& row, const QString& table, const QString& message)
+{
+    return QStringLiteral("Element %1 of array \"%2\" (table %3): ").arg(row.Element).arg(row.Path, table) + message;
+}
+
+void DeleteRowOf(TUniConnection& connection, const QString& table, qint64 rowId)
+{
+    connection.Engine()->ExecNative(QStringLiteral("delete from ") + table + QStringLiteral(" where rowid = ")
+                                    + QString::number(rowId));
 }
 }  // namespace
 
@@ -126,9 +138,21 @@ int TChildTableWriter::ColumnOfElement(const QString& name)
     return FColumnOfElement.value(name);
 }
 
+int TChildTableWriter::ColumnOfElementAt(size_t index, const QString& name)
+{
+    // Elements mostly have the same members in the same order: a comparison
+    // with the name the previous element had there spares the lookup.
+    if (index < FColumnAt.size() && FColumnAt[index].first == name)
+        return FColumnAt[index].second;
+    const int column = ColumnOfElement(name);
+    if (index >= FColumnAt.size())
+        FColumnAt.resize(index + 1);
+    FColumnAt[index] = {name, column};
+    return column;
+}
+
 void TChildTableWriter::Prepare()
 {
-    FRow = 0;
     FExecutor->Prepare();
     QStringList statements;
     CollectDeletes(FSqlCreator->QuoteColumn(FKeyColumn) + QStringLiteral(" = :") + KeyParam, statements);
@@ -186,39 +210,203 @@ void TChildTableWriter::DeleteAll()
         FStruct->Connection()->ExecSQL(sql);
 }
 
-void TChildTableWriter::Write(const QString& parentKey, const TJsonValue* array, const QString& path)
+void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJsonValue* array, const QString& path)
 {
-    const int columns = FStruct->FieldNames.Count();
-    std::vector<const TJsonValue*> values(size_t(columns), nullptr);
     TJsonElementRow element;
+    const int params = FExecutor->ParamCount();
+    const int positionParam = FExecutor->ParamIndexOf(1);
     for (int e = 0, n = CountOf(array); e < n; ++e) {
         FlattenElement(array->GetElement(e), FContext.Sublevel, element);
-        std::fill(values.begin(), values.end(), nullptr);
-        for (const auto& [name, value] : element.Columns) {
-            const int column = ColumnOfElement(name);
-            if (column >= 0)
-                values[size_t(column)] = value;
-        }
-        const int row = FRow++;
-        FExecutor->NewRow();
+        const int self = record.Count();
+        TRecordChildren::TRow& row = record.Add(this, parent, e + 1, path);
+        row.Values.Clear(params);
         try {
-            FExecutor->SetValue(row, 0, parentKey);
-            FExecutor->SetValue(row, 1, QString::number(e + 1));
-            for (int c = 2; c < columns; ++c)
-                FExecutor->SetValue(row, c, values[size_t(c)] ? TJsonReader::ValueText(values[size_t(c)])
-                                                              : QStringLiteral("null"));
-            FExecutor->PostRow(row);
+            if (parent < 0 && record.KeyWritten())
+                FExecutor->SetValueInto(row.Values, 0, record.Key());
+            row.Values.SetInteger(positionParam, e + 1);
+            // Columns no member of the element gives stay null.
+            for (size_t i = 0; i < element.Columns.size(); ++i) {
+                const auto& [name, value] = element.Columns[i];
+                const int column = ColumnOfElementAt(i, name);
+                if (column < 0)
+                    continue;
+                TJsonReader::AssignValueText(FValueText, value);
+                FExecutor->SetValueInto(row.Values, column, FValueText);
+            }
         } catch (const EStorageError&) {
             throw;
         } catch (const Exception& error) {
-            throw Exception(QStringLiteral("Element %1 of array \"%2\" (table %3): ").arg(e + 1).arg(path, TableName())
-                            + error.Message());
+            throw Exception(ElementError(row, TableName(), error.Message()));
         }
-        if (element.Arrays.empty())
-            continue;
-        const QString key = QString::number(FStruct->Connection()->LastInsertId());
         for (const auto& [member, inner] : element.Arrays)
             if (CountOf(inner) > 0)
-                Of(FChildren, FContext, TableName(), member).Write(key, inner, path + QLatin1Char('.') + member);
+                Of(FChildren, FContext, TableName(), member).Convert(record, self, inner, path + QLatin1Char('.') + member);
+    }
+}
+
+qint64 TChildTableWriter::Store(TRecordChildren::TRow& row, const qint64* key)
+{
+    if (key)
+        row.Values.SetInteger(FExecutor->ParamIndexOf(0), *key);
+    try {
+        FExecutor->Execute(row.Values);
+    } catch (const EStorageError&) {
+        throw;
+    } catch (const Exception& error) {
+        throw Exception(ElementError(row, TableName(), error.Message()));
+    }
+    return FStruct->Connection()->LastInsertId();
+}
+
+void TChildTableWriter::DeleteRow(qint64 rowId)
+{
+    DeleteRowOf(*FStruct->Connection(), FSqlCreator->GetQualifiedTableName(), rowId);
+}
+
+void TRecordChildren::Clear(const QString& key, bool keyWritten)
+{
+    FCount = 0;
+    FKey = key;
+    FKeyWritten = keyWritten;
+}
+
+TRecordChildren::TRow& TRecordChildren::Add(TChildTableWriter* writer, int parent, int element, const QString& path)
+{
+    if (size_t(FCount) == FRows.size())
+        FRows.emplace_back();
+    TRow& row = FRows[size_t(FCount++)];
+    row.Writer = writer;
+    row.Parent = parent;
+    row.Element = element;
+    row.Path = path;
+    return row;
+}
+
+void TRecordChildren::Store(const qint64* rowKey)
+{
+    FRowIds.resize(size_t(FCount));
+    for (FStored = 0; FStored < FCount; ++FStored) {
+        TRow& row = FRows[size_t(FStored)];
+        FRowIds[size_t(FStored)] = row.Writer->Store(row, row.Parent >= 0 ? &FRowIds[size_t(row.Parent)] : rowKey);
+    }
+}
+
+void TRecordChildren::DeleteStored()
+{
+    while (FStored > 0) {
+        --FStored;
+        FRows[size_t(FStored)].Writer->DeleteRow(FRowIds[size_t(FStored)]);
+    }
+}
+
+TChildRowsWriter::TChildRowsWriter(TChildTableContext& context, TSqlCreator& creator, const TStringList& fieldNames)
+    : FContext(context), FCreator(creator), FRecords(1)
+{
+    TDBTableStruct& table = *context.Database;
+    TDBDictionary* dictionary = table.Dictionary();
+    const std::unique_ptr<TTableInfo> info = dictionary->GetKeyInfo(table.Schema, table.TableName);
+    const QString key = KeyColumnOf(*info);
+    if (key.isEmpty())
+        throw Exception(QStringLiteral("Table ") + table.TableName
+                        + QStringLiteral(" has no primary key of one column for the rows of its child tables to refer to."));
+    FKeyColumn = fieldNames.IndexOf(key);
+    FReplacesChildren = table.LoadType == TLoadType::Update || table.LoadType == TLoadType::Upsert;
+    if (FKeyColumn < 0) {
+        if (!IsAutoNumberColumn(*info, key))
+            throw Exception(QStringLiteral("The key %1 of table %2 is not written: the rows of its child tables could not refer to it.")
+                                .arg(key, table.TableName));
+        // Update and Upsert find the numbers of the rows they touched by the update key.
+        if (FReplacesChildren) {
+            FKeyQuery = std::make_unique<TUniQuery>(table.Connection());
+            FKeyQuery->SetSQL(QStringLiteral("select ") + creator.QuoteColumn(key) + QStringLiteral(" from ")
+                              + creator.GetQualifiedTableName() + QStringLiteral(" where ")
+                              + creator.QuoteColumn(table.UpdateKey) + QStringLiteral(" = :k"));
+        }
+    }
+    context.Creator = CreateTableCreatorFor(table.DBType());
+    context.Tables = *dictionary->GetTables(table.Schema);
+    FChildren = TChildTableWriter::FindAll(context, table.TableName);
+}
+
+TChildRowsWriter::~TChildRowsWriter() = default;
+
+void TChildRowsWriter::DeleteAll()
+{
+    for (auto& child : FChildren)
+        child->DeleteAll();
+}
+
+void TChildRowsWriter::Prepare()
+{
+    for (auto& child : FChildren)
+        child->Prepare();
+}
+
+void TChildRowsWriter::SetSlots(int count)
+{
+    FRecords.resize(size_t(count));
+}
+
+void TChildRowsWriter::Finish()
+{
+    for (auto& child : FChildren)
+        child->Finish();
+    FKeyQuery.reset();
+}
+
+void TChildRowsWriter::Convert(int slot, const std::vector<std::pair<QString, const TJsonValue*>>& arrays,
+                               const QString& key)
+{
+    TRecordChildren& record = FRecords[size_t(slot)];
+    record.Clear(key, FKeyColumn >= 0);
+    for (const auto& [path, array] : arrays)
+        if (CountOf(array) > 0)
+            TChildTableWriter::Of(FChildren, FContext, FContext.Database->TableName, path).Convert(record, -1, array, path);
+}
+
+bool TChildRowsWriter::HasWork(int slot) const
+{
+    return FReplacesChildren || FRecords[size_t(slot)].Count() > 0;
+}
+
+void TChildRowsWriter::Run(int slot)
+{
+    TRecordChildren& record = FRecords[size_t(slot)];
+    TUniConnection& connection = *FContext.Database->Connection();
+    if (!FReplacesChildren) {
+        // The row was inserted just now: a refusal takes it out again with
+        // the children stored before it.
+        const qint64 rowId = connection.LastInsertId();
+        try {
+            record.Store(FKeyColumn >= 0 ? nullptr : &rowId);
+        } catch (const EStorageError&) {
+            throw;
+        } catch (const Exception&) {
+            record.DeleteStored();
+            DeleteRowOf(connection, FCreator.GetQualifiedTableName(), rowId);
+            throw;
+        }
+        return;
+    }
+    if (FKeyColumn >= 0) {
+        for (auto& child : FChildren)
+            child->DeleteRowsOf(record.Key());
+        record.Store(nullptr);
+        return;
+    }
+    // An update key that is not unique touches several rows: each gets the record's children.
+    std::vector<qint64> keys;
+    FKeyQuery->ParamByName(QStringLiteral("k")).SetAsString(record.Key());
+    FKeyQuery->Open();
+    for (; !FKeyQuery->Eof(); FKeyQuery->Next())
+        keys.push_back(FKeyQuery->Fields(0).AsLargeInt());
+    FKeyQuery->Close();
+    if (keys.empty())
+        throw Exception(QStringLiteral("No row of ") + FCreator.GetQualifiedTableName()
+                        + QStringLiteral(" has this value of the update key ") + FContext.Database->UpdateKey);
+    for (const qint64 key : keys) {
+        for (auto& child : FChildren)
+            child->DeleteRowsOf(QString::number(key));
+        record.Store(&key);
     }
 }

@@ -6,6 +6,8 @@
 // the rows join the parent's transaction.
 
 #include "UArrayTables.h"
+#include "UBoundRow.h"
+#include "UDBWriteExecutor.h"
 #include "UJsonArrayElements.h"
 
 #include <QHash>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class TChildTableWriter;
 class TDBTableStruct;
 class TOneByOneExecutor;
 class TSqlCreator;
@@ -32,6 +35,43 @@ struct TChildTableContext {
     ~TChildTableContext();
 };
 
+// The rows of child tables one record gives, converted when the record is
+// read and stored after its parent row (maybe on another thread). A row's
+// key is set when it is stored, from the row its parent became, unless the
+// record's key was known when it was read.
+class TRecordChildren {
+public:
+    struct TRow {
+        TChildTableWriter* Writer = nullptr;
+        int Parent = -1;   // the row of the element holding this one's array; -1: the record's
+        int Element = 0;   // the position in its array, from 1
+        QString Path;      // the array's member path from the record
+        TBoundRow Values;
+    };
+
+    // Starts the next record. key: its key value as written (keyWritten), or
+    // the update key's value that finds its AutoNumber.
+    void Clear(const QString& key, bool keyWritten);
+    // A new row, its values all NULL; valid until the next Add.
+    TRow& Add(TChildTableWriter* writer, int parent, int element, const QString& path);
+    int Count() const { return FCount; }
+    const QString& Key() const { return FKey; }
+    bool KeyWritten() const { return FKeyWritten; }
+    // Stores the rows; rowKey: the AutoNumber of the record's row, or
+    // nullptr when the rows hold the record's key already.
+    void Store(const qint64* rowKey);
+    // Deletes the rows the last Store inserted.
+    void DeleteStored();
+
+private:
+    std::vector<TRow> FRows;  // reused: their values keep their buffers
+    std::vector<qint64> FRowIds;  // by row, the row id it got (its AutoNumber, for its own children)
+    int FCount = 0;
+    int FStored = 0;  // rows of the last Store that are in the table
+    QString FKey;
+    bool FKeyWritten = false;
+};
+
 class TChildTableWriter {
 public:
     // The writer of table, whose key column refers to parentTable.
@@ -47,13 +87,21 @@ public:
                                  TChildTableContext& context, const QString& parentTable, const QString& path);
 
     const QString& TableName() const;
+    // Whether the table has the AutoNumber its own children refer to.
+    bool HasRowKey() const { return FHasRowKey; }
 
     // Prepares the statements of this table and those below it.
     void Prepare();
     void Finish();
-    // A row per element of array, keyed by parentKey; raises the refusal of
-    // any value (the caller undoes the record).
-    void Write(const QString& parentKey, const TJsonValue* array, const QString& path);
+    // Adds to record a row per element of array (and its elements' rows
+    // below), converted; parent: the row of the element holding array, -1
+    // for the record's own. Raises the refusal of any value.
+    void Convert(TRecordChildren& record, int parent, const TJsonValue* array, const QString& path);
+    // Stores row with key as its key value (nullptr: as it is); raises a
+    // refusal. The row's row id (its AutoNumber when the table has one).
+    qint64 Store(TRecordChildren::TRow& row, const qint64* key);
+    // Deletes the row of rowId.
+    void DeleteRow(qint64 rowId);
     // Deletes the rows of parentKey, and theirs below.
     void DeleteRowsOf(const QString& parentKey);
     // Deletes every row of this table and of those below it.
@@ -63,6 +111,8 @@ private:
     // The written column of an element's column: its field as the creator
     // named it, in order of first meeting; -1 when the table has none.
     int ColumnOfElement(const QString& name);
+    // The same for the element's index-th column.
+    int ColumnOfElementAt(size_t index, const QString& name);
     // The statements that delete the rows whose key meets condition (an SQL
     // condition on this table's key column with the parameter :k), deepest first.
     void CollectDeletes(const QString& condition, QStringList& statements) const;
@@ -79,7 +129,44 @@ private:
     std::vector<std::unique_ptr<TUniQuery>> FDeletes;  // of DeleteRowsOf, deepest first
     QHash<QString, int> FColumnOfElement;              // element column -> written column, -1 for none
     QSet<QString> FClaimed;                            // fields an element column took, folded
+    std::vector<std::pair<QString, int>> FColumnAt;    // by index, the last element's column there
+    QString FValueText;                                // reused for every value
     QString FArrayPath;  // the array Of found this writer for: every record asks again
     std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
-    int FRow = 0;  // rows written this run, for the executor's numbering
+};
+
+// The child tables of a run's table and the rows each record gives them,
+// by the slot the record is queued in: its parent row's after-row work.
+class TChildRowsWriter : public TAfterRow {
+public:
+    // The child tables of database's table; raises when their rows could
+    // not refer to its rows. fieldNames: the table's written columns.
+    TChildRowsWriter(TChildTableContext& context, TSqlCreator& creator, const TStringList& fieldNames);
+    ~TChildRowsWriter() override;
+
+    // The written column holding the table's key; -1 for the AutoNumber.
+    int KeyColumn() const { return FKeyColumn; }
+    // Empties every child table (Replace).
+    void DeleteAll();
+    void Prepare();
+    // How many records may wait to be stored, by slot (1 unless queued).
+    void SetSlots(int count);
+    void Finish();
+    // The record of slot gets the rows of arrays (member path and array);
+    // key: the value of the table's key column, or of the update key when
+    // the key is an AutoNumber. Raises the refusal of any value.
+    void Convert(int slot, const std::vector<std::pair<QString, const TJsonValue*>>& arrays, const QString& key);
+
+    bool HasWork(int slot) const override;
+    void Run(int slot) override;
+    bool UndoesRow() const override { return !FReplacesChildren; }
+
+private:
+    TChildTableContext& FContext;
+    TSqlCreator& FCreator;
+    std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
+    std::vector<TRecordChildren> FRecords;  // by slot
+    int FKeyColumn = -1;
+    bool FReplacesChildren = false;  // Update and Upsert replace the children of the rows they touch
+    std::unique_ptr<TUniQuery> FKeyQuery;  // the AutoNumbers of the rows an update touches
 };

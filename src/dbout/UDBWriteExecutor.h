@@ -14,6 +14,22 @@ class TRowWriterThread;
 class TSqlCreator;
 class TUniQuery;
 
+// Work that follows a stored row inside the row's own savepoint: the rows of
+// its child tables. slot is the queue slot the row was stored from, 0 when
+// rows are not queued.
+class TAfterRow {
+public:
+    virtual ~TAfterRow() = default;
+    // Whether the row of slot has any: a row without needs no savepoint.
+    virtual bool HasWork(int slot) const = 0;
+    // A throw refuses the row and undoes all of it.
+    virtual void Run(int slot) = 0;
+    // Whether Run, when it throws, undoes the row itself (one only
+    // inserted): the row then needs no savepoint, which costs every page it
+    // touches a copy.
+    virtual bool UndoesRow() const { return false; }
+};
+
 class TDBWriteExecutor {
 public:
     virtual ~TDBWriteExecutor() = default;
@@ -34,9 +50,8 @@ public:
     // A new row begins; SetValue calls for it follow.
     virtual void NewRow() {}
 
-    // Runs after each row is stored, inside the row's own savepoint: the rows
-    // of its child tables. A throw refuses the row and undoes all of it.
-    void SetAfterRow(std::function<void()> afterRow) { FAfterRow = std::move(afterRow); }
+    // Runs after each row is stored (not owned).
+    void SetAfterRow(TAfterRow* afterRow) { FAfterRow = afterRow; }
     void SetSqlCreator(TSqlCreator* creator) { FSqlCreator = creator; }
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }
     int Interval() const { return FInterval; }
@@ -58,23 +73,29 @@ protected:
     // failure here is never the current row's: it is raised as a storage
     // error, so no row of the block is reported as rejected while stored.
     void CommitBlock(bool next);
-    // Runs store (the row's statements), then the after-row work, as one:
-    // a refusal of either undoes both and is raised. Without after-row work
-    // it is store alone, with no cost per row.
+    // Runs store (the row's statements), then the after-row work of slot, as
+    // one: a refusal of either undoes both and is raised. Without after-row
+    // work it is store alone, with no cost per row.
     // With row savepoints each row is undone alone the same way, for
     // databases on which a refused statement spoils the open transaction.
     template <typename TStore>
-    void StoreWithChildren(TStore&& store)
+    void StoreWithChildren(int slot, TStore&& store)
     {
-        if (!FAfterRow && !FRowSavepoints) {
+        const bool children = FAfterRow && FAfterRow->HasWork(slot);
+        if (!children && !FRowSavepoints) {
             store();
+            return;
+        }
+        if (children && !FRowSavepoints && FAfterRow->UndoesRow()) {
+            store();
+            FAfterRow->Run(slot);
             return;
         }
         BeginRecord();
         try {
             store();
-            if (FAfterRow)
-                FAfterRow();
+            if (children)
+                FAfterRow->Run(slot);
         } catch (const EStorageError&) {
             throw;
         } catch (const Exception&) {
@@ -97,7 +118,7 @@ protected:
     int FCommittedRows = 0;
     bool FOneTransaction = false;
     bool FRowSavepoints = false;
-    std::function<void()> FAfterRow;
+    TAfterRow* FAfterRow = nullptr;
 };
 
 class TWriteExecutorRegistry {

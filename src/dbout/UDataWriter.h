@@ -29,6 +29,8 @@ public:
     // A writer that can store rows on a thread of its own while the next ones
     // are read: after StartQueue returns true, rows go in with Queue instead
     // of Write, and TakeOutcome gives each row's result in the order queued.
+    // Queue raises a refusal found before the row is queued, as Write does;
+    // that row gives no outcome.
     virtual bool StartQueue() { return false; }
     virtual void Queue() { Write(); }
     // SetValue and Queue of a queued row may be called only while this is false.

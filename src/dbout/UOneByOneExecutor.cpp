@@ -139,8 +139,10 @@ void TOneByOneExecutor::Prepare()
         FParams.assign(count, nullptr);
         FFieldTypes.assign(count, ftUnknown);
         FUtf8Rules.assign(count, TUtf8Rule::None);
+        FParamIndex.assign(size_t(count), -1);
         for (int c = 0; c < count; ++c) {
             FParams[c] = &FQuery->ParamByName(FSqlCreator->GetParamName(c));
+            FParamIndex[size_t(c)] = FQuery->Params().IndexOf(FParams[c]->Name());
             FFieldTypes[c] = FSqlCreator->GetFieldType(c);
             FUtf8Rules[c] = Utf8RuleOf(FFieldTypes[c]);
         }
@@ -168,6 +170,27 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + (*FFieldNames)[column] + CRLF + e.Message());
     }
+}
+
+int TOneByOneExecutor::ParamCount() const
+{
+    return FQuery->ParamCount();
+}
+
+void TOneByOneExecutor::SetValueInto(TBoundRow& values, int column, const QString& value)
+{
+    FKeepDateText = false;
+    try {
+        TRowTarget target(values, FParamIndex[size_t(column)]);
+        BindValue(target, column, value);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + (*FFieldNames)[column] + CRLF + e.Message());
+    }
+}
+
+void TOneByOneExecutor::Execute(const TBoundRow& values)
+{
+    FQuery->Execute(values);
 }
 
 TOneByOneExecutor::TUtf8Rule TOneByOneExecutor::Utf8RuleOf(TFieldType type)
@@ -375,14 +398,14 @@ void TOneByOneExecutor::BindValue(TTarget& param, int column, const QString& val
     }
 }
 
-void TOneByOneExecutor::StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure,
+void TOneByOneExecutor::StoreRow(int slot, int row, const TBoundRow* values, const QString& dateText, QString& failure,
                                  QString& logText)
 {
     // A refusal after the statement ran (no row to update, a child table's
     // value) is told without the statement.
     bool executed = false;
     try {
-        StoreWithChildren([&] {
+        StoreWithChildren(slot, [&] {
             if (values)
                 FQuery->Execute(*values);
             else
@@ -415,7 +438,7 @@ void TOneByOneExecutor::PostRow(int row)
     FCurrentRow = row;
     QString failure;
     QString logText;
-    StoreRow(row, nullptr, FDateText, failure, logText);
+    StoreRow(0, row, nullptr, FDateText, failure, logText);
     if (!logText.isEmpty())
         TLog::Global().Error(logText);
     FDateText.clear();
@@ -431,14 +454,10 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     // Room for the rows read while a commit or a checkpoint holds the thread
     // for some milliseconds, so that reading does not wait for it.
     constexpr int Capacity = 4096;
-    FParamIndex.assign(FParams.size(), -1);
-    for (size_t c = 0; c < FParams.size(); ++c)
-        FParamIndex[c] = FQuery->Params().IndexOf(FParams[c]->Name());
     std::vector<TQueuedRow>(Capacity).swap(FQueued);
     FRowOpen = false;
     FThread = std::make_unique<TRowWriterThread>(
-        Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(FQueued[size_t(slot)], outcome); }, Settler(),
-        SettleRows());
+        Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(slot, outcome); }, Settler(), SettleRows());
     return FThread.get();
 }
 
@@ -459,9 +478,10 @@ void TOneByOneExecutor::QueueRow(int row)
     FThread->Push();
 }
 
-void TOneByOneExecutor::StoreQueued(TQueuedRow& queued, TRowOutcome& outcome)
+void TOneByOneExecutor::StoreQueued(int slot, TRowOutcome& outcome)
 {
-    StoreRow(queued.Row, &queued.Values, queued.DateText, outcome.Message, outcome.LogText);
+    TQueuedRow& queued = FQueued[size_t(slot)];
+    StoreRow(slot, queued.Row, &queued.Values, queued.DateText, outcome.Message, outcome.LogText);
     if (!outcome.Message.isEmpty())
         outcome.Kind = TRowOutcome::Refused;
     CommitAfterRow(queued.Row);

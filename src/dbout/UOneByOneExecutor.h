@@ -29,6 +29,15 @@ public:
     void NewRow() override;
     void QueueRow(int row) override;
 
+    // A row converted on one thread and stored on another, as a queued row
+    // is: the rows of child tables that travel with their parent's.
+    int ParamCount() const;
+    int ParamIndexOf(int column) const { return FParamIndex[size_t(column)]; }
+    // SetValue into values, at the column's parameter index.
+    void SetValueInto(TBoundRow& values, int column, const QString& value);
+    // Executes the statement with values; a refusal is raised.
+    void Execute(const TBoundRow& values);
+
     bool UseUnicode() const { return FUseUnicode; }
     const QString& DateText() const { return FDateText; }
 
@@ -44,7 +53,8 @@ protected:
     };
     // On the thread: stores one queued row and fills its outcome; with a
     // Settler the outcome may stay open until the settle (URowWriterThread.h).
-    virtual void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome);
+    virtual void StoreQueued(int slot, TRowOutcome& outcome);
+    TQueuedRow& Queued(int slot) { return FQueued[size_t(slot)]; }
     virtual std::function<void()> Settler() { return nullptr; }
     virtual int SettleRows() const { return 0; }
     // A value's index in a queued row's values.
@@ -55,7 +65,7 @@ private:
     // Executes the row with values, or the query's parameters as they are
     // when values is nullptr; a refusal gives failure (and the log line of
     // its dates), a storage fault is raised.
-    void StoreRow(int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
+    void StoreRow(int slot, int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
     void CommitAfterRow(int row);
     // The values of the row being queued, in the slot it will be queued in.
     TBoundRow& OpenRow();

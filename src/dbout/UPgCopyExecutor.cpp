@@ -89,8 +89,9 @@ void TPgCopyExecutor::Prepare()
     FIndexes.clear();  // known once the queue has started
 }
 
-void TPgCopyExecutor::StoreQueued(TQueuedRow& queued, TRowOutcome& outcome)
+void TPgCopyExecutor::StoreQueued(int slot, TRowOutcome& outcome)
 {
+    const TQueuedRow& queued = Queued(slot);
     if (FIndexes.empty())
         for (int c = 0; c < FFieldNames->Count(); ++c)
             FIndexes.push_back(ValueIndex(c));

@@ -24,7 +24,7 @@ public:
                               const QByteArray& yes, const QByteArray& no);
 
 protected:
-    void StoreQueued(TQueuedRow& queued, TRowOutcome& outcome) override;
+    void StoreQueued(int slot, TRowOutcome& outcome) override;
     std::function<void()> Settler() override { return [this] { SendBlock(); }; }
     // Rows go out in blocks of this many at most, so that the reader fills
     // the rest of the queue while a block is on its way.

@@ -43,7 +43,7 @@ void TSimpleUpsertExecutor::PostRow(int row)
     QString failure;
     bool stored = false;
     try {
-        StoreWithChildren([&] {
+        StoreWithChildren(0, [&] {
             if (connection->ExecSQL(update) == 0) {
                 running = &insert;
                 connection->ExecSQL(insert);

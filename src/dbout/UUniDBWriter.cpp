@@ -1,10 +1,7 @@
 #include "UUniDBWriter.h"
 
 #include "UChildTableWriter.h"
-#include "UDBDictionary.h"
 #include "UDBWriteExecutor.h"
-#include "UDestTableCreator.h"
-#include "UTableCreator.h"
 #include "UException.h"
 #include "ULog.h"
 #include "URowWriterThread.h"
@@ -14,7 +11,11 @@
 #include "UUniQuery.h"
 
 TUniDBWriter::TUniDBWriter() : FQuery(std::make_unique<TUniQuery>()) {}
-TUniDBWriter::~TUniDBWriter() = default;
+TUniDBWriter::~TUniDBWriter()
+{
+    // Its thread may still run the children's work.
+    FExecutor.reset();
+}
 
 void TUniDBWriter::SetConnection(TUniConnection* connection)
 {
@@ -70,7 +71,14 @@ void TUniDBWriter::BeforeWork()
                         + FSqlCreator->GetQualifiedTableName());
     if (connection->InTransaction())
         connection->Rollback();
-    PrepareChildTables();
+    FChildRows.reset();
+    FArrayValues.clear();
+    FParentKeyColumn = -1;
+    if (FArrayTables) {
+        FChildContext->Database = FTableStruct;
+        FChildRows = std::make_unique<TChildRowsWriter>(*FChildContext, *FSqlCreator, GetFieldNames());
+        FParentKeyColumn = FChildRows->KeyColumn();
+    }
 
     BeforeEmptyTable();
     if (FSkip)
@@ -82,8 +90,8 @@ void TUniDBWriter::BeforeWork()
         connection->StartTransaction();
         try {
             EmptyTable();
-            for (auto& child : FChildren)
-                child->DeleteAll();
+            if (FChildRows)
+                FChildRows->DeleteAll();
         } catch (...) {
             try {
                 connection->Rollback();
@@ -102,10 +110,9 @@ void TUniDBWriter::BeforeWork()
     FExecutor->SetFieldNames(&GetFieldNames());
     FExecutor->SetDataSet(FQuery.get());
     FExecutor->Prepare();
-    if (FArrayTables) {
-        for (auto& child : FChildren)
-            child->Prepare();
-        FExecutor->SetAfterRow([this] { WriteChildren(); });
+    if (FChildRows) {
+        FChildRows->Prepare();
+        FExecutor->SetAfterRow(FChildRows.get());
     }
 }
 
@@ -124,68 +131,10 @@ void TUniDBWriter::SetArrayValue(const QString& path, const TJsonValue* array)
         FArrayValues.emplace_back(path, array);
 }
 
-void TUniDBWriter::PrepareChildTables()
+void TUniDBWriter::ConvertChildren(int slot)
 {
-    FChildren.clear();
-    FArrayValues.clear();
-    FKeyQuery.reset();
-    FParentKeyColumn = -1;
-    if (!FArrayTables)
-        return;
-    TDBDictionary* dictionary = FTableStruct->Dictionary();
-    const QString& schema = FTableStruct->Schema;
-    const QString& table = FTableStruct->TableName;
-    const std::unique_ptr<TTableInfo> info = dictionary->GetKeyInfo(schema, table);
-    const QString key = KeyColumnOf(*info);
-    if (key.isEmpty())
-        throw Exception(QStringLiteral("Table ") + table
-                        + QStringLiteral(" has no primary key of one column for the rows of its child tables to refer to."));
-    FParentKeyColumn = GetFieldNames().IndexOf(key);
-    if (FParentKeyColumn < 0) {
-        if (!IsAutoNumberColumn(*info, key))
-            throw Exception(QStringLiteral("The key %1 of table %2 is not written: the rows of its child tables could not refer to it.")
-                                .arg(key, table));
-        // Update and Upsert find the number of the row they touched by the update key.
-        const TLoadType loadType = LoadType();
-        if (loadType == TLoadType::Update || loadType == TLoadType::Upsert) {
-            FKeyQuery = std::make_unique<TUniQuery>(Connection());
-            FKeyQuery->SetSQL(QStringLiteral("select ") + FSqlCreator->QuoteColumn(key) + QStringLiteral(" from ")
-                              + FSqlCreator->GetQualifiedTableName() + QStringLiteral(" where ")
-                              + FSqlCreator->QuoteColumn(FTableStruct->UpdateKey) + QStringLiteral(" = :k"));
-        }
-    }
-    FChildContext->Database = FTableStruct;
-    FChildContext->Creator = CreateTableCreatorFor(FTableStruct->DBType());
-    FChildContext->Tables = *dictionary->GetTables(schema);
-    FChildren = TChildTableWriter::FindAll(*FChildContext, table);
-}
-
-QString TUniDBWriter::ParentKey()
-{
-    if (FParentKeyColumn >= 0)
-        return FParentKeyText;
-    if (!FKeyQuery)
-        return QString::number(Connection()->LastInsertId());
-    FKeyQuery->ParamByName(QStringLiteral("k")).SetAsString(FUpdateKeyText);
-    FKeyQuery->Open();
-    const QString key = FKeyQuery->Eof() ? QString() : FKeyQuery->Fields(0).AsString();
-    FKeyQuery->Close();
-    if (key.isEmpty())
-        throw Exception(QStringLiteral("No row of ") + FSqlCreator->GetQualifiedTableName()
-                        + QStringLiteral(" has this value of the update key ") + FTableStruct->UpdateKey);
-    return key;
-}
-
-void TUniDBWriter::WriteChildren()
-{
-    const QString key = ParentKey();
-    const TLoadType loadType = LoadType();
-    if (loadType == TLoadType::Update || loadType == TLoadType::Upsert)
-        for (auto& child : FChildren)
-            child->DeleteRowsOf(key);
-    for (const auto& [path, array] : FArrayValues)
-        if (CountOf(array) > 0)
-            TChildTableWriter::Of(FChildren, *FChildContext, FTableStruct->TableName, path).Write(key, array, path);
+    if (FChildRows)
+        FChildRows->Convert(slot, FArrayValues, FParentKeyColumn >= 0 ? FParentKeyText : FUpdateKeyText);
 }
 
 void TUniDBWriter::AfterWork()
@@ -196,10 +145,9 @@ void TUniDBWriter::AfterWork()
         FCommittedRows += FExecutor->CommittedRows();
         FExecutor.reset();
     }
-    for (auto& child : FChildren)
-        child->Finish();
-    FChildren.clear();
-    FKeyQuery.reset();
+    if (FChildRows)
+        FChildRows->Finish();
+    FChildRows.reset();
     AfterFinish();
 }
 
@@ -211,8 +159,7 @@ void TUniDBWriter::AbortWork()
     FExecutor->Abort();
     FCommittedRows += FExecutor->CommittedRows();
     FExecutor.reset();
-    FChildren.clear();
-    FKeyQuery.reset();
+    FChildRows.reset();
 }
 
 bool TUniDBWriter::AllOrNothing()
@@ -253,9 +200,10 @@ void TUniDBWriter::SetValue(int column, const QString& value)
 
 bool TUniDBWriter::SetValueUtf8(int column, const TUtf8Text& value)
 {
-    // The update key's checks and every fault's wording are SetValue's.
+    // The update key's checks and every fault's wording are SetValue's; the
+    // children's key keeps its text.
     return FExecutor && column >= 0 && column < GetFieldNames().Count() && column != FKeyColumn
-        && FExecutor->SetValueUtf8(FRowCounter, column, value);
+        && column != FParentKeyColumn && FExecutor->SetValueUtf8(FRowCounter, column, value);
 }
 
 void TUniDBWriter::NewRecord()
@@ -270,15 +218,15 @@ void TUniDBWriter::Write()
     RequireExecutor("Write");
     // The counter moves on for rejected rows too: it numbers source rows.
     const int row = FRowCounter++;
+    ConvertChildren(0);
     FExecutor->PostRow(row);
 }
 
 bool TUniDBWriter::StartQueue()
 {
-    // The rows of child tables need the key of the row just stored.
-    if (FArrayTables)
-        return false;
     FQueue = FExecutor ? FExecutor->StartQueue() : nullptr;
+    if (FQueue && FChildRows)
+        FChildRows->SetSlots(FQueue->Capacity());
     return FQueue != nullptr;
 }
 
@@ -288,7 +236,9 @@ void TUniDBWriter::Queue()
         Write();
         return;
     }
+    // A record whose child value is refused is not queued: its refusal is raised here.
     const int row = FRowCounter++;
+    ConvertChildren(FQueue->NextSlot());
     FExecutor->QueueRow(row);
 }
 

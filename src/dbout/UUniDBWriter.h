@@ -5,7 +5,7 @@
 #include "UDBConvertObjectFactory.h"
 #include "UDBWriter.h"
 
-class TChildTableWriter;
+class TChildRowsWriter;
 struct TChildTableContext;
 class TDBWriteExecutor;
 class TRowWriterThread;
@@ -56,11 +56,8 @@ public:
 protected:
     void EmptyTable();
     void RequireExecutor(const char* operation) const;
-    // The child tables' writers and the parent key they refer to.
-    void PrepareChildTables();
-    // The key of the row just stored, as its children refer to it.
-    QString ParentKey();
-    void WriteChildren();
+    // The rows the current record's arrays give, with it in slot.
+    void ConvertChildren(int slot);
 
     std::unique_ptr<TDBWriteExecutor> FExecutor;
     TRowWriterThread* FQueue = nullptr;  // the executor's, while it queues
@@ -73,10 +70,9 @@ protected:
 
     bool FArrayTables = false;
     std::unique_ptr<TChildTableContext> FChildContext;
-    std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
+    std::unique_ptr<TChildRowsWriter> FChildRows;  // the executor's after-row work
     std::vector<std::pair<QString, const TJsonValue*>> FArrayValues;  // of the current record
     int FParentKeyColumn = -1;  // the written column of the table's key; -1: the AutoNumber key
     QString FParentKeyText;     // its value in the current record
     QString FUpdateKeyText;     // the update key's value in the current record
-    std::unique_ptr<TUniQuery> FKeyQuery;  // the AutoNumber key of the row an update touched
 };

@@ -9,6 +9,8 @@
 #include "USourceSetOptions.h"
 #include "USourceTableProposal.h"
 #include "UTableCreator.h"
+#include "UTableStruct.h"
+#include "UUniConnection.h"
 
 QString TImportDefaults::DataItemOf(const QString& fileName)
 {
@@ -64,14 +66,24 @@ void TImportDefaults::ProposeTable(TDestTableCreator& creator, TSourceTablePropo
     creator.Propose();
 }
 
-QStringList TImportDefaults::ChildTableLines(TSourceOptions& source, const QString& dbType, const QString& table)
+QStringList TImportDefaults::ChildTableLines(TSourceOptions& source, const TDBTableStruct& target, const QString& table)
 {
     auto* json = dynamic_cast<TJsonSourceOptions*>(&source);
     if (!json || !json->ArrayTables() || json->ScannedArrayTables().empty() || table.trimmed().isEmpty())
         return {};
-    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(dbType);
-    TArrayTableProposal proposal(*creator, dbType, TStringList());
-    proposal.Propose(QString(), table, ArrayTableNames::RowRefType, json->ScannedArrayTables());
+    TStringList tables;
+    TUniConnection* connection = target.Connection();
+    if (target.Dictionary() && connection && connection->Connected())
+        tables = *target.Dictionary()->GetTables(target.Schema);
+    // An existing table's arrays go where a run finds them; a new table's
+    // get the names its creation gives, past the tables there are.
+    const bool exists = tables.IndexOf(table) >= 0;
+    if (!exists)
+        tables.Add(table);
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(target.DBType());
+    TArrayTableProposal proposal(*creator, target.DBType(), tables);
+    proposal.ListFound = true;
+    proposal.Propose(QString(), table, ArrayTableNames::RowRefType, json->ScannedArrayTables(), exists);
     QStringList lines;
     for (size_t t = 0; t < proposal.Tables.size(); ++t)
         lines << QStringLiteral("%1 (array %2): %3")

@@ -12,6 +12,7 @@
 
 class TDBDictionary;
 class TDBObjectFactory;
+class TDBTableStruct;
 class TDestTableCreator;
 class TFieldMapMatcher;
 class TJsonSourceOptions;
@@ -50,9 +51,10 @@ public:
     static void MatchFields(TFieldMapMatcher& matcher, bool newTable);
 
     // One line per child table that the source's arrays go to below table
-    // (as a new table gets them): "name (array path): its columns"; none
-    // when the arrays stay JSON text.
-    static QStringList ChildTableLines(TSourceOptions& source, const QString& dbType, const QString& table);
+    // of target's database, by the name a run uses (an existing table's
+    // found one, or the one it is created with): "name (array path): its
+    // columns"; none when the arrays stay JSON text.
+    static QStringList ChildTableLines(TSourceOptions& source, const TDBTableStruct& target, const QString& table);
 
     // The fields an update key is chosen from, in the order offered: the
     // table's unique columns first, then its other fields in table order.

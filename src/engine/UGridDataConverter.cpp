@@ -299,7 +299,18 @@ void TGridDataConverter::ConvertOneRecord()
         if (const TJsonValue* array = FDataReader->ArrayValue(a))
             FDataWriter->SetArrayValue(FDataReader->ArrayPath(a), array);
     if (FQueued) {
-        FDataWriter->Queue();
+        try {
+            FDataWriter->Queue();
+        } catch (const EStorageError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Refused before it was queued: told after the rows queued before it.
+            FinishRecords(true);
+            TQueuedRecord record;
+            FillRecord(record);
+            WriteError(ExceptionMessage(e), record);
+            return;
+        }
         QueueCurrentRecord();
         // Outcomes are taken every OutcomeBatch rows, all that are there:
         // each look at the writer's side costs a cache line the writer

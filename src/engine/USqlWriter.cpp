@@ -96,6 +96,9 @@ void TSqlWriter::PrepareChildTables()
     if (!FArrayTables || !FTableStruct)
         return;
     FCreator = CreateTableCreatorFor(FTableStruct->DBType());
+    // A member of the name keeps it; the new table's key takes the next free one.
+    while (FTableStruct->FieldNames.IndexOf(FKeyName) >= 0)
+        FKeyName = NameWithCounter(FKeyName, FCreator->MaxFieldNameLength());
     // The tables and the key of the database the script is for, when it is
     // at hand; else the names a new table and its children get.
     auto* db = dynamic_cast<TDBTableStruct*>(FTableStruct);

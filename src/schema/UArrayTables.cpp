@@ -94,12 +94,15 @@ void TArrayTableProposal::ProposeOne(const QString& schema, const QString& paren
                                      const QString& parentKeyType, const TArrayTable& array,
                                      const QString& pathPrefix, bool onlyMissing)
 {
-    if (onlyMissing && !FindChildTable(FCreator, FTaken, parentTable, array.Path).isEmpty())
+    QString name = onlyMissing ? FindChildTable(FCreator, FTaken, parentTable, array.Path) : QString();
+    if (!name.isEmpty() && !ListFound)
         return;
-    QString name = FCreator.CleanTableName(parentTable + QLatin1Char('_') + array.Path);
-    while (Taken(FTaken, name))
-        name = NameWithCounter(name, FCreator.MaxTableNameLength());
-    FTaken.Add(name);
+    if (name.isEmpty()) {
+        name = FCreator.CleanTableName(parentTable + QLatin1Char('_') + array.Path);
+        while (Taken(FTaken, name))
+            name = NameWithCounter(name, FCreator.MaxTableNameLength());
+        FTaken.Add(name);
+    }
 
     TStringList kinds;
     for (qsizetype i = 0; i < array.Columns.size(); ++i)

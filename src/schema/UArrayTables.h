@@ -63,6 +63,10 @@ public:
     void Propose(const QString& schema, const QString& parentTable, const QString& parentKeyType,
                  const std::vector<TArrayTable>& arrays, bool onlyMissing = false);
 
+    // With onlyMissing, a found table is listed under its found name (and
+    // its children below it) instead of left out: the names a run uses,
+    // not tables to create.
+    bool ListFound = false;
     // Parents first.
     std::vector<std::unique_ptr<TTableInfo>> Tables;
     QStringList Paths;  // per table, the array's whole path from the parent's row ("credits.crew/jobs")

@@ -271,12 +271,16 @@ void TCreateTableCommand::PrepareForSource()
         FDesign.Schema = FDictionary->GetDefaultSchema();
     FDesign.TableName = FHelper ? FCreator->CleanTableName(FHelper->TableName) : QString();
     FDesign.FillFromProposal(ProposedColumns());
-    if (!FArrayTables.empty() && FDesign.ColumnIndexOf(ArrayTableNames::RowKey) < 0) {
+    if (!FArrayTables.empty()) {
         // The key the rows of the child tables refer to: numbered by the
         // database, never reused, so a second run's children never meet the
-        // first run's parents.
+        // first run's parents. A member of the source that has its name
+        // keeps it (the field map finds it there on every run); the key
+        // takes the counter's next free name: the run finds it as the key.
         TDesignColumn row;
         row.Name = ArrayTableNames::RowKey;
+        while (FDesign.ColumnIndexOf(row.Name) >= 0)
+            row.Name = NameWithCounter(row.Name, FCreator->MaxFieldNameLength());
         row.DataType = ArrayTableNames::RowKeyType;
         row.NotNull = true;
         row.PrimaryKey = true;

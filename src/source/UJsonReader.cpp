@@ -72,23 +72,6 @@ QString JoinName(const QString& prefix, QStringView name)
     return c;
 }
 
-// The cell text of value (TJsonReader::ValueText) into target, in target's
-// own buffer when it has room and no other owner: a row's values then cost
-// no allocation of their own.
-void AssignValueText(QString& target, const TJsonValue* value)
-{
-    QStringView text;
-    switch (KindOf(value)) {
-    case TJsonValueKind::String:
-    case TJsonValueKind::Number: text = static_cast<const TJsonImmediate*>(value)->TextView(); break;
-    case TJsonValueKind::Null: text = u"null"; break;
-    case TJsonValueKind::Boolean: text = static_cast<const TJsonImmediate*>(value)->BoolValue() ? u"true" : u"false"; break;
-    default: target = TJsonReader::ValueText(value); return;
-    }
-    target.resize(text.size());
-    std::copy(text.begin(), text.end(), target.data());
-}
-
 // Whether column is prefix.member (member alone without a prefix).
 bool IsJoinedName(const QString& column, const QString& prefix, QStringView member)
 {
@@ -137,6 +120,20 @@ void MergeNames(TJsonNameList& names, QSet<QString>& seen, QStringList& part)
 TJsonReader::TJsonReader() { FHasColumnNames = true; }
 
 TJsonReader::~TJsonReader() = default;
+
+void TJsonReader::AssignValueText(QString& target, const TJsonValue* value)
+{
+    QStringView text;
+    switch (KindOf(value)) {
+    case TJsonValueKind::String:
+    case TJsonValueKind::Number: text = static_cast<const TJsonImmediate*>(value)->TextView(); break;
+    case TJsonValueKind::Null: text = u"null"; break;
+    case TJsonValueKind::Boolean: text = static_cast<const TJsonImmediate*>(value)->BoolValue() ? u"true" : u"false"; break;
+    default: target = TJsonReader::ValueText(value); return;
+    }
+    target.resize(text.size());
+    std::copy(text.begin(), text.end(), target.data());
+}
 
 QString TJsonReader::ValueText(const TJsonValue* value)
 {

@@ -105,6 +105,9 @@ public:
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
+    // The same into target, in target's own buffer when it has room and no
+    // other owner: values then cost no allocation of their own.
+    static void AssignValueText(QString& target, const TJsonValue* value);
     // The one column of a root that is an array of scalars (a data item's
     // array of scalars goes to a column of the item's name).
     static inline const QString ScalarColumn = QStringLiteral("value");

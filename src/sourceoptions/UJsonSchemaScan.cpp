@@ -31,6 +31,8 @@ struct TJsonSchemaScan::TArrayScan {
     std::vector<TColumnProfile> Profiles;
     std::vector<std::unique_ptr<TArrayScan>> Children;
     QHash<QString, int> ChildOf;
+    std::vector<int> LastColumnAt;  // by an element's column index, the column the last element had there
+    QString Text;               // reused for every value
 
     TArrayScan& Child(const QString& path)
     {
@@ -43,23 +45,38 @@ struct TJsonSchemaScan::TArrayScan {
         return *Children.back();
     }
 
+    // The column of an element's index-th column, new ones added.
+    int ColumnAt(size_t index, const QString& name, TDateFormatParser* parser)
+    {
+        // Elements mostly have the same members in the same order: a
+        // comparison with the name the last element had there spares the lookup.
+        if (index < LastColumnAt.size() && Columns[LastColumnAt[index]] == name)
+            return LastColumnAt[index];
+        auto it = ColumnOf.constFind(name);
+        int column;
+        if (it != ColumnOf.cend()) {
+            column = *it;
+        } else {
+            column = int(Columns.size());
+            Columns << name;
+            ColumnOf.insert(name, column);
+            Profiles.emplace_back(parser);
+        }
+        if (index >= LastColumnAt.size())
+            LastColumnAt.resize(index + 1);
+        LastColumnAt[index] = column;
+        return column;
+    }
+
     void Add(const TJsonValue* array, int sublevel, TDateFormatParser* parser)
     {
         TJsonElementRow row;
         for (int e = 0, n = array->ElementCount(); e < n; ++e) {
             FlattenElement(array->GetElement(e), sublevel, row);
-            for (const auto& [name, value] : row.Columns) {
-                auto it = ColumnOf.constFind(name);
-                int column;
-                if (it != ColumnOf.cend()) {
-                    column = *it;
-                } else {
-                    column = int(Columns.size());
-                    Columns << name;
-                    ColumnOf.insert(name, column);
-                    Profiles.emplace_back(parser);
-                }
-                Profiles[size_t(column)].Add(ValueKindOf(KindOf(value)), TJsonReader::ValueText(value));
+            for (size_t i = 0; i < row.Columns.size(); ++i) {
+                const auto& [name, value] = row.Columns[i];
+                TJsonReader::AssignValueText(Text, value);
+                Profiles[size_t(ColumnAt(i, name, parser))].Add(ValueKindOf(KindOf(value)), Text);
             }
             for (const auto& [path, inner] : row.Arrays)
                 Child(path).Add(inner, sublevel, parser);

@@ -1704,16 +1704,89 @@ TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
     }
 }
 
+// A member named as the generated key: both keep their values. On the parent
+// the member keeps its name (the field map finds it there on every run) and
+// the key takes the next free one; in a child table the member does, as an
+// element's columns always have.
+TEST_F(CmdLineArrays, AMemberNamedAsTheGeneratedKeyKeepsItsValue)
+{
+    const QString rows = Write(QStringLiteral("rows.json"), QStringLiteral(R"([
+ {"_row": "r1", "cast": ["Ann"], "credits": [{"_row": "c1", "jobs": ["grip"]}]},
+ {"_row": "r2", "cast": ["Bob", "Cy"]}
+])"));
+    const QStringList args = {QStringLiteral("arrays=tables"), QStringLiteral("table=movies")};
+    const TSplitRun columns = RunSplit({QStringLiteral("columns=") + rows, QStringLiteral("arrays=tables")});
+    ASSERT_EQ(columns.exitCode, 0) << columns.err.toStdString();
+    EXPECT_TRUE(columns.out.contains(QStringLiteral("_row\tText(255)\t\n_row_001\tAutoNumber\t\n"))) << columns.out.toStdString();
+    const QString joined = QStringLiteral(
+        "select m._row, (select group_concat(value, '+') from (select value from movies_cast c "
+        "where c.movies_id = m._row_001 order by _pos)), (select group_concat(c._row_001 || ':' || (select "
+        "group_concat(value) from movies_credits_jobs j where j.movies_credits_id = c._row), ' ') from movies_credits c "
+        "where c.movies_id = m._row_001) from movies m order by m._row_001");
+    const QStringList once = {QStringLiteral("r1|Ann|c1:grip"), QStringLiteral("r2|Bob+Cy|")};
+    QStringList expected;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const TSplitRun import = RunSplit(Args(rows, args));
+        ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
+        expected += once;
+        EXPECT_EQ(Query(db, joined), expected);
+    }
+}
+
+// An update key that several rows share: every row the update touches gets
+// the record's children in place of its own, not only the first one found.
+TEST_F(CmdLineArrays, EveryRowAnUpdateTouchesGetsTheChildren)
+{
+    const QString twins = Write(QStringLiteral("twins.json"), QStringLiteral(R"([
+ {"id": 10, "title": "Twin", "cast": ["Ann"]},
+ {"id": 20, "title": "Twin", "cast": ["Bob", "Cy"]},
+ {"id": 30, "title": "Solo", "cast": ["Dee"]}
+])"));
+    const QString changed = Write(QStringLiteral("changed.json"), QStringLiteral(R"([
+ {"id": 99, "title": "Twin", "cast": ["Eve", "Fay"]},
+ {"id": 40, "title": "New", "cast": ["Gus"]}
+])"));
+    const QStringList updated = {QStringLiteral("99|Twin|Eve+Fay"), QStringLiteral("99|Twin|Eve+Fay"),
+                                 QStringLiteral("30|Solo|Dee")};
+    const struct {
+        const char* mode;
+        int exitCode;
+        QStringList after;  // by _row: id, title, cast
+    } rows[] = {
+        {"Update", 2, updated},
+        {"Upsert", 0, updated + QStringList{QStringLiteral("40|New|Gus")}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        QFile::remove(db);
+        ASSERT_EQ(RunSplit(Args(twins, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies")})).exitCode, 0);
+        const TSplitRun run = RunSplit(Args(changed, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
+                                                      QStringLiteral("loadtype=") + QLatin1String(r.mode),
+                                                      QStringLiteral("updatekey=title"), QStringLiteral("errors=5")}));
+        EXPECT_EQ(run.exitCode, r.exitCode) << run.err.toStdString();
+        EXPECT_EQ(Query(db, QStringLiteral("select m.id, m.title, (select group_concat(value, '+') from "
+                                           "(select value from movies_cast c where c.movies_id = m._row order by _pos)) "
+                                           "from movies m order by m._row")),
+                  r.after);
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*) from movies_cast where movies_id not in (select _row from movies)")),
+                  QStringList{QStringLiteral("0")});
+    }
+}
+
 // A record is stored whole or not at all: a parent value refused stores none
-// of its children, a child value refused undoes its parent; the bad file keeps both.
+// of its children, a child value refused undoes its parent, whether it is
+// refused as it is read (a number that is none) or only by the database (a
+// text longer than its column); the bad file keeps them all.
 TEST_F(CmdLineArrays, ARefusedValueRejectsTheWholeRecord)
 {
     ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables")})).exitCode, 0);
     const QString bad = Write(QStringLiteral("bad.json"), QStringLiteral(R"([
  {"id": "x", "title": "Refused parent", "cast": ["Gil"]},
  {"id": 50, "title": "Refused child", "cast": ["Hal"], "credits": [{"name": "Ivy", "age": "old", "jobs": ["grip"]}]},
+ {"id": 55, "title": "Long child", "cast": ["Kim"], "credits": [{"name": "Lou", "jobs": ["best boy", "%1"]}]},
  {"id": 60, "title": "Fine", "cast": ["Jo"]}
-])"));
+])").arg(QString(300, QLatin1Char('x'))));
     const TSplitRun run = RunSplit(Args(bad, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
                                               QStringLiteral("errors=5")}));
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
@@ -1724,6 +1797,7 @@ TEST_F(CmdLineArrays, ARefusedValueRejectsTheWholeRecord)
     const QString badFile = ReadFileText(Path(QStringLiteral("bad_bad.txt")));
     EXPECT_TRUE(badFile.contains(QStringLiteral("Refused parent"))) << badFile.toStdString();
     EXPECT_TRUE(badFile.contains(QStringLiteral("Refused child"))) << badFile.toStdString();
+    EXPECT_TRUE(badFile.contains(QStringLiteral("Long child"))) << badFile.toStdString();
     EXPECT_FALSE(badFile.contains(QStringLiteral("Fine"))) << badFile.toStdString();
 }
 

@@ -130,6 +130,8 @@ TEST_F(ConvertedInsertTest, OnlyInsertsOfOwnConvertedParametersLoseTheChecks)
     Connection.Engine()->ExecNative(
         QStringLiteral("create trigger copy_w after insert on W begin insert into K (a, b) values (new.a, 'x'); end"));
     Connection.Engine()->ExecNative(QStringLiteral("create table U (a INT CONSTRAINT \"ck$type$a\" CHECK(a > 0))"));
+    // An AutoNumber key is SQLite's rowid, whose column has no checks.
+    Exec(QStringLiteral("create table A ([id] Counter primary key, [a] Long)"));
     // A column without a type has no check of its own: this one is the user's.
     Connection.Engine()->ExecNative(QStringLiteral("alter table K add column [c] CHECK(c > 0)"));
     const struct {
@@ -147,6 +149,8 @@ TEST_F(ConvertedInsertTest, OnlyInsertsOfOwnConvertedParametersLoseTheChecks)
         {"insert into D ([a]) values (:a)", false},
         {"insert into D ([a], [b]) values (:a, :b)", true},
         {"insert into U ([a]) values (:a)", false},
+        {"insert into A ([a]) values (:a)", true},
+        {"insert into A ([id], [a]) values (:i, :a)", true},
         {"insert into K ([a], [b]) values (:a, :b)", false},
         // A trigger may write into other tables, whose checks it must meet.
         {"insert into W ([a]) values (:a)", false},

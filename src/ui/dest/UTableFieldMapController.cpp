@@ -166,7 +166,7 @@ void TTableFieldMapController::ShowChildTables()
         QString table = FTableDest->TableOptions().TableName;
         if (table.trimmed().isEmpty())
             table = SourceOptions()->ItemName();
-        lines = TImportDefaults::ChildTableLines(*SourceOptions(), FTableDest->TableStruct().DBType(), table);
+        lines = TImportDefaults::ChildTableLines(*SourceOptions(), FTableDest->TableStruct(), table);
     }
     label->setText(QStringLiteral("Child tables, filled with each row:\n") + lines.join(QLatin1Char('\n')));
     label->setVisible(!lines.isEmpty());

@@ -186,6 +186,43 @@ TEST_F(SetTableDlgTest, ChildTablesOfArraysAreListedUnderTheFieldMap)
     }
 }
 
+// The child tables listed are those a run writes to: of an existing table,
+// the newest its arrays' tables took in the counter chain; of a new table,
+// the names its creation gives past the tables there are.
+TEST_F(SetTableDlgTest, ChildTablesAreListedByTheNamesARunUses)
+{
+    const QByteArray films = R"([{"title": "A", "cast": ["Ann", "Bob"]}, {"title": "B", "crew": [{"name": "Cy", "age": 40}]}])";
+    const QString crew = QStringLiteral("orders_crew (array crew): orders_id, _pos, name, age");
+    const struct {
+        const char* name;
+        QStringList tables;  // created before, dropped after
+        QStringList keys;
+        QString text;
+    } rows[] = {
+        {"an existing table",
+         {"orders (_row AutoNumber CONSTRAINT pk PRIMARY KEY, title Text(50))",
+          "orders_cast (orders_id Long, _pos Long, value Text(255))",
+          "orders_cast_001 (orders_id Long, _pos Long, value Text(255))"},
+         {"ArrayTables=1", "DestTable=orders"},
+         "orders_cast_001 (array cast): orders_id, _pos, value\n" + crew},
+        {"a new table beside a table of the name", {"orders_cast (x Long)"}, {"ArrayTables=1"},
+         "orders_cast_001 (array cast): orders_id, _pos, value\n" + crew},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const QString& table : r.tables)
+            Exec(QStringLiteral("create table ") + table);
+        {
+            auto wizard = Open(films, r.keys);
+            wizard->Configuration().Controller(TConvertSessionViewConfiguration::SourceSet).NotifyChanged();
+            EXPECT_EQ(Find<QLabel>(Page, QStringLiteral("lblChildTables"))->text(),
+                      QStringLiteral("Child tables, filled with each row:\n") + r.text);
+        }
+        for (const QString& table : r.tables)
+            Exec(QStringLiteral("drop table ") + table.section(QLatin1Char(' '), 0, 0));
+    }
+}
+
 TEST_F(SetTableDlgTest, ASavedSessionRestoresTheIncludedRows)
 {
     Exec(QStringLiteral("create table T (w Long, x Text(20), y Text(20), z Text(20), k Long)"));
