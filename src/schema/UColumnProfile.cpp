@@ -181,7 +181,7 @@ void TColumnProfile::AddString(std::string_view text)
 namespace {
 
 // A number of a date format's name: its role (as TDateField's) and width,
-// 0 for any width; role '-' for numbers that need no check (fractions, zones).
+// 0 for any width; role '-' for numbers that need no check (fractions).
 struct TFormatNumber {
     char Role;
     int Width;
