@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace {
 
 constexpr qsizetype TextLimit = 255;
@@ -138,24 +140,33 @@ void TColumnProfile::AddString(std::string_view text)
         FAllDates = false;
         return;
     }
-    // The shape of the last value passed every test below; one of the same
-    // shape passes them alike.
-    if (ShapeOf(text, FShape))
+    // A value of the last one's shape has its format and passes the tests
+    // below alike; only its calendar remains to be checked.
+    if (ShapeOf(text, FShape) && FLastForm) {
+        if (!IsDateOfForm(text, *FLastForm))
+            FAllDates = false;
         return;
-    auto it = FFormatOfShape.find(FShape);
-    if (it == FFormatOfShape.end()) {
-        if (FFormatOfShape.size() >= MaxShapes) {
+    }
+    auto it = FFormOfShape.find(FShape);
+    if (it == FFormOfShape.end()) {
+        if (FFormOfShape.size() >= MaxShapes) {
             FAllDates = false;
             return;
         }
-        QString detected = FParser->DetectRawFormat(Utf8ToString(text.data(), qsizetype(text.size())));
-        it = FFormatOfShape.emplace(FShape, IsDateFormat(detected) ? detected : QString()).first;
+        const QString detected = FParser->DetectRawFormat(Utf8ToString(text.data(), qsizetype(text.size())));
+        TShapeForm form;
+        if (IsDateFormat(detected)) {
+            form.Format = detected;
+            PlaceFields(form, text);
+        }
+        it = FFormOfShape.emplace(FShape, std::move(form)).first;
     }
-    const QString& format = it->second;
-    if (format.isEmpty()) {
+    const QString& format = it->second.Format;
+    if (format.isEmpty() || !IsDateOfForm(text, it->second)) {
         FAllDates = false;
         return;
     }
+    FLastForm = &it->second;
     if (FDateFormat.isEmpty())
         FDateFormat = format;
     else if (format != FDateFormat)
@@ -165,6 +176,142 @@ void TColumnProfile::AddString(std::string_view text)
     const std::string_view digits = text.front() == '+' || text.front() == '-' ? text.substr(1) : text;
     if (!std::all_of(digits.begin(), digits.end(), IsDigit))
         FWordyDate = true;
+}
+
+namespace {
+
+// A number of a date format's name: its role (as TDateField's) and width,
+// 0 for any width; role '-' for numbers that need no check (fractions).
+struct TFormatNumber {
+    char Role;
+    int Width;
+};
+
+}  // namespace
+
+void TColumnProfile::PlaceFields(TShapeForm& form, std::string_view text)
+{
+    // The format's numbers in runs: numbers written next to each other in the
+    // format ("yyyymmdd") share a run of digits in the text. A zone (TZR) is
+    // one or two runs.
+    static const struct {
+        const char* Name;
+        char Role;
+        int Width;
+    } KTokens[] = {{"yyyy", 'y', 4}, {"yy", 'y', 2},   {"mon", 0, 0},   {"mm", 'm', 2},  {"mi", 'M', 2},
+                   {"dd", 'd', 2},   {"dy", 0, 0},     {"hh24", 'H', 2}, {"hh", 'H', 2},  {"ss", 'S', 2},
+                   {"tzr", 'z', 0},  {"am", 0, 0},     {"gmt", 0, 0},   {"utc", 0, 0}};
+    const QByteArray name = form.Format.toLower().toLatin1();
+    std::vector<std::vector<TFormatNumber>> runs;
+    int zoneRun = -1;
+    bool adjacent = false;
+    for (qsizetype i = 0; i < name.size();) {
+        const std::string_view rest(name.data() + i, size_t(name.size() - i));
+        if (rest.front() == 'f') {
+            if (!adjacent)
+                runs.emplace_back();
+            runs.back().push_back({'-', 0});
+            adjacent = true;
+            while (i < name.size() && name[i] == 'f')
+                ++i;
+            continue;
+        }
+        bool matched = false;
+        for (const auto& t : KTokens) {
+            if (!rest.starts_with(t.Name))
+                continue;
+            matched = true;
+            i += qsizetype(std::strlen(t.Name));
+            if (t.Role == 'z') {
+                zoneRun = int(runs.size());
+                adjacent = false;
+            } else if (t.Role) {
+                if (!adjacent)
+                    runs.emplace_back();
+                runs.back().push_back({t.Role, t.Width});
+                adjacent = true;
+            } else {
+                adjacent = false;
+            }
+            break;
+        }
+        if (!matched) {
+            adjacent = false;
+            ++i;
+        }
+    }
+    std::vector<std::pair<size_t, size_t>> digitRuns;  // start, length
+    for (size_t i = 0; i < text.size();) {
+        if (!IsDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        digitRuns.emplace_back(start, i - start);
+    }
+    const size_t before = zoneRun < 0 ? runs.size() : size_t(zoneRun);
+    const size_t zoneRuns = digitRuns.size() - std::min(digitRuns.size(), runs.size());
+    if (digitRuns.size() < runs.size() || (zoneRun < 0 ? zoneRuns != 0 : zoneRuns < 1 || zoneRuns > 2))
+        return;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const auto [start, length] = digitRuns[r < before ? r : digitRuns.size() - (runs.size() - r)];
+        const std::vector<TFormatNumber>& numbers = runs[r];
+        if (numbers.size() == 1) {
+            if (numbers.front().Role != '-')
+                form.Fields.push_back({quint8(start), quint8(length), numbers.front().Role});
+            continue;
+        }
+        size_t at = start;
+        for (const TFormatNumber& n : numbers) {
+            if (n.Width == 0)
+                return;
+            form.Fields.push_back({quint8(at), quint8(n.Width), n.Role});
+            at += size_t(n.Width);
+        }
+        if (at != start + length)
+            return;
+    }
+    form.Placed = text.size() <= 255;
+    if (!form.Placed)
+        form.Fields.clear();
+}
+
+bool TColumnProfile::IsDateOfForm(std::string_view text, const TShapeForm& form) const
+{
+    if (!form.Placed) {
+        // Numbers that could not be placed: the detector's ranges decide.
+        return FParser->DetectRawFormat(Utf8ToString(text.data(), qsizetype(text.size()))) == form.Format;
+    }
+    int year = -1, month = -1, day = -1;
+    for (const TDateField& f : form.Fields) {
+        int n = 0;
+        for (size_t i = f.Start; i < size_t(f.Start) + f.Length; ++i)
+            n = n * 10 + (text[i] - '0');
+        switch (f.Role) {
+        case 'y':
+            // The engine keeps years from 100; two digits name a later century.
+            if (f.Length >= 4 && n < 100)
+                return false;
+            year = n;
+            break;
+        case 'm': month = n; break;
+        case 'd': day = n; break;
+        case 'H': if (n > 23) return false; break;
+        default: if (n > 59) return false; break;  // minutes, seconds
+        }
+    }
+    if (month != -1 && (month < 1 || month > 12))
+        return false;
+    if (day != -1) {
+        static constexpr int KDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = year < 0 || (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
+        const int last = month == 2 && !leap ? 28 : KDays[month > 0 ? month - 1 : 0];
+        if (day < 1 || day > last)
+            return false;
+    }
+    return true;
 }
 
 TProposedColumnType TColumnProfile::ProposeNumber() const

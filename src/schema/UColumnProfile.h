@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class TDateFormatParser;
 
@@ -80,10 +81,30 @@ private:
     bool FWordyDate = false;
     bool FMixedDateForms = false;
     QString FDateFormat;
-    // Digits as '9' (in UTF-8): the same shape, the same format; "" for a
-    // shape that is no date (decided once per shape, not per value).
-    std::unordered_map<std::string, QString> FFormatOfShape;
-    std::string FShape;  // the last value's shape
+    // Where a date's numbers stand in the values of one shape, so that each
+    // value's calendar can be checked from its bytes.
+    struct TDateField {
+        quint8 Start;
+        quint8 Length;
+        char Role;  // y year, m month, d day, H hour, M minute, S second
+    };
+    struct TShapeForm {
+        QString Format;  // "" for a shape that is no date
+        // False when the format's numbers could not be placed: each value of
+        // the shape is then detected on its own.
+        bool Placed = false;
+        std::vector<TDateField> Fields;
+    };
+    // Places form's numbers in text, a value of its shape.
+    static void PlaceFields(TShapeForm& form, std::string_view text);
+    // Whether text (of form's shape) is a date the format reads.
+    bool IsDateOfForm(std::string_view text, const TShapeForm& form) const;
+
+    // Digits as '9' (in UTF-8): the same shape, the same format (decided
+    // once per shape, not per value).
+    std::unordered_map<std::string, TShapeForm> FFormOfShape;
+    std::string FShape;                       // the last value's shape
+    const TShapeForm* FLastForm = nullptr;    // its form
 };
 
 // The type names a user types in SQL for a proposed column type: Long,

@@ -2,6 +2,8 @@
 
 #include "UException.h"
 
+#include <charconv>
+
 QString TDataReader::PositionText() const
 {
     QString text;
@@ -11,8 +13,11 @@ QString TDataReader::PositionText() const
 
 void TDataReader::AppendPositionText(QString& text) const
 {
+    // Written for every queued record: digits without a string of their own.
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, RowIndex()).ptr;
     text += u" Row ";
-    text += QString::number(RowIndex());
+    text += QLatin1StringView(digits, end - digits);
 }
 
 QString TDataReader::DebugText() const

@@ -1120,13 +1120,16 @@ TEST_F(CmdLineImport, ColumnsAndTypesComeFromEveryRecordAndKeepEveryValue)
     const QString long300(300, QLatin1Char('w'));
     for (int i = 1; i <= 10001; ++i) {
         QString record = QStringLiteral("{\"n\": %1, \"id\": %2, \"id_str\": \"%2\", \"code\": \"%3\", \"note\": \"%4\", "
-                                        "\"mixed\": %5, \"tags\": %6")
+                                        "\"mixed\": %5, \"tags\": %6, \"when\": \"%7\"")
                              .arg(i == 10001 ? QStringLiteral("2.02") : QString::number(i))
                              .arg(505874924095815681LL + i)
                              .arg(i % 2 ? QStringLiteral("004") : QStringLiteral("+1"))
                              .arg(i == 11 ? long300 : QStringLiteral("short"))
                              .arg(i == 3 ? QStringLiteral("\"two\"") : QString::number(i))
-                             .arg(i == 2 ? QStringLiteral("[\"a\", {\"b\": 1}]") : QStringLiteral("null"));
+                             .arg(i == 2 ? QStringLiteral("[\"a\", {\"b\": 1}]") : QStringLiteral("null"))
+                             // ISO dates until one the calendar has not
+                             .arg(i == 9000 ? QStringLiteral("2024-99-99")
+                                            : QStringLiteral("2024-01-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
         if (i >= 5001)
             record += QStringLiteral(", \"late\": \"L%1\"").arg(i);
         text += record + QStringLiteral("}\n");
@@ -1135,17 +1138,20 @@ TEST_F(CmdLineImport, ColumnsAndTypesComeFromEveryRecordAndKeepEveryValue)
 
     const TSplitRun columns = RunSplit({QStringLiteral("columns=") + lines});
     ASSERT_EQ(columns.exitCode, 0) << columns.err.toStdString();
-    EXPECT_EQ(columns.out.split(QLatin1Char('\n')).mid(0, 10),
+    EXPECT_EQ(columns.out.split(QLatin1Char('\n')).mid(0, 11),
               QStringList({QStringLiteral("column\ttype\tdate format"), QStringLiteral("n\tDouble\t"),
                            QStringLiteral("id\tBigInt\t"), QStringLiteral("id_str\tText(255)\t"),
                            QStringLiteral("code\tText(255)\t"), QStringLiteral("note\tMemo\t"),
                            QStringLiteral("mixed\tText(255)\t"), QStringLiteral("tags\tMemo\t"),
-                           QStringLiteral("late\tText(255)\t"), QStringLiteral("Types from all 10001 records.")}));
+                           QStringLiteral("when\tText(255)\t"), QStringLiteral("late\tText(255)\t"),
+                           QStringLiteral("Types from all 10001 records.")}));
 
     const TSplitRun run = RunSplit(Args(lines));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(Query(db, QStringLiteral("select count(*), count(nullif(late, '')), sum(length(note) = 300) from real")),
               QStringList({QStringLiteral("10001|5001|1")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select \"when\" from real where rowid in (1, 9000) order by rowid")),
+              QStringList({QStringLiteral("2024-01-02"), QStringLiteral("2024-99-99")}));
     EXPECT_EQ(Query(db, QStringLiteral("select n, id, id_str, code, mixed, tags, late from real where rowid in (1, 2, 3, 10001) "
                                        "order by rowid")),
               QStringList({QStringLiteral("1.0|505874924095815682|505874924095815682|004|1||"),

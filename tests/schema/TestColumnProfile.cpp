@@ -48,6 +48,20 @@ TEST(ColumnProfile, ProposesTheTypeThatKeepsEveryValue)
         // A value of the last one's shape decides nothing new; one of another shape does.
         {"a word after dates of one shape", {{K::String, "2024-01-31"}, {K::String, "2024-02-01"}, {K::String, "2024-02-0x"}}, {ftString}},
         {"a new form after repeated ones", {{K::String, "2024-01-31"}, {K::String, "2024-01-31"}, {K::String, "31/01/2024 10:00"}}, {ftDateTime}},
+        // Every date is checked against the calendar, whatever its shape shares with the last.
+        {"an impossible month after dates", {{K::String, "2024-01-31"}, {K::String, "2024-99-99"}}, {ftString}},
+        {"the 30th of February", {{K::String, "2024-02-29"}, {K::String, "2024-02-30"}}, {ftString}},
+        {"29 February outside a leap year", {{K::String, "2024-02-29"}, {K::String, "2023-02-29"}}, {ftString}},
+        {"29 February of leap years", {{K::String, "2000-02-29"}, {K::String, "2024-02-29"}}, {ftDateTime}},
+        {"an impossible first date", {{K::String, "2024-04-31"}, {K::String, "2024-05-01"}}, {ftString}},
+        {"an hour and minute past the day", {{K::String, "2024-01-01 10:00:00"}, {K::String, "2024-01-01 25:61:00"}}, {ftString}},
+        {"a second past the minute", {{K::String, "2024-01-01 10:00:00"}, {K::String, "2024-01-01 10:00:60"}}, {ftString}},
+        {"a year the engine does not keep", {{K::String, "2024-01-01"}, {K::String, "0050-01-01"}}, {ftString}},
+        {"a day past the month, day first", {{K::String, "31/01/2024 10:00"}, {K::String, "31/04/2024 10:00"}}, {ftString}},
+        {"a month past the year in digits run together", {{K::String, "2024-01-31"}, {K::String, "20241301"}}, {ftString}},
+        {"times with a zone", {{K::String, "2024-01-31T10:00:00+02:00"}, {K::String, "2024-12-31T23:59:59+14:00"}}, {ftDateTime}},
+        {"an impossible date with a zone", {{K::String, "2024-01-31T10:00:00+02:00"}, {K::String, "2024-06-31T10:00:00+02:00"}}, {ftString}},
+        {"fractions of a second", {{K::String, "2024-01-31 10:00:00.123"}, {K::String, "2024-02-29 23:59:59.999"}}, {ftTimeStamp}},
         // Lengths in UTF-16 units, whatever the bytes.
         {"255 characters of two bytes", {{K::String, QString(255, QChar(0xe9))}}, {ftString}},
         {"128 characters beyond the plane", {{K::String, QString(128, QChar(0xd83d)).replace(QChar(0xd83d), QStringLiteral("\U0001F600"))}}, {ftMemo}},
