@@ -14,8 +14,6 @@ namespace {
 const QString KInvalidStatement = QStringLiteral(
     "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
 // Reads a quoted run that ends at close, where a doubled close stands for itself.
 qsizetype ReadQuoted(const QString& s, qsizetype start, QChar close, bool doubling, QString& content, bool& closed)
@@ -39,6 +37,25 @@ qsizetype ReadQuoted(const QString& s, qsizetype start, QChar close, bool doubli
 }
 
 }  // namespace
+
+bool IsSqlWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+
+bool IsSqlWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+qsizetype SqlExponentEnd(const QString& s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    if (i >= n || (s[i] != QLatin1Char('e') && s[i] != QLatin1Char('E')))
+        return i;
+    qsizetype j = i + 1;
+    if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+        ++j;
+    if (j >= n || !s[j].isDigit())
+        return i;
+    while (j < n && s[j].isDigit())
+        ++j;
+    return j;
+}
 
 std::vector<TAccessToken> TokenizeAccessSql(const QString& s, bool tolerant)
 {
@@ -84,9 +101,9 @@ std::vector<TAccessToken> TokenizeAccessSql(const QString& s, bool tolerant)
             if (!closed && !tolerant)
                 throw Exception(QStringLiteral("Syntax error in date in query expression '%1'.").arg(s.mid(start)));
             add(TAccessToken::Date, start, i, content);
-        } else if (c == QLatin1Char(':') && i + 1 < n && IsWordChar(s[i + 1])) {
+        } else if (c == QLatin1Char(':') && i + 1 < n && IsSqlWordChar(s[i + 1])) {
             ++i;
-            while (i < n && IsWordChar(s[i]))
+            while (i < n && IsSqlWordChar(s[i]))
                 ++i;
             add(TAccessToken::Param, start, i, s.mid(start + 1, i - start - 1));
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
@@ -97,19 +114,10 @@ std::vector<TAccessToken> TokenizeAccessSql(const QString& s, bool tolerant)
                 while (i < n && s[i].isDigit())
                     ++i;
             }
-            if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
-                qsizetype j = i + 1;
-                if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
-                    ++j;
-                if (j < n && s[j].isDigit()) {
-                    i = j;
-                    while (i < n && s[i].isDigit())
-                        ++i;
-                }
-            }
+            i = SqlExponentEnd(s, i);
             add(TAccessToken::Number, start, i);
-        } else if (IsWordStart(c)) {
-            while (i < n && IsWordChar(s[i]))
+        } else if (IsSqlWordStart(c)) {
+            while (i < n && IsSqlWordChar(s[i]))
                 ++i;
             add(TAccessToken::Word, start, i);
         } else {

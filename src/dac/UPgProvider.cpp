@@ -19,8 +19,6 @@
 
 namespace {
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
 // The end of a quoted run from start (at the opening quote); a doubled quote
 // stands for itself, and with backslashes a backslash escapes the next character.
@@ -53,7 +51,7 @@ qsizetype QuotedEnd(const QString& s, qsizetype start, QChar quote, bool backsla
 QString DollarTag(const QString& s, qsizetype i)
 {
     qsizetype j = i + 1;
-    if (j < s.size() && IsWordStart(s[j]))
+    if (j < s.size() && IsSqlWordStart(s[j]))
         while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
             ++j;
     return j < s.size() && s[j] == QLatin1Char('$') ? s.mid(i, j - i + 1) : QString();
@@ -102,7 +100,7 @@ std::vector<TAccessToken> TokenizePgSql(const QString& s)
             i = QuotedEnd(s, i, c, false, content);
             add(TAccessToken::String, start, i, content);
         } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && next == QLatin1Char('\'')
-                   && (start == 0 || !IsWordChar(s[start - 1]))) {
+                   && (start == 0 || !IsSqlWordChar(s[start - 1]))) {
             i = QuotedEnd(s, i + 1, next, true, content);
             add(TAccessToken::String, start, i, content);
         } else if (c == QLatin1Char('"')) {
@@ -116,27 +114,18 @@ std::vector<TAccessToken> TokenizePgSql(const QString& s)
         } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
             i += 2;
             add(TAccessToken::Symbol, start, i);
-        } else if (c == QLatin1Char(':') && !next.isNull() && IsWordStart(next)) {
+        } else if (c == QLatin1Char(':') && !next.isNull() && IsSqlWordStart(next)) {
             ++i;
-            while (i < n && IsWordChar(s[i]))
+            while (i < n && IsSqlWordChar(s[i]))
                 ++i;
             add(TAccessToken::Param, start, i, s.mid(start + 1, i - start - 1));
         } else if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
             while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.')))
                 ++i;
-            if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
-                qsizetype j = i + 1;
-                if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
-                    ++j;
-                if (j < n && s[j].isDigit()) {
-                    i = j;
-                    while (i < n && s[i].isDigit())
-                        ++i;
-                }
-            }
+            i = SqlExponentEnd(s, i);
             add(TAccessToken::Number, start, i);
-        } else if (IsWordStart(c)) {
-            while (i < n && IsWordChar(s[i]))
+        } else if (IsSqlWordStart(c)) {
+            while (i < n && IsSqlWordChar(s[i]))
                 ++i;
             add(TAccessToken::Word, start, i);
         } else if (c == QLatin1Char('$') && next.isDigit()) {

@@ -26,14 +26,7 @@ const QString KAccessFilter = QStringLiteral("Access files (*.mdb *.accdb)");
 
 TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
 {
-    setObjectName(QStringLiteral("AccessLogonForm"));
-    setWindowTitle(QStringLiteral("Logon - Ambertide"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
-    AddKindRow(form);
-
-    AddRecentRow(form);
+    QFormLayout* form = StartForm(QStringLiteral("AccessLogonForm"));
 
     auto* fileRow = new QHBoxLayout;
     FFile = new QLineEdit(this);
@@ -72,7 +65,7 @@ TAccessLogonForm::TAccessLogonForm(QWidget* parent) : TDBLogonForm(parent)
     checks->addStretch(1);
     form->addRow(QString(), checks);
 
-    AddConnectRow(layout, QStringLiteral("access-logon"));
+    AddConnectRow(QStringLiteral("access-logon"));
 
     ConnectOpening(browse, [this] { ChooseFile(QStringLiteral("Access File"), QStringLiteral("dlgOpenAccessFile"), false); });
     // The new file is made on connect; an existing one is simply opened then.

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 TDBLogonForm::TDBLogonForm(QWidget* parent) : QDialog(parent) {}
 
@@ -70,6 +71,18 @@ void TDBLogonForm::ShowConnectState(const QString& text, const QColor& color)
     label->setPalette(colours);
 }
 
+QFormLayout* TDBLogonForm::StartForm(const QString& name)
+{
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Logon - Ambertide"));
+    FLayout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    FLayout->addLayout(form);
+    AddKindRow(form);
+    AddRecentRow(form);
+    return form;
+}
+
 void TDBLogonForm::AddKindRow(QFormLayout* form)
 {
     FKindForm = form;
@@ -121,7 +134,7 @@ bool TDBLogonForm::FillRecentLogons(bool optionEmpty)
     return true;
 }
 
-void TDBLogonForm::AddConnectRow(QBoxLayout* layout, const QString& helpTopic)
+void TDBLogonForm::AddConnectRow(const QString& helpTopic)
 {
     auto* row = new QHBoxLayout;
     auto* state = new QLabel(QStringLiteral("Not Connected"), this);
@@ -135,7 +148,7 @@ void TDBLogonForm::AddConnectRow(QBoxLayout* layout, const QString& helpTopic)
     row->addWidget(state, 1);
     row->addWidget(help);
     row->addWidget(connectButton);
-    layout->addLayout(row);
+    FLayout->addLayout(row);
     connect(help, &QPushButton::clicked, this, [this, helpTopic] { Help::OpenGuide(this, helpTopic); });
     connect(connectButton, &QPushButton::clicked, this, &TDBLogonForm::Connect);
 }

@@ -54,25 +54,29 @@ protected:
     TUniConnection* Connection() const { return FConnection; }
     TDBLogonOption* Option() const { return FOption; }
 
-    // The first row of a kind's window: "Database Type" ("cbbDBType"), the
-    // registered kinds whose provider and logon window are there. Choosing
-    // another kind closes the window so that the logon shows that kind's; with
-    // one kind the row is hidden.
-    void AddKindRow(QFormLayout* form);
-    // The row "Recent Databases" ("cbbRecentDatabases"): the logons remembered
-    // for this kind; choosing one loads it into the option and the controls.
-    void AddRecentRow(QFormLayout* form);
+    // The window's frame: its name, the caption "Logon - Ambertide", the
+    // first row "Database Type" ("cbbDBType") and the row "Recent Databases"
+    // ("cbbRecentDatabases"). A kind adds its own rows to the form returned
+    // and ends with AddConnectRow.
+    QFormLayout* StartForm(const QString& name);
     // Lists the remembered logons with the last one chosen and the focus on
     // them; when the option holds no logon yet (the first of a run), it is
     // loaded with the last one. Whether there are any.
     bool FillRecentLogons(bool optionEmpty);
     // The last row: the connect state ("lblConnect"), "Help" ("btnHelp", the
     // guide at the topic) and "Connect" ("btnConnect", the default button).
-    void AddConnectRow(QBoxLayout* layout, const QString& helpTopic);
+    void AddConnectRow(const QString& helpTopic);
     // A caption label of this window that names its input to screen readers.
     QLabel* Caption(const QString& text, QWidget* buddy);
 
 private:
+    // "Database Type": the registered kinds whose provider and logon window
+    // are there. Choosing another kind closes the window so that the logon
+    // shows that kind's; with one kind the row is hidden.
+    void AddKindRow(QFormLayout* form);
+    // "Recent Databases": the logons remembered for this kind; choosing one
+    // loads it into the option and the controls.
+    void AddRecentRow(QFormLayout* form);
     template <class T>
     T* RequireControl(const QString& name) const;
     void ShowConnectState(const QString& text, const QColor& color);
@@ -81,6 +85,7 @@ private:
     TDBLogonOption* FOption = nullptr;
     TFormUseMode FMode = fumSingleLogon;
     bool FConnectWidened = false;
+    QBoxLayout* FLayout = nullptr;
     QFormLayout* FKindForm = nullptr;
     QComboBox* FKind = nullptr;
     QComboBox* FRecent = nullptr;

@@ -26,14 +26,7 @@ int PortOf(const QString& text)
 
 TPostgresLogonForm::TPostgresLogonForm(QWidget* parent) : TDBLogonForm(parent)
 {
-    setObjectName(QStringLiteral("PostgresLogonForm"));
-    setWindowTitle(QStringLiteral("Logon - Ambertide"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
-    AddKindRow(form);
-
-    AddRecentRow(form);
+    QFormLayout* form = StartForm(QStringLiteral("PostgresLogonForm"));
 
     const auto addEdit = [&](const QString& name, const QString& caption, const QString& hint) {
         auto* edit = new QLineEdit(this);
@@ -55,7 +48,7 @@ TPostgresLogonForm::TPostgresLogonForm(QWidget* parent) : TDBLogonForm(parent)
     FSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
     form->addRow(QString(), FSavePassword);
 
-    AddConnectRow(layout, QStringLiteral("postgres-logon"));
+    AddConnectRow(QStringLiteral("postgres-logon"));
 }
 
 TPostgresDBLogonOption& TPostgresLogonForm::PostgresOption() const
