@@ -15,6 +15,7 @@
 #include "UStringList.h"
 #include "USourcePages.h"
 #include "UTargetClasses.h"
+#include "UWizardDlg.h"
 #include "UWizardStandIns.h"
 
 #include <QApplication>
@@ -105,6 +106,27 @@ void TMainFixture::LogonDirectly(const QString& name)
 {
     TDBLogon& logon = TDBGlobalStore::TargetDBObjectFactory()->GetLogon();
     ASSERT_TRUE(logon.LogonFromParams(TStringList({QStringLiteral("database=") + Dir.File(name)})));
+}
+
+QStringList TMainFixture::StartWithSession(TMainForm& form, const QString& sessionFile)
+{
+    form.SetStartupSession(sessionFile);
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* page = dynamic_cast<TSummaryDlg*>(widget); page && page->isVisible()) {
+                seen.append(QStringLiteral("summary"));
+                page->close();
+            }
+    });
+    closer.start();
+    Start(form, [&](QWidget* modal) {
+        seen.append(modal->objectName());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    return seen;
 }
 
 QStringList TMainFixture::Start(TMainForm& form, const std::function<void(QWidget* modal)>& handler)

@@ -32,6 +32,10 @@ public:
     static QStringList Start(TMainForm& form, const std::function<void(QWidget* modal)>& handler);
     // The same, cancelling every window the start-up opens.
     static void StartLoggedOn(TMainForm& form);
+    // Starts the window with a session file as the desktop opens one:
+    // returns the object names of the windows it opened, "summary" for the
+    // wizard's summary page, each closed again.
+    static QStringList StartWithSession(TMainForm& form, const QString& sessionFile);
     // A visible top-level window by object name, null when none.
     static QWidget* TopLevel(const QString& name);
     // Runs body on the interactive road (exception.log, error statistics).

@@ -399,23 +399,7 @@ TEST_F(MainForm, ASessionFileFromTheDesktopLogsOnFromItsTargetAndOpensItsWizard)
                            + json + QStringLiteral("\r\n[TargetDB]\r\nDBType=Access\r\nDatabase=") + database
                            + QStringLiteral("\r\n"));
     TMainForm form;
-    form.SetStartupSession(jif);
-    QStringList seen;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* page = dynamic_cast<TSummaryDlg*>(widget); page && page->isVisible()) {
-                seen.append(QStringLiteral("summary"));
-                page->close();
-            }
-    });
-    closer.start();
-    Start(form, [&](QWidget* modal) {
-        seen.append(modal->objectName());
-        static_cast<QDialog*>(modal)->reject();
-    });
-    EXPECT_EQ(seen, QStringList({"summary"}));
+    EXPECT_EQ(StartWithSession(form, jif), QStringList({"summary"}));
     EXPECT_TRUE(form.LoggedOn());
     EXPECT_EQ(TDBGlobalStore::TargetDBObjectFactory()->Connection().Database(), database);
 }

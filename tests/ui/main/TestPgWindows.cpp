@@ -12,7 +12,6 @@
 #include "UQueryTableModel.h"
 #include "USqlForm.h"
 #include "UUniQuery.h"
-#include "UWizardDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,7 +20,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -200,23 +198,7 @@ TEST_F(PgWindows, ASessionFileFromTheDesktopLogsOnToItsServerAndOpensItsWizard)
     Target->GetLogon().Disconnect();
     Target->SetDBType(QStringLiteral("Access"));
     TMainForm form;
-    form.SetStartupSession(jif);
-    QStringList seen;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* page = dynamic_cast<TSummaryDlg*>(widget); page && page->isVisible()) {
-                seen.append(QStringLiteral("summary"));
-                page->close();
-            }
-    });
-    closer.start();
-    Start(form, [&](QWidget* modal) {
-        seen.append(modal->objectName());
-        static_cast<QDialog*>(modal)->reject();
-    });
-    EXPECT_EQ(seen, QStringList({"summary"}));
+    EXPECT_EQ(StartWithSession(form, jif), QStringList({"summary"}));
     EXPECT_TRUE(form.LoggedOn());
     EXPECT_EQ(Target->GetDBType(), QStringLiteral("Postgres"));
     EXPECT_EQ(Target->Connection().Database(), Database);
