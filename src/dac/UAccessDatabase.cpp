@@ -681,41 +681,44 @@ void TAccessStatement::Bind(const TUniParams& params, const TBoundRow* row)
     }
     for (int i = 0; i < count; ++i) {
         const TAccessParamTarget& target = FTranslation.Targets[i];
-        QVariant rowValue;
         if (row) {
             const TBoundRow::TValue& value = row->At(FParamIndex[i]);
-            if (BindRowDirect(i, *row, value, target))
-                continue;
-            rowValue = row->VariantOf(value);
-        } else if (target.Known && BindDirect(i, params[FParamIndex[i]].Value(), target.Type)) {
-            continue;
-        }
-        const QVariant& given = row ? rowValue : params[FParamIndex[i]].Value();
-        QVariant& v = FBound[i];
-        v = target.Known ? ConvertAccessValue(given, target.Type, target.Column) : NormalizeAccessValue(given);
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(FStmt, i + 1);
+            if (!BindRowDirect(i, *row, value, target))
+                BindConverted(i, row->VariantOf(value), target);
         } else {
-            switch (v.typeId()) {
-            case QMetaType::LongLong:
-                rc = sqlite3_bind_int64(FStmt, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(FStmt, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
-                rc = sqlite3_bind_blob64(FStmt, i + 1, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_STATIC);
-                break;
-            }
-            default:
-                rc = BindText(i, *static_cast<const QString*>(v.constData()));
-            }
+            const QVariant& given = params[FParamIndex[i]].Value();
+            if (!target.Known || !BindDirect(i, given, target.Type))
+                BindConverted(i, given, target);
         }
-        if (rc != SQLITE_OK)
-            FDb->Raise(rc);
     }
+}
+
+void TAccessStatement::BindConverted(int i, const QVariant& given, const TAccessParamTarget& target)
+{
+    QVariant& v = FBound[size_t(i)];
+    v = target.Known ? ConvertAccessValue(given, target.Type, target.Column) : NormalizeAccessValue(given);
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(FStmt, i + 1);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(FStmt, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(FStmt, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+            rc = sqlite3_bind_blob64(FStmt, i + 1, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_STATIC);
+            break;
+        }
+        default:
+            rc = BindText(i, *static_cast<const QString*>(v.constData()));
+        }
+    }
+    if (rc != SQLITE_OK)
+        FDb->Raise(rc);
 }
 
 bool TAccessStatement::BindRowDirect(int i, const TBoundRow& row, const TBoundRow::TValue& value,

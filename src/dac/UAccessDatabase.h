@@ -131,6 +131,8 @@ private:
     void Bind(const TUniParams& params, const TBoundRow* row);
     // Binds a value of a row; false when it needs the general conversion.
     bool BindRowDirect(int index, const TBoundRow& row, const TBoundRow::TValue& value, const TAccessParamTarget& target);
+    // The general road: converts given for its column and binds the result.
+    void BindConverted(int index, const QVariant& given, const TAccessParamTarget& target);
     // One step: true on a row, false when done; an error resets and throws.
     bool Step();
     bool BindDirect(int index, const QVariant& value, const TAccessColumnType& type);
