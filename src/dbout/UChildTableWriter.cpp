@@ -210,6 +210,53 @@ void TChildTableWriter::DeleteAll()
         FStruct->Connection()->ExecSQL(sql);
 }
 
+bool TChildTableWriter::HasKeyIndex() const
+{
+    const QString name = KeyIndexName(TableName());
+    for (const TAccessIndexInfo& index : FStruct->Connection()->Engine()->Indexes(TableName()))
+        if (index.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void TChildTableWriter::CreateKeyIndex()
+{
+    FStruct->Connection()->ExecSQL(QStringLiteral("create index ") + FSqlCreator->QuoteColumn(KeyIndexName(TableName()))
+                                   + QStringLiteral(" on ") + FSqlCreator->GetQualifiedTableName() + QStringLiteral(" (")
+                                   + FSqlCreator->QuoteColumn(FKeyColumn) + QLatin1Char(')'));
+}
+
+void TChildTableWriter::PlanKeyIndex(bool appends)
+{
+    const bool has = HasKeyIndex();
+    FKeyIndexPutOff = false;
+    if (appends) {
+        TUniQuery probe(FStruct->Connection());
+        probe.SetSQL(QStringLiteral("select top 1 ") + FSqlCreator->QuoteColumn(FKeyColumn) + QStringLiteral(" from ")
+                     + FSqlCreator->GetQualifiedTableName());
+        probe.Open();
+        FKeyIndexPutOff = probe.Eof();
+        probe.Close();
+    }
+    if (FKeyIndexPutOff && has)
+        FStruct->Connection()->ExecSQL(QStringLiteral("drop index ") + FSqlCreator->QuoteColumn(KeyIndexName(TableName()))
+                                       + QStringLiteral(" on ") + FSqlCreator->GetQualifiedTableName());
+    else if (!FKeyIndexPutOff && !has)
+        CreateKeyIndex();
+    for (auto& child : FChildren)
+        child->PlanKeyIndex(appends);
+}
+
+void TChildTableWriter::BuildKeyIndex()
+{
+    // A rolled back run took the drop back too.
+    if (FKeyIndexPutOff && !HasKeyIndex())
+        CreateKeyIndex();
+    FKeyIndexPutOff = false;
+    for (auto& child : FChildren)
+        child->BuildKeyIndex();
+}
+
 void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJsonValue* array, const QString& path)
 {
     TJsonElementRow element;
@@ -334,6 +381,27 @@ void TChildRowsWriter::DeleteAll()
 {
     for (auto& child : FChildren)
         child->DeleteAll();
+}
+
+void TChildRowsWriter::PlanKeyIndexes()
+{
+    for (auto& child : FChildren)
+        child->PlanKeyIndex(!FReplacesChildren);
+}
+
+void TChildRowsWriter::BeforeLastCommit()
+{
+    for (auto& child : FChildren)
+        child->BuildKeyIndex();
+}
+
+void TChildRowsWriter::RestoreKeyIndexes()
+{
+    try {
+        BeforeLastCommit();
+    } catch (const Exception&) {
+        // The file refuses writes now; the next run builds what is missing.
+    }
 }
 
 void TChildRowsWriter::Prepare()

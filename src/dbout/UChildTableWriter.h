@@ -106,6 +106,13 @@ public:
     void DeleteRowsOf(const QString& parentKey);
     // Deletes every row of this table and of those below it.
     void DeleteAll();
+    // Before the first row, for this table and those below it. A table the
+    // run fills from empty (appends) gets its key index once at the end,
+    // built from the sorted keys, instead of kept up to date row by row; any
+    // other table missing it (left so by a killed run) gets it back now.
+    void PlanKeyIndex(bool appends);
+    // Builds the key indexes PlanKeyIndex put off.
+    void BuildKeyIndex();
 
 private:
     // The written column of an element's column: its field as the creator
@@ -117,11 +124,14 @@ private:
     // condition on this table's key column with the parameter :k), deepest first.
     void CollectDeletes(const QString& condition, QStringList& statements) const;
     void CollectEmpties(QStringList& statements) const;
+    bool HasKeyIndex() const;
+    void CreateKeyIndex();
 
     TChildTableContext& FContext;
     QString FParentTable;
     QString FKeyColumn;
     bool FHasRowKey = false;
+    bool FKeyIndexPutOff = false;
     std::unique_ptr<TDBTableStruct> FStruct;
     std::unique_ptr<TSqlCreator> FSqlCreator;
     std::unique_ptr<TUniQuery> FQuery;
@@ -148,6 +158,11 @@ public:
     int KeyColumn() const { return FKeyColumn; }
     // Empties every child table (Replace).
     void DeleteAll();
+    // Before the first row, after Replace emptied the tables: see TChildTableWriter::PlanKeyIndex.
+    void PlanKeyIndexes();
+    // After a run that ended in a fault: the key indexes put off, as far as
+    // the file lets them be built (else the next run builds them).
+    void RestoreKeyIndexes();
     void Prepare();
     // How many records may wait to be stored, by slot (1 unless queued).
     void SetSlots(int count);
@@ -160,6 +175,7 @@ public:
     bool HasWork(int slot) const override;
     void Run(int slot) override;
     bool UndoesRow() const override { return !FReplacesChildren; }
+    void BeforeLastCommit() override;
 
 private:
     TChildTableContext& FContext;

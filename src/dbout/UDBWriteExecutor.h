@@ -28,6 +28,8 @@ public:
     // inserted): the row then needs no savepoint, which costs every page it
     // touches a copy.
     virtual bool UndoesRow() const { return false; }
+    // Runs once after the last row, in the last transaction before its commit.
+    virtual void BeforeLastCommit() {}
 };
 
 class TDBWriteExecutor {

@@ -498,6 +498,8 @@ void TOneByOneExecutor::StopQueue()
 void TOneByOneExecutor::Finish()
 {
     StopQueue();
+    if (FAfterRow)
+        FAfterRow->BeforeLastCommit();
     TUniConnection* connection = FQuery->Connection();
     if (FDBHelper->UsesTransactions() && connection->InTransaction())
         CommitBlock(false);

@@ -21,6 +21,8 @@ void TSimpleUpsertExecutor::Prepare()
 
 void TSimpleUpsertExecutor::Finish()
 {
+    if (FAfterRow)
+        FAfterRow->BeforeLastCommit();
     TUniConnection* connection = FQuery->Connection();
     if (connection->InTransaction())
         CommitBlock(false);

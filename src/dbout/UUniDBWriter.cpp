@@ -102,6 +102,9 @@ void TUniDBWriter::BeforeWork()
         }
     }
     AfterEmptyTable();
+    // Before any statement is prepared: the indexes it changes would make them compile again.
+    if (FChildRows)
+        FChildRows->PlanKeyIndexes();
 
     ChooseExecutorKind();
     FExecutor = TWriteExecutorRegistry::Create(FExecutorKind);
@@ -159,6 +162,8 @@ void TUniDBWriter::AbortWork()
     FExecutor->Abort();
     FCommittedRows += FExecutor->CommittedRows();
     FExecutor.reset();
+    if (FChildRows)
+        FChildRows->RestoreKeyIndexes();
     FChildRows.reset();
 }
 

@@ -58,6 +58,11 @@ QString FindChildTable(TTableCreator& creator, const TStringList& tables, const 
     return found;
 }
 
+QString KeyIndexName(const QString& table)
+{
+    return table + QStringLiteral("_key");
+}
+
 QString KeyColumnOf(const TTableInfo& info)
 {
     QString key;
@@ -131,8 +136,8 @@ void TArrayTableProposal::ProposeOne(const QString& schema, const QString& paren
         info->NotNulls.Add(ArrayTableNames::RowKey + QStringLiteral("=-1"));
     }
     // Rows are looked up by their parent's key when an update replaces them.
-    info->IndexColumns.Add(name + QStringLiteral("_key=") + columns.KeyColumn);
-    info->IndexTypes.Add(name + QStringLiteral("_key=NON_UNIQUE"));
+    info->IndexColumns.Add(KeyIndexName(name) + QLatin1Char('=') + columns.KeyColumn);
+    info->IndexTypes.Add(KeyIndexName(name) + QStringLiteral("=NON_UNIQUE"));
     Tables.push_back(std::move(info));
     const QString path = pathPrefix.isEmpty() ? array.Path : pathPrefix + QLatin1Char('/') + array.Path;
     Paths << path;

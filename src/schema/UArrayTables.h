@@ -80,6 +80,9 @@ private:
     TStringList FTaken;
 };
 
+// The index that finds a child table's rows by their parent's key.
+QString KeyIndexName(const QString& table);
+
 // The one column of a table's primary key; "" when the key has none or more.
 QString KeyColumnOf(const TTableInfo& info);
 // Whether the database numbers the column (AutoNumber).

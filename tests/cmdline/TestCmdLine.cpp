@@ -1807,6 +1807,62 @@ TEST_F(CmdLineArrays, ARefusedValueRejectsTheWholeRecord)
     EXPECT_FALSE(badFile.contains(QStringLiteral("Fine"))) << badFile.toStdString();
 }
 
+// Every child table has the index that finds its rows by their parent after
+// any run: one that fills it from empty builds the index at its end, one that
+// stops after committed blocks builds it as it stops, and one that finds it
+// missing (what a killed run leaves) builds it again.
+TEST_F(CmdLineArrays, EveryRunLeavesTheChildTablesIndexed)
+{
+    const QString dropIndexes = QStringLiteral("drop index movies_cast_key; drop index movies_genres_key; "
+                                               "drop index movies_credits_key; drop index movies_credits_jobs_key;");
+    QString lines;
+    for (int i = 1; i < 5000; ++i)
+        lines += QStringLiteral("{\"id\": %1, \"title\": \"t\", \"cast\": [\"a\", \"b\"]}\n").arg(100 + i);
+    const QString broken = Write(QStringLiteral("broken.json"), lines + QStringLiteral("{\"id\": 1, \"title\": }\n"));
+    const struct {
+        const char* name;
+        QString before;  // SQL on the movies of a first run; empty: no first run
+        QString source;
+        QString loadType;
+        int exitCode;
+        QString cast;  // the count of cast rows, and those without a parent
+    } rows[] = {
+        {"a new table", {}, movies, QStringLiteral("Append"), 0, QStringLiteral("3|0")},
+        {"a second Append", QStringLiteral("select 1"), movies, QStringLiteral("Append"), 0, QStringLiteral("6|0")},
+        {"filled tables without indexes", dropIndexes, movies, QStringLiteral("Append"), 0, QStringLiteral("6|0")},
+        {"empty tables without indexes",
+         dropIndexes + QStringLiteral("delete from movies_cast; delete from movies_genres; delete from movies_credits_jobs; "
+                                      "delete from movies_credits;"),
+         movies, QStringLiteral("Append"), 0, QStringLiteral("3|0")},
+        {"Replace", QStringLiteral("select 1"), movies, QStringLiteral("Replace"), 0, QStringLiteral("3|0")},
+        {"Update without indexes", dropIndexes, movies, QStringLiteral("Update"), 0, QStringLiteral("3|0")},
+        {"an Append that stops after its first blocks", {}, broken, QStringLiteral("Append"), 1, QStringLiteral("8000|0")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(db);
+        if (!r.before.isEmpty()) {
+            ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables")})).exitCode, 0);
+            Query(db, r.before);
+        }
+        const TSplitRun run = RunSplit(Args(r.source, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
+                                                       QStringLiteral("loadtype=") + r.loadType, QStringLiteral("updatekey=id")}));
+        EXPECT_EQ(run.exitCode, r.exitCode) << run.err.toStdString();
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*), count(*) - count(m._row) from movies_cast c "
+                                           "left join movies m on m._row = c.movies_id")),
+                  QStringList{r.cast});
+        const bool credits = r.source == movies;
+        EXPECT_EQ(Query(db, QStringLiteral("select tbl_name || '.' || name from sqlite_master where type = 'index' "
+                                           "and name like '%_key' order by name")),
+                  credits ? QStringList({QStringLiteral("movies_cast.movies_cast_key"),
+                                         QStringLiteral("movies_credits_jobs.movies_credits_jobs_key"),
+                                         QStringLiteral("movies_credits.movies_credits_key"),
+                                         QStringLiteral("movies_genres.movies_genres_key")})
+                          : QStringList({QStringLiteral("movies_cast.movies_cast_key")}));
+        EXPECT_EQ(Query(db, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+    }
+}
+
 // A folder's files all go to the table and its children; the saved session
 // carries the choice and runs again from the command line.
 TEST_F(CmdLineArrays, AFolderAndASavedSessionRunAgain)
