@@ -259,7 +259,7 @@ void TChildTableWriter::BuildKeyIndex()
 
 void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJsonValue* array, const QString& path)
 {
-    TJsonElementRow element;
+    TJsonElementRow& element = FElement;
     const int params = FExecutor->ParamCount();
     const int positionParam = FExecutor->ParamIndexOf(1);
     for (int e = 0, n = CountOf(array); e < n; ++e) {

@@ -141,6 +141,7 @@ private:
     QSet<QString> FClaimed;                            // fields an element column took, folded
     std::vector<std::pair<QString, int>> FColumnAt;    // by index, the last element's column there
     QString FValueText;                                // reused for every value
+    TJsonElementRow FElement;                          // reused for every element: its lists keep their room
     QString FArrayPath;  // the array Of found this writer for: every record asks again
     std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
 };

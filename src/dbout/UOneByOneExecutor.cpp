@@ -452,12 +452,15 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     if (FThread)
         return FThread.get();
     // Room for the rows read while a commit or a checkpoint holds the thread
-    // for some milliseconds, so that reading does not wait for it.
-    constexpr int Capacity = 4096;
-    std::vector<TQueuedRow>(Capacity).swap(FQueued);
+    // for some milliseconds, so that reading does not wait for it. Rows with
+    // after-row work (child rows) make the thread the slower side, so the
+    // queue stays full: a short one keeps the rows the thread comes to in the
+    // processor's cache, where a long one has them fetched from memory.
+    const int capacity = FAfterRow ? 256 : 4096;
+    std::vector<TQueuedRow>(size_t(capacity)).swap(FQueued);
     FRowOpen = false;
     FThread = std::make_unique<TRowWriterThread>(
-        Capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(slot, outcome); }, Settler(), SettleRows());
+        capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(slot, outcome); }, Settler(), SettleRows());
     return FThread.get();
 }
 
