@@ -9,35 +9,51 @@
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
-#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-// The bytes COPY's text format escapes: a backslash, a tab and the line ends.
-constexpr auto Escaped = [] {
-    std::array<bool, 256> escaped{};
-    for (const unsigned char c : {'\\', '\t', '\n', '\r'})
-        escaped[c] = true;
-    return escaped;
-}();
+// COPY's text format escapes a backslash, a tab and the line ends.
+constexpr char EscapeOf(char c)
+{
+    return c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : 0;
+}
 
-// Writes text escaped at out, which has room for twice its size; returns the end.
+// Whether any of the eight bytes of word is c.
+constexpr bool HasByte(uint64_t word, char c)
+{
+    const uint64_t v = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0;
+}
+
+// Writes text escaped at out, which has room for twice its size; returns the
+// end. Texts rarely hold a byte to escape: they are looked at and copied
+// eight bytes at a time.
 char* PutEscaped(char* out, const char* text, size_t size)
 {
     const char* end = text + size;
     while (text < end) {
-        const char* run = text;
-        while (text < end && !Escaped[static_cast<unsigned char>(*text)])
-            ++text;
-        std::memcpy(out, run, size_t(text - run));
-        out += text - run;
-        if (text == end)
-            break;
-        const char c = *text++;
-        *out++ = '\\';
-        *out++ = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
+        if (end - text >= 8) {
+            uint64_t word;
+            std::memcpy(&word, text, 8);
+            if (!HasByte(word, '\\') && !HasByte(word, '\t') && !HasByte(word, '\n') && !HasByte(word, '\r')) {
+                std::memcpy(out, text, 8);
+                out += 8;
+                text += 8;
+                continue;
+            }
+        }
+        // Byte by byte up to the next word.
+        for (const char* stop = std::min(end, text + 8); text < stop; ++text) {
+            if (const char escape = EscapeOf(*text)) {
+                *out++ = '\\';
+                *out++ = escape;
+            } else {
+                *out++ = *text;
+            }
+        }
     }
     return out;
 }

@@ -33,6 +33,9 @@ protected:
     // Outcomes are settled this often at most: each settle waits for the
     // server to store the rows still on their way.
     int SettleRows() const override { return std::min(Interval(), 2048); }
+    // The server reads a number's text exactly as from_chars does: no need to
+    // make the text again from the double.
+    bool ReadsNumberTexts() const override { return true; }
 
 private:
     struct TPendingRow {

@@ -75,6 +75,10 @@ TEST_F(TPostgresWriterTest, CopyRowsKeepEveryCharacter)
         {"tab and line ends", QStringLiteral("a\tb\nc\r\nd"), QStringLiteral("a\tb\nc\r\nd")},
         {"the null mark as a text", QStringLiteral("\\N"), QStringLiteral("\\N")},
         {"unicode", QStringLiteral("\u00e9t\u00e9 \u4e2d \U0001F600"), QStringLiteral("\u00e9t\u00e9 \u4e2d \U0001F600")},
+        {"long, escaped bytes only in the later words", QStringLiteral("01234567" "89abcde\\" "\tfghijklmnop\r\n"),
+         QStringLiteral("01234567" "89abcde\\" "\tfghijklmnop\r\n")},
+        {"long, nothing to escape", QStringLiteral("a text of more than eight bytes, \u00e9 too"),
+         QStringLiteral("a text of more than eight bytes, \u00e9 too")},
         {"empty is not null", QStringLiteral(""), QStringLiteral("")},
         {"null", QVariant(), QStringLiteral("<null>")},
     };
