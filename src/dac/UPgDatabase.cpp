@@ -118,6 +118,11 @@ TPgDatabase::~TPgDatabase()
         PQfinish(FConn);
 }
 
+QString TPgDatabase::DatabaseName() const
+{
+    return QString::fromUtf8(PQdb(FConn));
+}
+
 QString TPgDatabase::ServerVersion() const
 {
     const char* v = PQparameterStatus(FConn, "server_version");

@@ -57,6 +57,8 @@ public:
     TPgDatabase& operator=(const TPgDatabase&) = delete;
     ~TPgDatabase();
 
+    // The database connected to, however it was named.
+    QString DatabaseName() const;
     // The server's version text, "15.18 (Debian ...)" for instance.
     QString ServerVersion() const;
 
