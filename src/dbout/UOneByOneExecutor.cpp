@@ -303,7 +303,8 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
         double d = 0;
         if (!PlainDoubleValue(value.Data, value.Size, d))
             return false;
-        if (FNumberTexts)
+        // A whole column given a fraction or an exponent takes the double's text ("1e3" as 1000).
+        if (FNumberTexts && rule == TUtf8Rule::Float)
             values.SetUtf8(index, value);
         else
             values.SetVariant(index, d);

@@ -59,8 +59,8 @@ protected:
     virtual int SettleRows() const { return 0; }
     // A value's index in a queued row's values.
     int ValueIndex(int column) const { return FParamIndex[size_t(column)]; }
-    // The database reads a fractional number's text itself: a plain one is
-    // queued as it was written, after the same test of its value.
+    // The database reads a number's text for a fractional column itself: a
+    // plain one is queued as it was written, after the same test of its value.
     virtual bool ReadsNumberTexts() const { return false; }
 
 private:

@@ -207,6 +207,7 @@ void TPgCopyExecutor::EndCopy()
         } catch (const EPgError& e) {
             line = e.CopyLine();
         } catch (const Exception&) {
+            // The rows did not reach the server: the rollback below fails if the connection is gone.
         }
     }
     if (stored) {
