@@ -3,6 +3,8 @@
 #include "UException.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 #include <libpq-fe.h>
 
 namespace {
@@ -116,6 +118,11 @@ TPgDatabase::~TPgDatabase()
         PQfinish(FConn);
 }
 
+QString TPgDatabase::DatabaseName() const
+{
+    return QString::fromUtf8(PQdb(FConn));
+}
+
 QString TPgDatabase::ServerVersion() const
 {
     const char* v = PQparameterStatus(FConn, "server_version");
@@ -181,23 +188,57 @@ std::vector<QStringList> TPgDatabase::Rows(const QString& sql, const QStringList
 
 long long TPgDatabase::Copy(const QString& copySql, const QByteArray& rows)
 {
+    BeginCopy(copySql);
+    PutCopyData(rows.constData(), rows.size());
+    return EndCopy();
+}
+
+void TPgDatabase::BeginCopy(const QString& copySql)
+{
     TResult start(PQexec(FConn, copySql.toUtf8().constData()));
     if (PQresultStatus(start.get()) != PGRES_COPY_IN)
         Raise(QStringLiteral("PostgreSQL refused the copy"));
-    if (PQputCopyData(FConn, rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(FConn, nullptr) != 1)
+}
+
+void TPgDatabase::PutCopyData(const char* data, qsizetype size)
+{
+    // libpq takes an int: a huge block goes in parts.
+    constexpr qsizetype Part = 1 << 30;
+    for (qsizetype done = 0; done < size; done += Part)
+        if (PQputCopyData(FConn, data + done, int(std::min(Part, size - done))) != 1)
+            Raise(QStringLiteral("The rows did not reach PostgreSQL"));
+}
+
+long long TPgDatabase::EndCopy()
+{
+    if (PQputCopyEnd(FConn, nullptr) != 1)
         Raise(QStringLiteral("The rows did not reach PostgreSQL"));
     long long stored = 0;
-    QString failure;
+    std::optional<EPgError> failure;
     while (PGresult* raw = PQgetResult(FConn)) {
         TResult r(raw);
         if (PQresultStatus(raw) == PGRES_COMMAND_OK) {
             const char* n = PQcmdTuples(raw);
             stored = n && *n ? QByteArray(n).toLongLong() : 0;
-        } else if (failure.isEmpty()) {
-            failure = QString::fromUtf8(PQresultErrorMessage(raw)).trimmed();
+        } else if (!failure) {
+            // The context names the line: "COPY t, line 7, column c: ...".
+            static const QRegularExpression KLine(QStringLiteral("^COPY [^\\n]*?, line (\\d+)"));
+            const QRegularExpressionMatch line = KLine.match(QString::fromUtf8(PQresultErrorField(raw, PG_DIAG_CONTEXT)));
+            failure.emplace(QStringLiteral("PostgreSQL refused the copied rows: ")
+                                + QString::fromUtf8(PQresultErrorMessage(raw)).trimmed(),
+                            QString::fromUtf8(PQresultErrorField(raw, PG_DIAG_SQLSTATE)),
+                            line.hasMatch() ? line.captured(1).toInt() : 0);
         }
     }
-    if (!failure.isEmpty())
-        throw Exception(QStringLiteral("PostgreSQL refused the copied rows: ") + failure);
+    if (failure)
+        throw *failure;
     return stored;
+}
+
+void TPgDatabase::CancelCopy()
+{
+    PQputCopyEnd(FConn, "cancelled");
+    // The server's answer is the refusal asked for.
+    while (PGresult* raw = PQgetResult(FConn))
+        PQclear(raw);
 }

@@ -17,11 +17,17 @@ struct pg_result;
 // ("23505" for a unique violation, ...).
 class EPgError : public Exception {
 public:
-    EPgError(const QString& message, QString sqlState) : Exception(message), FSqlState(std::move(sqlState)) {}
+    EPgError(const QString& message, QString sqlState, int copyLine = 0)
+        : Exception(message), FSqlState(std::move(sqlState)), FCopyLine(copyLine)
+    {
+    }
     const QString& SqlState() const { return FSqlState; }
+    // A refused COPY: the line of its rows (from 1) the server stopped at; 0 when not known.
+    int CopyLine() const { return FCopyLine; }
 
 private:
     QString FSqlState;
+    int FCopyLine = 0;
 };
 
 // Where the server is. An empty field is left to libpq, which then reads the
@@ -51,6 +57,8 @@ public:
     TPgDatabase& operator=(const TPgDatabase&) = delete;
     ~TPgDatabase();
 
+    // The database connected to, however it was named.
+    QString DatabaseName() const;
     // The server's version text, "15.18 (Debian ...)" for instance.
     QString ServerVersion() const;
 
@@ -63,6 +71,15 @@ public:
     // the rows the server stored. Raises with the server's message when it
     // refuses one; the statement's rows are then not stored.
     long long Copy(const QString& copySql, const QByteArray& rows);
+    // The same in steps, so that the server stores rows while more are made:
+    // BeginCopy, PutCopyData as often as needed, then EndCopy, which returns
+    // the rows stored or raises the refusal (an EPgError).
+    void BeginCopy(const QString& copySql);
+    void PutCopyData(const char* data, qsizetype size);
+    long long EndCopy();
+    // Ends a COPY begun with BeginCopy without storing its rows; the open
+    // transaction is then spoilt up to its last savepoint.
+    void CancelCopy();
 
     // The fault of a message of a failed connection attempt.
     static TPgConnectFault FaultOf(const QString& libpqMessage);

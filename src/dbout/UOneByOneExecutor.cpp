@@ -121,6 +121,7 @@ void TOneByOneExecutor::Prepare()
     FRowSavepoints = FDBHelper->RefusalEndsTransaction();
     FUseUnicode = connection->UseUnicode();
     FUpdateOnly = FSqlCreator->TableStruct()->LoadType == TLoadType::Update;
+    FNumberTexts = ReadsNumberTexts();
 
     // A run that ended in an error may have left its transaction open.
     if (!FOneTransaction && FDBHelper->UsesTransactions() && connection->TransactionCount() == 1
@@ -302,7 +303,11 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
         double d = 0;
         if (!PlainDoubleValue(value.Data, value.Size, d))
             return false;
-        values.SetVariant(index, d);
+        // A whole column given a fraction or an exponent takes the double's text ("1e3" as 1000).
+        if (FNumberTexts && rule == TUtf8Rule::Float)
+            values.SetUtf8(index, value);
+        else
+            values.SetVariant(index, d);
         return true;
     }
     default: return false;

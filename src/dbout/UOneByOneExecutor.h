@@ -59,6 +59,9 @@ protected:
     virtual int SettleRows() const { return 0; }
     // A value's index in a queued row's values.
     int ValueIndex(int column) const { return FParamIndex[size_t(column)]; }
+    // The database reads a number's text for a fractional column itself: a
+    // plain one is queued as it was written, after the same test of its value.
+    virtual bool ReadsNumberTexts() const { return false; }
 
 private:
 
@@ -81,6 +84,7 @@ private:
     bool FKeepDateText = true;
     bool FUseUnicode = false;
     bool FUpdateOnly = false;  // Update: a row that changes no row is refused
+    bool FNumberTexts = false;  // ReadsNumberTexts
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;

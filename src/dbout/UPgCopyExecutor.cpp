@@ -10,63 +10,128 @@
 #include "UUniQuery.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-// COPY's text format takes a backslash, a tab and the line ends escaped.
-void AppendEscaped(QByteArray& block, const char* text, size_t size)
+// COPY's text format escapes a backslash, a tab and the line ends.
+constexpr char EscapeOf(char c)
 {
-    const char* start = text;
+    return c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : 0;
+}
+
+// Whether any of the eight bytes of word is c.
+constexpr bool HasByte(uint64_t word, char c)
+{
+    const uint64_t v = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    return ((v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL) != 0;
+}
+
+// Writes text escaped at out, which has room for twice its size; returns the
+// end. Texts rarely hold a byte to escape: they are looked at and copied
+// eight bytes at a time.
+char* PutEscaped(char* out, const char* text, size_t size)
+{
     const char* end = text + size;
-    for (const char* p = text; p < end; ++p) {
-        const char c = *p;
-        if (c != '\\' && c != '\t' && c != '\n' && c != '\r')
-            continue;
-        block.append(start, p - start);
-        block.append('\\');
-        block.append(c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\');
-        start = p + 1;
+    while (text < end) {
+        if (end - text >= 8) {
+            uint64_t word;
+            std::memcpy(&word, text, 8);
+            if (!HasByte(word, '\\') && !HasByte(word, '\t') && !HasByte(word, '\n') && !HasByte(word, '\r')) {
+                std::memcpy(out, text, 8);
+                out += 8;
+                text += 8;
+                continue;
+            }
+        }
+        // Byte by byte up to the next word.
+        for (const char* stop = std::min(end, text + 8); text < stop; ++text) {
+            if (const char escape = EscapeOf(*text)) {
+                *out++ = '\\';
+                *out++ = escape;
+            } else {
+                *out++ = *text;
+            }
+        }
     }
-    block.append(start, end - start);
+    return out;
 }
 
-void AppendNumber(QByteArray& block, auto number)
+// The most a number takes: 20 characters for a 64-bit integer, 24 for a double.
+constexpr qsizetype NumberRoom = 32;
+
+char* PutNumber(char* out, auto number)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    block.append(buffer, result.ptr - buffer);
+    return std::to_chars(out, out + NumberRoom, number).ptr;
 }
 
-const char* RowMark = "copy_row";
+// Rows go to the server in sends of about this many bytes.
+constexpr qsizetype SendBytes = 64 * 1024;
 
 }  // namespace
 
 void TPgCopyExecutor::AppendCopyRow(QByteArray& block, const TBoundRow& values, const std::vector<int>& indexes,
                                     const QByteArray& yes, const QByteArray& no)
 {
-    bool first = true;
+    // Room for the longest the line can be, made once, so that it is written
+    // without a test of room per byte: tabs and the line end, each value at
+    // its longest.
+    qsizetype room = qsizetype(indexes.size()) + 1;
+    std::vector<QByteArray> others;  // the texts of Other values, in column order
     for (const int index : indexes) {
-        if (!first)
-            block.append('\t');
-        first = false;
         const TBoundRow::TValue& value = values.At(index);
         switch (value.Kind) {
-        case TBoundRow::TValue::Null: block.append("\\N"); break;
-        case TBoundRow::TValue::Text: AppendEscaped(block, values.TextOf(value), value.Size); break;
+        case TBoundRow::TValue::Null: room += 2; break;
+        case TBoundRow::TValue::Text: room += 2 * qsizetype(value.Size); break;
         case TBoundRow::TValue::Int:
-        case TBoundRow::TValue::LongLong: AppendNumber(block, value.Integer); break;
-        case TBoundRow::TValue::Double: AppendNumber(block, value.Real); break;
-        case TBoundRow::TValue::Bool: block.append(value.Integer ? yes : no); break;
+        case TBoundRow::TValue::LongLong:
+        case TBoundRow::TValue::Double: room += NumberRoom; break;
+        case TBoundRow::TValue::Bool: room += std::max(yes.size(), no.size()); break;
         case TBoundRow::TValue::Other: {
             const QVariant v = values.VariantOf(value);
             // Bytes go in bytea's hex form, whose backslash COPY wants doubled.
-            const QByteArray text = v.typeId() == QMetaType::QByteArray ? "\\x" + v.toByteArray().toHex() : v.toString().toUtf8();
-            AppendEscaped(block, text.constData(), size_t(text.size()));
+            others.push_back(v.typeId() == QMetaType::QByteArray ? "\\x" + v.toByteArray().toHex() : v.toString().toUtf8());
+            room += 2 * others.back().size();
             break;
         }
         }
     }
-    block.append('\n');
+    const qsizetype used = block.size();
+    block.resize(used + room);
+    char* const begin = block.data();
+    char* out = begin + used;
+    size_t other = 0;
+    bool first = true;
+    for (const int index : indexes) {
+        if (!first)
+            *out++ = '\t';
+        first = false;
+        const TBoundRow::TValue& value = values.At(index);
+        switch (value.Kind) {
+        case TBoundRow::TValue::Null:
+            *out++ = '\\';
+            *out++ = 'N';
+            break;
+        case TBoundRow::TValue::Text: out = PutEscaped(out, values.TextOf(value), value.Size); break;
+        case TBoundRow::TValue::Int:
+        case TBoundRow::TValue::LongLong: out = PutNumber(out, value.Integer); break;
+        case TBoundRow::TValue::Double: out = PutNumber(out, value.Real); break;
+        case TBoundRow::TValue::Bool: {
+            const QByteArray& word = value.Integer ? yes : no;
+            std::memcpy(out, word.constData(), size_t(word.size()));
+            out += word.size();
+            break;
+        }
+        case TBoundRow::TValue::Other: {
+            const QByteArray& text = others[other++];
+            out = PutEscaped(out, text.constData(), size_t(text.size()));
+            break;
+        }
+        }
+    }
+    *out++ = '\n';
+    block.resize(out - begin);
 }
 
 void TPgCopyExecutor::Prepare()
@@ -84,7 +149,9 @@ void TPgCopyExecutor::Prepare()
         CreateDBObject<TDBHelper>(NormalizeDBType(FQuery->Connection()->ProviderName()), DBRoles::DBHelper);
     FYes = helper->BooleanLiteral(1).toUtf8();
     FNo = helper->BooleanLiteral(0).toUtf8();
-    FBlock.clear();
+    FBlock.resize(0);
+    FSent = 0;
+    FCopyOpen = FUndoCopy = FCopyRefused = false;
     FPending.clear();
     FIndexes.clear();  // known once the queue has started
 }
@@ -97,62 +164,141 @@ void TPgCopyExecutor::StoreQueued(int slot, TRowOutcome& outcome)
             FIndexes.push_back(ValueIndex(c));
     AppendCopyRow(FBlock, queued.Values, FIndexes, FYes, FNo);
     FPending.push_back({FBlock.size(), &outcome});
+    if (FBlock.size() - FSent >= SendBytes)
+        SendRows();
     // The blocks commit on the same source rows as the one-by-one road.
     if (!FOneTransaction && (queued.Row + 1) % FInterval == 0) {
-        SendBlock();
+        EndCopy();
         CommitBlock(true);
     }
 }
 
-void TPgCopyExecutor::SendBlock()
+void TPgCopyExecutor::SendRows()
+{
+    if (FCopyRefused)
+        return;  // the rows wait for the settle, which sends them one by one
+    if (!FCopyOpen) {
+        // A refused COPY undoes only its own rows, not those before it in the transaction.
+        FSession->Exec(QStringLiteral("savepoint copy_block"));
+        try {
+            FSession->BeginCopy(FCopySql);
+        } catch (const Exception&) {
+            FSession->Exec(QStringLiteral("rollback to savepoint copy_block; release savepoint copy_block"));
+            FCopyRefused = true;
+            return;
+        }
+        FCopyOpen = true;
+    }
+    FSession->PutCopyData(FBlock.constData() + FSent, FBlock.size() - FSent);
+    FSent = FBlock.size();
+}
+
+void TPgCopyExecutor::EndCopy()
 {
     if (FPending.empty())
         return;
-    // A refused COPY undoes only its own block, not the rows before it in the transaction.
-    FSession->Exec(QStringLiteral("savepoint copy_block"));
-    bool sent = false;
-    try {
-        FSession->Copy(FCopySql, FBlock);
-        sent = true;
-    } catch (const Exception&) {
-        FSession->Exec(QStringLiteral("rollback to savepoint copy_block"));
+    SendRows();
+    bool stored = false;
+    int line = 0;
+    if (std::exchange(FCopyOpen, false)) {
+        try {
+            FSession->EndCopy();
+            stored = true;
+        } catch (const EPgError& e) {
+            line = e.CopyLine();
+        } catch (const Exception&) {
+            // The rows did not reach the server: the rollback below fails if the connection is gone.
+        }
     }
-    FSession->Exec(QStringLiteral("release savepoint copy_block"));
-    if (sent)
+    if (stored) {
+        FSession->Exec(QStringLiteral("release savepoint copy_block"));
         for (size_t i = 0; i < FPending.size(); ++i)
             RowStored();
-    else
-        SendRowByRow();
-    FBlock.clear();
+    } else {
+        if (!std::exchange(FCopyRefused, false))
+            FSession->Exec(QStringLiteral("rollback to savepoint copy_block; release savepoint copy_block"));
+        Redo(0, FPending.size(), line);
+    }
+    FBlock.resize(0);
+    FSent = 0;
     FPending.clear();
 }
 
-void TPgCopyExecutor::SendRowByRow()
+bool TPgCopyExecutor::TryCopy(size_t from, size_t to, QString& message, int& line)
 {
-    const QString mark = QLatin1String(RowMark);
-    qsizetype start = 0;
-    for (const TPendingRow& row : FPending) {
-        const QByteArray line = FBlock.mid(start, row.End - start);
-        start = row.End;
-        FSession->Exec(QStringLiteral("savepoint ") + mark);
-        try {
-            FSession->Copy(FCopySql, line);
-            RowStored();
-        } catch (const Exception& e) {
-            FSession->Exec(QStringLiteral("rollback to savepoint ") + mark);
-            row.Outcome->Kind = TRowOutcome::Refused;
-            row.Outcome->Message = e.Message();
-        }
-        FSession->Exec(QStringLiteral("release savepoint ") + mark);
+    const qsizetype start = StartOf(from);
+    FSession->Exec(QStringLiteral("savepoint copy_rows"));
+    try {
+        FSession->BeginCopy(FCopySql);
+        FSession->PutCopyData(FBlock.constData() + start, StartOf(to) - start);
+        FSession->EndCopy();
+    } catch (const Exception& e) {
+        message = e.Message();
+        const auto* refusal = dynamic_cast<const EPgError*>(&e);
+        line = refusal ? refusal->CopyLine() : 0;
+        FSession->Exec(QStringLiteral("rollback to savepoint copy_rows; release savepoint copy_rows"));
+        return false;
     }
+    FSession->Exec(QStringLiteral("release savepoint copy_rows"));
+    for (size_t row = from; row < to; ++row)
+        RowStored();
+    return true;
+}
+
+void TPgCopyExecutor::Redo(size_t from, size_t to, int line)
+{
+    QString message;
+    while (from < to) {
+        if (line < 1 || size_t(line) > to - from) {
+            // The server did not say where it stopped: each row alone.
+            for (; from < to; ++from)
+                StoreAlone(from);
+            return;
+        }
+        // The rows before the one named went in: they go again in one COPY,
+        // then that row alone, which the server refuses again but in a COPY
+        // of its own, and then the rest in one COPY.
+        const size_t bad = from + size_t(line) - 1;
+        int before = 0;
+        if (bad > from && !TryCopy(from, bad, message, before))
+            Redo(from, bad, before);
+        StoreAlone(bad);
+        from = bad + 1;
+        if (from < to && TryCopy(from, to, message, line))
+            return;
+    }
+}
+
+void TPgCopyExecutor::StoreAlone(size_t row)
+{
+    QString message;
+    int line = 0;
+    if (TryCopy(row, row + 1, message, line))
+        return;
+    FPending[row].Outcome->Kind = TRowOutcome::Refused;
+    FPending[row].Outcome->Message = message;
+}
+
+void TPgCopyExecutor::StopQueue()
+{
+    TOneByOneExecutor::StopQueue();
+    // Rows still collected were never handed back as stored: the run that
+    // queued them has ended without waiting for them.
+    if (std::exchange(FCopyOpen, false)) {
+        FSession->CancelCopy();
+        FUndoCopy = true;
+    }
+    FCopyRefused = false;
+    FBlock.resize(0);
+    FSent = 0;
+    FPending.clear();
 }
 
 void TPgCopyExecutor::Finish()
 {
-    // Rows still collected were never handed back as stored: the run that
-    // queued them has ended without waiting for them.
     StopQueue();
-    FBlock.clear();
-    FPending.clear();
+    // The rows before the cancelled COPY stay and are committed.
+    if (std::exchange(FUndoCopy, false))
+        FSession->Exec(QStringLiteral("rollback to savepoint copy_block; release savepoint copy_block"));
     TOneByOneExecutor::Finish();
 }

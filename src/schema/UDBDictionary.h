@@ -51,7 +51,8 @@ public:
     QString ProviderName() const;
     // False for "access", "sqlite" and "dbf".
     bool SupportsSchemas() const;
-    QString DatabaseName() const;
+    // The name of the database: the connection's Database field.
+    virtual QString DatabaseName() const;
     QString SelectAllSQL(const QString& schema, const QString& table) const;
     QString SelectCountSQL(const QString& schema, const QString& table) const;
     QString QualifiedName(const QString& schema, const QString& table) const;

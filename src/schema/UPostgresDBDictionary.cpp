@@ -12,6 +12,15 @@ QString TPostgresDBDictionary::SchemaOrDefault(const QString& schema)
     return s.isEmpty() ? GetDefaultSchema() : s;
 }
 
+QString TPostgresDBDictionary::DatabaseName() const
+{
+    const QString field = TUniDBDictionary::DatabaseName();
+    if (!field.isEmpty())
+        return field;
+    const TPgDatabase* session = RequireConnection().PgSession();
+    return session ? session->DatabaseName() : field;
+}
+
 std::unique_ptr<TStringList> TPostgresDBDictionary::GetSchemas()
 {
     TUniMetaData meta(&RequireConnection());

@@ -11,6 +11,8 @@ class TPostgresDBDictionary : public TUniDBDictionary {
 public:
     std::unique_ptr<TStringList> GetSchemas() override;
     QString GetDefaultSchema() override { return QStringLiteral("public"); }
+    // The Database field, or when a URI alone named it, the database the server connected to.
+    QString DatabaseName() const override;
     std::unique_ptr<TStringList> GetTables(const QString& schema) override;
     std::unique_ptr<TStringList> GetViews(const QString& schema) override;
     std::unique_ptr<TStringList> GetDBFieldTypes(const QString& schema, const QString& table) override;

@@ -87,6 +87,29 @@ TEST_F(CmdLinePostgres, ImportMakesTheTableWithInferredTypesInTheSchema)
                            QStringLiteral("3|It's \"quoted\"\tand\\slashed|3|t|2024-02-02 08:15:00|cy")}));
 }
 
+// Numbers in JSON's forms reach each kind of number column with their value.
+TEST_F(CmdLinePostgres, NumbersKeepTheirValueInEachKindOfColumn)
+{
+    FSchema.Db().Exec(QStringLiteral("create table %1 (id integer, big bigint, d double precision, r real)").arg(Table(QStringLiteral("N"))));
+    const struct {
+        const char* json;
+        const char* stored;
+    } rows[] = {
+        {R"({"id": 1, "big": 1e3, "d": 0.1, "r": 3.25})", "1|1000|0.1|3.25"},
+        {R"({"id": 2, "big": -9007199254740993, "d": 2.5E-3, "r": -1e-2})", "2|-9007199254740993|0.0025|-0.01"},
+        {R"({"id": 3, "big": 12.0, "d": 123456789012345678, "r": 0})", "3|12|1.2345678901234568e+17|0"},
+    };
+    QString lines;
+    QStringList expected;
+    for (const auto& row : rows) {
+        lines += QLatin1String(row.json) + QLatin1Char('\n');
+        expected.append(QLatin1String(row.stored));
+    }
+    const TRun run = RunProgram(Import(Write(QStringLiteral("n.json"), lines), {QStringLiteral("table=N")}));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << ReadFileText(Path(QStringLiteral("run.log"))).toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select id, big, d, r from %1 order by id").arg(Table(QStringLiteral("N")))), expected);
+}
+
 // Every write mode keeps the rows before and after a row the server refuses,
 // which goes to the bad file, its reason in the server's words in the log.
 TEST_F(CmdLinePostgres, EachWriteModeRejectsOnlyTheRefusedRows)

@@ -87,8 +87,9 @@ TEST(PgDatabase, StatementsQueriesAndCopy)
     try {
         db.Copy(QStringLiteral("copy pg_t from stdin"), "4\tok\nfive\tbad\n");
         FAIL() << "the copy was taken";
-    } catch (const Exception& e) {
+    } catch (const EPgError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("invalid input syntax for type integer"))) << e.Message().toStdString();
+        EXPECT_EQ(e.CopyLine(), 2);  // where the server stopped, for sending the rows again
     }
     EXPECT_EQ(db.Rows(QStringLiteral("select count(*) from pg_t")), (std::vector<QStringList>{{"3"}}));
     EXPECT_THROW(db.Exec(QStringLiteral("select * from no_such_table")), Exception);

@@ -1,6 +1,7 @@
 #include "PgOutFixture.h"
 #include "UBoundRow.h"
 #include "UPgCopyExecutor.h"
+#include "UPgDatabase.h"
 #include "UPostgresWriter.h"
 #include "URttiUtil.h"
 
@@ -74,6 +75,10 @@ TEST_F(TPostgresWriterTest, CopyRowsKeepEveryCharacter)
         {"tab and line ends", QStringLiteral("a\tb\nc\r\nd"), QStringLiteral("a\tb\nc\r\nd")},
         {"the null mark as a text", QStringLiteral("\\N"), QStringLiteral("\\N")},
         {"unicode", QStringLiteral("\u00e9t\u00e9 \u4e2d \U0001F600"), QStringLiteral("\u00e9t\u00e9 \u4e2d \U0001F600")},
+        {"long, escaped bytes only in the later words", QStringLiteral("01234567" "89abcde\\" "\tfghijklmnop\r\n"),
+         QStringLiteral("01234567" "89abcde\\" "\tfghijklmnop\r\n")},
+        {"long, nothing to escape", QStringLiteral("a text of more than eight bytes, \u00e9 too"),
+         QStringLiteral("a text of more than eight bytes, \u00e9 too")},
         {"empty is not null", QStringLiteral(""), QStringLiteral("")},
         {"null", QVariant(), QStringLiteral("<null>")},
     };
@@ -147,6 +152,96 @@ TEST_F(TPostgresWriterTest, AppendRejectsOnlyTheRowsTheServerRefuses)
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1 where id in (5, 7, 10000, 10003, 24998)").arg(Table("A"))),
               QStringList{QStringLiteral("5")});
     EXPECT_EQ(writer->CommittedRows(), 25000 - 5);
+}
+
+// Rows stream into a COPY that stays open across many rows: a refused row
+// anywhere in it, alone or among others, costs only itself; the rows before
+// it and after it are stored in their order, so that a key taken by an
+// earlier row refuses the later one.
+TEST_F(TPostgresWriterTest, RefusedRowsInALongCopyLeaveTheirNeighboursStored)
+{
+    constexpr int Count = 12500;
+    struct TCase {
+        const char* label;
+        const char* loadType;
+        std::vector<int> tooLong;              // rows whose name is too long
+        std::vector<std::pair<int, int>> keys;  // rows given another row's key
+        std::vector<int> refused;              // the rows the run rejects
+    };
+    const TCase cases[] = {
+        {"the first rows, the last and both sides of a commit", "Append", {0, 1, 9999, 10000, Count - 1}, {}, {0, 1, 9999, 10000, Count - 1}},
+        {"a stretch of refused rows and one far behind it", "Append", {500, 501, 502, 503, 504, 505, 506, 507, 3000}, {}, {500, 501, 502, 503, 504, 505, 506, 507, 3000}},
+        // Row 4000 takes row 4001's key first: row 4001 is the one refused.
+        {"keys taken by earlier rows of the same copy", "Append", {}, {{3000, 2999}, {4000, 4001}}, {3000, 4001}},
+        {"one transaction for the whole run", "Replace", {7, 8000}, {{8001, 8002}}, {7, 8000, 8002}},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString table = QStringLiteral("L") + QString::number(++n);
+        Exec(QStringLiteral("create table %1 (id integer primary key, name varchar(5))").arg(Table(table)));
+        QList<QStringList> rows;
+        for (int i = 0; i < Count; ++i)
+            rows.append({QString::number(i), QStringLiteral("n") + QString::number(i % 1000)});
+        for (const int row : c.tooLong)
+            rows[row][1] = QStringLiteral("too long");
+        for (const auto& [row, keyOf] : c.keys)
+            rows[row][0] = QString::number(keyOf);
+        TDBTableStruct ts;
+        Bind(ts, table, QLatin1String(c.loadType));
+        const QStringList errors = Run(ts, rows);
+
+        QStringList expected(Count, QString());
+        for (const int row : c.refused) {
+            SCOPED_TRACE(row);
+            EXPECT_TRUE(errors[row].contains(QLatin1String("value too long for type character varying(5)"))
+                        || errors[row].contains(QLatin1String("duplicate key value violates unique constraint")))
+                << errors[row].toStdString();
+            expected[row] = errors[row];
+        }
+        EXPECT_EQ(errors, expected);
+        // Each stored row as it was sent, the rejected ones missing.
+        QStringList stored;
+        for (int i = 0; i < Count; ++i)
+            if (expected[i].isEmpty())
+                stored.append(rows[i].join(QLatin1Char('|')));
+        stored.sort();
+        QStringList inTable = Rows(QStringLiteral("select id, name from %1").arg(Table(table)));
+        inTable.sort();
+        EXPECT_EQ(inTable, stored);
+    }
+}
+
+// A run that ends without waiting for the rows it queued (a stop) drops
+// those not settled: what the writer says it committed is in the table, and
+// the connection takes statements again.
+TEST_F(TPostgresWriterTest, EndingWithRowsOnTheirWayKeepsTheSettledOnes)
+{
+    for (const char* loadType : {"Append", "Replace"}) {
+        SCOPED_TRACE(loadType);
+        const QString table = QStringLiteral("E") + QLatin1String(loadType);
+        Exec(QStringLiteral("create table %1 (id integer primary key, name text)").arg(Table(table)));
+        TDBTableStruct ts;
+        Bind(ts, table, QLatin1String(loadType));
+        auto writer = NewWriter(ts);
+        writer->BeforeWork();
+        ASSERT_TRUE(writer->StartQueue());
+        QString failure;
+        // Long enough rows that some go to the server before the run ends.
+        const QString name(200, QLatin1Char('x'));
+        for (int i = 0; i < 14000; ++i) {
+            while (writer->QueueFull())
+                ASSERT_TRUE(writer->TakeOutcome(true, failure));
+            writer->NewRecord();
+            writer->SetValue(0, QString::number(i));
+            writer->SetValue(1, name);
+            writer->Queue();
+        }
+        writer->AfterWork();
+        EXPECT_EQ(Count(table), writer->CommittedRows());
+        EXPECT_GT(writer->CommittedRows(), 0);
+        EXPECT_EQ(FConnection.PgSession()->Rows(QStringLiteral("select 1")), (std::vector<QStringList>{{"1"}}));
+    }
 }
 
 TEST_F(TPostgresWriterTest, WritesInTheFourModes)

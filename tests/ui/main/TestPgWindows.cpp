@@ -11,6 +11,7 @@
 #include "UPostgresDBLogonOption.h"
 #include "UQueryTableModel.h"
 #include "USqlForm.h"
+#include "UStringList.h"
 #include "UUniQuery.h"
 
 #include <QAbstractButton>
@@ -131,6 +132,30 @@ TEST_F(PgWindows, ObjectTreeHasANodePerSchemaWithItsTablesAndViews)
     root = tree->topLevelItem(0);
     EXPECT_EQ(ChildTexts(Child(Child(root, QStringLiteral("public")), QStringLiteral("Tables"))), QStringList{QStringLiteral("orders")});
     EXPECT_TRUE(Child(root, QStringLiteral("sales"))->isExpanded());
+}
+
+// A logon given by a URI alone leaves the Database field empty: the tree's
+// root names the database the server connected to.
+TEST_F(PgWindows, ObjectTreeRootNamesTheDatabaseOfALogonByURI)
+{
+    const struct {
+        const char* label;
+        QString uri;
+    } logons[] = {
+        {"a URI", QStringLiteral("postgresql://ambertide:ambertide@/%1?host=" AMBERTIDE_PG_DIR).arg(Database)},
+        {"key=value words", QStringLiteral("host=" AMBERTIDE_PG_DIR " dbname=%1 user=ambertide password=ambertide").arg(Database)},
+    };
+    for (const auto& logon : logons) {
+        SCOPED_TRACE(logon.label);
+        Target->GetLogon().Disconnect();
+        ASSERT_TRUE(Target->GetLogon().LogonFromParams(TStringList({QStringLiteral("postgres=") + logon.uri})));
+        EXPECT_EQ(Target->Connection().Database(), QString());
+        TDBObjectView view;
+        view.Bind(Target->GetLogon());
+        QTreeWidgetItem* root = view.Tree()->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->text(0), Database);
+    }
 }
 
 TEST_F(PgWindows, SqlWindowRunsStatementsAndPagesTheRows)
