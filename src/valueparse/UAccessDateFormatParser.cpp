@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cctype>
+
 using namespace ValueText;
 
 namespace {
@@ -301,6 +304,17 @@ bool TAccessDateFormatParser::KeepsIsoText(const QString& format) const
     // cached only for formats with those traits.
     const TFormatTraits t = TraitsOf(CanonicalFormat(format));
     return !t.MonthWord && !t.AmPm && !t.IsoDate && !t.Zone && !t.Fraction && !t.Weekday;
+}
+
+bool TAccessDateFormatParser::CleanKeptText(std::string_view text, std::string& out) const
+{
+    out.assign(text);
+    if (!out.empty() && out.back() == 'Z')
+        out.pop_back();
+    if (const size_t t = out.find('T'); t != std::string::npos)
+        out[t] = ' ';
+    // Month names, AM/PM and other words are CleanValue's to read.
+    return std::none_of(out.begin(), out.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); });
 }
 
 void TAccessDateFormatParser::ConvertValue()
