@@ -1,6 +1,7 @@
 #include "UJsonSchemaScan.h"
 
 #include "UDateFormatParser.h"
+#include "UBlockTextReader.h"
 #include "UJsonArrayElements.h"
 #include "USourceFile.h"
 
@@ -183,9 +184,11 @@ struct TJsonSchemaScan::TFilePass : TJsonValueObserver {
 
 namespace {
 
+// From the size on which a file is read from disk block by block: a smaller
+// one is read into memory whole, once by each reader.
 qint64& SplitFrom()
 {
-    static qint64 bytes = 16 * 1024 * 1024;
+    static qint64 bytes = TBlockTextReader::MemoryLimit;
     return bytes;
 }
 

@@ -36,7 +36,8 @@ public:
     void SetArrayTables(bool value) { FArrayTables = value; }
 
     // Files from this size on are read by two threads when the machine has
-    // two cores; by default 16 MiB.
+    // two cores; by default 100 MiB, the size from which a file is read from
+    // disk block by block rather than into memory whole.
     static void SetSplitFrom(qint64 bytes);
 
     // Without the members that held nothing but null where others held an

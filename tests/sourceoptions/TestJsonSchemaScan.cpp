@@ -1,5 +1,6 @@
 #include "TestUtil.h"
 
+#include "UBlockTextReader.h"
 #include "UJsonNodeCache.h"
 #include "UJsonSchemaScan.h"
 
@@ -22,7 +23,7 @@ TScanResult Scan(const QStringList& files, qint64 splitFrom)
     TJsonSchemaScan scan;
     for (const QString& file : files)
         scan.ScanFile(file, QString(), 2);
-    TJsonSchemaScan::SetSplitFrom(16 * 1024 * 1024);
+    TJsonSchemaScan::SetSplitFrom(TBlockTextReader::MemoryLimit);
     TScanResult result;
     result.Columns = scan.Columns();
     for (const TProposedColumnType& type : scan.Types())
