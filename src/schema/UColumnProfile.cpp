@@ -5,8 +5,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 #include <cstring>
 
 namespace {
@@ -133,32 +131,26 @@ void TColumnProfile::AddNumber(std::string_view text)
     }
 }
 
-void TColumnProfile::StopDates()
-{
-    FAllDates = false;
-    FDatesStopAt = Record();
-}
-
 void TColumnProfile::AddString(std::string_view text)
 {
     ++FStrings;
     if (!FAllDates || text.empty())
         return;
     if (!FParser) {
-        StopDates();
+        FAllDates = false;
         return;
     }
     // A value of the last one's shape has its format and passes the tests
     // below alike; only its calendar remains to be checked.
     if (ShapeOf(text, FShape) && FLastForm) {
         if (!IsDateOfForm(text, *FLastForm))
-            StopDates();
+            FAllDates = false;
         return;
     }
     auto it = FFormOfShape.find(FShape);
     if (it == FFormOfShape.end()) {
         if (FFormOfShape.size() >= MaxShapes) {
-            StopDates();
+            FAllDates = false;
             return;
         }
         const QString detected = FParser->DetectRawFormat(Utf8ToString(text.data(), qsizetype(text.size())));
@@ -167,12 +159,11 @@ void TColumnProfile::AddString(std::string_view text)
             form.Format = detected;
             PlaceFields(form, text);
         }
-        form.FirstAt = Record();
         it = FFormOfShape.emplace(FShape, std::move(form)).first;
     }
     const QString& format = it->second.Format;
     if (format.isEmpty() || !IsDateOfForm(text, it->second)) {
-        StopDates();
+        FAllDates = false;
         return;
     }
     FLastForm = &it->second;
@@ -180,68 +171,11 @@ void TColumnProfile::AddString(std::string_view text)
         FDateFormat = format;
     else if (format != FDateFormat)
         FMixedDateForms = true;
-    if (std::none_of(FDateFormats.begin(), FDateFormats.end(), [&](const auto& f) { return f.first == format; }))
-        FDateFormats.emplace_back(format, Record());
     // Digits alone (codes, ids, postcodes) could be read as dates; a column
     // of nothing else stays as written.
     const std::string_view digits = text.front() == '+' || text.front() == '-' ? text.substr(1) : text;
-    if (!FWordyDate && !std::all_of(digits.begin(), digits.end(), IsDigit)) {
+    if (!std::all_of(digits.begin(), digits.end(), IsDigit))
         FWordyDate = true;
-        FWordyDateAt = Record();
-    }
-}
-
-void TColumnProfile::Merge(const TColumnProfile& other)
-{
-    FValues += other.FValues;
-    FBooleans += other.FBooleans;
-    FNumbers += other.FNumbers;
-    FStrings += other.FStrings;
-    FNested += other.FNested;
-    FMaxLength = std::max(FMaxLength, other.FMaxLength);
-    FOnlyIntegers = FOnlyIntegers && other.FOnlyIntegers;
-    FFits32 = FFits32 && other.FFits32;
-    FFits64 = FFits64 && other.FFits64;
-    FExponent = FExponent || other.FExponent;
-    FMaxWholeDigits = std::max(FMaxWholeDigits, other.FMaxWholeDigits);
-    FMaxFractionDigits = std::max(FMaxFractionDigits, other.FMaxFractionDigits);
-    FMaxSignificant = std::max(FMaxSignificant, other.FMaxSignificant);
-
-    // The dates stop at the first record where either part's stopped, or
-    // where the shapes of both together first became too many.
-    qint64 stop = std::min(FDatesStopAt, other.FDatesStopAt);
-    for (const auto& [shape, form] : other.FFormOfShape) {
-        auto [it, added] = FFormOfShape.emplace(shape, form);
-        if (!added)
-            it->second.FirstAt = std::min(it->second.FirstAt, form.FirstAt);
-    }
-    std::vector<qint64> shapesAt;
-    for (const auto& [shape, form] : FFormOfShape)
-        if (form.FirstAt < stop)
-            shapesAt.push_back(form.FirstAt);
-    if (shapesAt.size() > size_t(MaxShapes)) {
-        std::nth_element(shapesAt.begin(), shapesAt.begin() + MaxShapes, shapesAt.end());
-        stop = shapesAt[size_t(MaxShapes)];
-    }
-    // Formats and wordy dates count only before that record.
-    for (const auto& [format, at] : other.FDateFormats) {
-        auto it = std::find_if(FDateFormats.begin(), FDateFormats.end(), [&](const auto& f) { return f.first == format; });
-        if (it == FDateFormats.end())
-            FDateFormats.emplace_back(format, at);
-        else
-            it->second = std::min(it->second, at);
-    }
-    std::erase_if(FDateFormats, [&](const auto& f) { return f.second >= stop; });
-    std::sort(FDateFormats.begin(), FDateFormats.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    FDatesStopAt = stop;
-    FAllDates = stop == Never;
-    FDateFormat = FDateFormats.empty() ? QString() : FDateFormats.front().first;
-    FMixedDateForms = FDateFormats.size() > 1;
-    FWordyDateAt = std::min(FWordyDateAt, other.FWordyDateAt);
-    FWordyDate = FWordyDateAt < stop;
-    // The last shape belongs to neither part's order.
-    FShape.clear();
-    FLastForm = nullptr;
 }
 
 namespace {

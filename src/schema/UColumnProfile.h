@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,14 +32,8 @@ struct TProposedColumnType {
 
 class TColumnProfile {
 public:
-    // parser (not owned) recognises the dates among the strings; null: none
-    // are. record (not owned), when given, is the number of the record whose
-    // values are added: profiles of the same source read in parts are then
-    // merged as if one had read it all in order.
-    explicit TColumnProfile(TDateFormatParser* parser = nullptr, const qint64* record = nullptr)
-        : FParser(parser), FRecord(record)
-    {
-    }
+    // parser (not owned) recognises the dates among the strings; null: none are.
+    explicit TColumnProfile(TDateFormatParser* parser = nullptr) : FParser(parser) {}
 
     void Add(TColumnValueKind kind, QStringView text);
     // The same for a value as its UTF-8 bytes, utf16Size the length of its text.
@@ -59,22 +52,13 @@ public:
 
     int ValueCount() const { return FValues; }
 
-    // Adds the values of other, a profile of other records of the same
-    // source, as if they had been added in the order of their records.
-    void Merge(const TColumnProfile& other);
-
 private:
     void AddNumber(std::string_view text);
     void AddString(std::string_view text);
     TProposedColumnType ProposeNumber() const;
     TProposedColumnType ProposeText() const;
 
-    qint64 Record() const { return FRecord ? *FRecord : 0; }
-    // From the value of this record on, the strings are no dates.
-    void StopDates();
-
     TDateFormatParser* FParser;
-    const qint64* FRecord;
     int FValues = 0;  // not null
     int FBooleans = 0;
     int FNumbers = 0;
@@ -97,13 +81,6 @@ private:
     bool FWordyDate = false;
     bool FMixedDateForms = false;
     QString FDateFormat;
-    // What a merge needs to know of the dates: the record where they
-    // stopped, each format with the record of its first date, the record of
-    // the first date that is more than digits.
-    static constexpr qint64 Never = std::numeric_limits<qint64>::max();
-    qint64 FDatesStopAt = Never;
-    std::vector<std::pair<QString, qint64>> FDateFormats;
-    qint64 FWordyDateAt = Never;
     // Where a date's numbers stand in the values of one shape, so that each
     // value's calendar can be checked from its bytes.
     struct TDateField {
@@ -117,7 +94,6 @@ private:
         // the shape is then detected on its own.
         bool Placed = false;
         std::vector<TDateField> Fields;
-        qint64 FirstAt = 0;  // the record of the shape's first value
     };
     // Places form's numbers in text, a value of its shape.
     static void PlaceFields(TShapeForm& form, std::string_view text);

@@ -183,8 +183,7 @@ bool TJsonReader::IsObjectStream() const
 
 void TJsonReader::Open()
 {
-    if (!FOwnObjectReader)
-        LogFileInfo();
+    LogFileInfo();
     FCurrentRow = 0;
     FRowCount = 0;
     FRowLimit = 0;
@@ -207,8 +206,7 @@ void TJsonReader::Open()
     FParsedValue.reset();
 
     FObjectStream = IsObjectStream();
-    FObjectReader = FOwnObjectReader ? std::shared_ptr<TJsonObjectReader>(TJsonObjectReader::CreateForFile(FFileName))
-                                     : TJsonNodeCache::Instance().GetObjectReader(FFileName);
+    FObjectReader = TJsonNodeCache::Instance().GetObjectReader(FFileName);
     FObjectReader->GotoObject(0);
     LocateDataItem();
     CountRows();
@@ -590,10 +588,6 @@ QStringList TJsonReader::ReadNotes() const
 
 void TJsonReader::LoadRowValues()
 {
-    if (!IsReadRow(FCurrentRow)) {
-        ++FRowStamp;
-        return;
-    }
     if (FStreamedRows && FScanPlainRecords && FCurrentRow >= 0 && FCurrentRow < FStreamedRows->ElementCount()) {
         if (ScanRecord(FStreamedRows->ElementBytes(FCurrentRow)))
             return;
@@ -631,12 +625,6 @@ void TJsonReader::Next()
     if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
         RefreshRowLimit();
-        if (!IsReadRow(FCurrentRow)) {
-            ++FRowStamp;  // no value is this row's
-            FParsedValue.reset();
-            FDataValue = nullptr;
-            return;
-        }
         if (FScanPlainRecords && HasRow(FCurrentRow) && ScanObject()) {
             // The tree of an earlier record is no longer the current one.
             FParsedValue.reset();

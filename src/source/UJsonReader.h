@@ -92,18 +92,6 @@ public:
     // A member met after the columns were built becomes a column of its own
     // (at the end) instead of a note: for the pass that reads every record.
     void SetGrowColumns(bool value) { FGrowColumns = value; }
-    // Of the records, only those of every stride-th row from row first
-    // (0-based) are read into the row; the others are passed over unread
-    // (no value, no observer): two readers of one file share its records.
-    void SetRecordStride(int stride, int first)
-    {
-        FStride = stride;
-        FStrideFirst = first;
-    }
-    // The file is read through an object reader of this reader's own, not
-    // the one the node cache shares: for a reader on a thread of its own.
-    // The file is not described in the log again.
-    void SetOwnObjectReader(bool value) { FOwnObjectReader = value; }
     // Columns known from an earlier pass over every record (or a session's
     // selection): added after the sampled ones when the sample lacks them.
     void SetKnownColumns(const QStringList& names) { FKnownColumns = names; }
@@ -185,10 +173,6 @@ private:
     bool FObjectStream = false;  // IsObjectStream as of Open
     bool FScanPlainRecords = true;
     bool FGrowColumns = false;
-    bool FOwnObjectReader = false;
-    int FStride = 1;
-    int FStrideFirst = 0;
-    bool IsReadRow(int row) const { return FStride == 1 || row % FStride == FStrideFirst; }
     bool FArrayTables = false;
     // The current row's arrays for child tables, by member path; a slot whose
     // row stamp is an earlier row's is not the current row's.

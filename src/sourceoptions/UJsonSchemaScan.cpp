@@ -1,15 +1,7 @@
 #include "UJsonSchemaScan.h"
 
 #include "UDateFormatParser.h"
-#include "UBlockTextReader.h"
 #include "UJsonArrayElements.h"
-#include "USourceFile.h"
-
-#include <QFileInfo>
-
-#include <atomic>
-#include <exception>
-#include <thread>
 
 namespace {
 
@@ -104,101 +96,6 @@ struct TJsonSchemaScan::TArrayScan {
     }
 };
 
-// One reading of a file: a profile for each column of its reader (by the
-// column's slot), and the record where the reader first met the column.
-struct TJsonSchemaScan::TFilePass : TJsonValueObserver {
-    TFilePass(TDateFormatParser* parser, TArrayScan* arrays, int sublevel)
-        : Parser(parser), Arrays(arrays), Sublevel(sublevel)
-    {
-    }
-    TFilePass(const TFilePass&) = delete;
-    TFilePass& operator=(const TFilePass&) = delete;
-
-    TJsonReader Reader;
-    TDateFormatParser* Parser;
-    TArrayScan* Arrays;
-    int Sublevel;
-    // The number of the record being read, counted over the scan's files:
-    // the profiles of two passes over one file are merged by it.
-    qint64 Record = 0;
-    std::vector<TColumnProfile> Profiles;
-    std::vector<qint64> FirstAt;
-    int InitialColumns = 0;  // the reader's columns when it opened
-
-    TColumnProfile& Profile(int slot)
-    {
-        while (int(Profiles.size()) <= slot) {
-            Profiles.emplace_back(Parser, &Record);
-            FirstAt.push_back(Record);
-        }
-        return Profiles[size_t(slot)];
-    }
-    void Observe(int column, TJsonValueKind kind, QStringView text) override
-    {
-        Profile(column).Add(ValueKindOf(kind), text);
-    }
-    void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) override
-    {
-        Profile(column).AddUtf8(ValueKindOf(kind), std::string_view(text.Data, size_t(text.Size)), text.Utf16Size);
-    }
-    void ObserveArray(const QString& path, const TJsonValue* array) override
-    {
-        Arrays->Child(path).Add(array, Sublevel, Parser);
-    }
-
-    // Opens the reader, which reads the first record.
-    void Open(const QString& fileName, const QString& dataItem, bool arrayTables, qint64 base)
-    {
-        Record = base;
-        Reader.SetGrowColumns(true);
-        Reader.SetArrayTables(arrayTables);
-        Reader.SetValueObserver(this);
-        Reader.OpenFile(fileName);
-        Reader.SetDataItem(dataItem);
-        Reader.SetSublevel(Sublevel);
-        Reader.Open();
-        InitialColumns = int(Reader.DataColumnNames().size());
-        // The columns of the first record come first, even those it holds no value for.
-        if (InitialColumns > 0)
-            Profile(InitialColumns - 1);
-    }
-
-    // Reads the records after the first; stop(k) is asked before the k-th
-    // is left for the next one and ends the reading when true.
-    template <typename TStop>
-    void ReadRest(qint64 base, TStop stop)
-    {
-        for (qint64 k = 1; Reader.HasNext(); ++k) {
-            if (stop(k))
-                return;
-            Record = base + k;
-            try {
-                Reader.Next();
-            } catch (const std::exception&) {
-                // A broken record is the run's to report (and to reject, within
-                // the errors allowed); the types come from the others.
-            }
-        }
-    }
-};
-
-namespace {
-
-// From the size on which a file is read from disk block by block: a smaller
-// one is read into memory whole, once by each reader.
-qint64& SplitFrom()
-{
-    static qint64 bytes = TBlockTextReader::MemoryLimit;
-    return bytes;
-}
-
-}  // namespace
-
-void TJsonSchemaScan::SetSplitFrom(qint64 bytes)
-{
-    SplitFrom() = bytes;
-}
-
 TJsonSchemaScan::TJsonSchemaScan()
     : FParser(std::make_unique<TDateFormatParser>()), FArrays(std::make_unique<TArrayScan>())
 {
@@ -208,131 +105,74 @@ TJsonSchemaScan::~TJsonSchemaScan() = default;
 
 bool TJsonSchemaScan::ScanFile(const QString& fileName, const QString& dataItem, int sublevel)
 {
+    TJsonReader reader;
+    reader.SetGrowColumns(true);
+    reader.SetArrayTables(FArrayTables);
     FSublevel = sublevel;
-    const qint64 base = FRecords;
-    TFilePass pass(FParser.get(), FArrays.get(), sublevel);
-    pass.Open(fileName, dataItem, FArrayTables, base);
-    // Array members (their child tables) are profiled in order of meeting: one reader.
-    const bool split = !FArrayTables && std::thread::hardware_concurrency() > 1
-                       && QFileInfo(fileName).size() >= SplitFrom() && pass.Reader.IsObjectStream()
-                       && dynamic_cast<const TOneLineJsonObjectReader*>(pass.Reader.ObjectReader())
-                       && CompressionOfFile(fileName).isEmpty();
-    // The other pass: the odd records, on a thread of its own, with a parser and a file of its own.
-    TDateFormatParser otherParser;
-    std::unique_ptr<TFilePass> other;
-    if (split) {
-        other = std::make_unique<TFilePass>(&otherParser, nullptr, sublevel);
-        other->Reader.SetOwnObjectReader(true);
-        other->Reader.SetRecordStride(2, 1);
-        try {
-            other->Open(fileName, dataItem, false, base);
-        } catch (const std::exception&) {
-            other.reset();  // this reader reads every record, as it can
-        }
-        // Both opened with the same columns, from the same first records.
-        if (other && other->Reader.DataColumnNames() != pass.Reader.DataColumnNames())
-            other.reset();
-        if (other)
-            pass.Reader.SetRecordStride(2, 0);
-    }
-    std::atomic<bool> stop{false};
-    std::exception_ptr otherFailure;
-    std::thread thread;
-    if (other)
-        thread = std::thread([&] {
-            try {
-                other->ReadRest(base, [&](qint64) { return stop.load(std::memory_order_relaxed); });
-            } catch (...) {
-                otherFailure = std::current_exception();
-            }
-        });
-    struct TJoin {
-        std::thread& Thread;
-        std::atomic<bool>& Stop;
-        ~TJoin()
-        {
-            Stop = true;
-            if (Thread.joinable())
-                Thread.join();
-        }
-    } join{thread, stop};
-    pass.ReadRest(base, [&](qint64 k) {
-        FRecords = base + k;
-        if (FProgress && FRecords % ProgressEvery == 0 && !FProgress(FRecords))
+    reader.SetValueObserver(this);
+    reader.OpenFile(fileName);
+    reader.SetDataItem(dataItem);
+    reader.SetSublevel(sublevel);
+    FReader = &reader;
+    FColumnOfSlot.clear();
+    struct TDetach {
+        TJsonSchemaScan& Scan;
+        ~TDetach() { Scan.FReader = nullptr; }
+    } detach{*this};
+
+    reader.Open();
+    // The columns of the first record come first, even those it holds no value for.
+    for (int slot = 0; slot < reader.DataColumnNames().size(); ++slot)
+        ColumnOfSlot(slot);
+    while (reader.HasNext()) {
+        ++FRecords;
+        if (FProgress && FRecords % ProgressEvery == 0 && !FProgress(FRecords)) {
             FStopped = true;
-        return FStopped;
-    });
-    stop = FStopped;
-    if (thread.joinable())
-        thread.join();
-    if (otherFailure)
-        std::rethrow_exception(otherFailure);
-    AddPass(pass, other.get());
-    return !FStopped;
+            return false;
+        }
+        try {
+            reader.Next();
+        } catch (const std::exception&) {
+            // A broken record is the run's to report (and to reject, within
+            // the errors allowed); the types come from the others.
+        }
+    }
+    return true;
 }
 
-void TJsonSchemaScan::AddPass(const TFilePass& pass, const TFilePass* other)
+int TJsonSchemaScan::ColumnOfSlot(int slot)
 {
-    // The file's columns as one reader of every record has them: those it
-    // opened with, then those it met later, in the order of the record that
-    // first held them. A later column's name is the spelling met first; the
-    // reader puts the other spellings of it (letter case aside) into it.
-    struct TFileColumn {
-        QString Name;
-        qint64 FirstAt;
-        std::vector<const TColumnProfile*> Parts;
-    };
-    std::vector<TFileColumn> columns;
-    QHash<QString, size_t> laterOfFolded;
-    const auto add = [&](const TFilePass& part, bool first) {
-        const QStringList& names = part.Reader.DataColumnNames();
-        for (size_t slot = 0; slot < part.Profiles.size(); ++slot) {
-            const QString& name = names.at(qsizetype(slot));
-            const qint64 at = part.FirstAt[slot];
-            const TColumnProfile* profile = &part.Profiles[slot];
-            if (int(slot) < part.InitialColumns) {
-                if (first)
-                    columns.push_back({name, at, {profile}});
-                else
-                    columns[slot].Parts.push_back(profile);
-                continue;
-            }
-            const QString folded = name.toCaseFolded();
-            auto it = laterOfFolded.constFind(folded);
-            if (it == laterOfFolded.cend()) {
-                laterOfFolded.insert(folded, columns.size());
-                columns.push_back({name, at, {profile}});
-                continue;
-            }
-            TFileColumn& column = columns[*it];
-            if (at < column.FirstAt) {
-                column.Name = name;
-                column.FirstAt = at;
-            }
-            column.Parts.push_back(profile);
-        }
-    };
-    add(pass, true);
-    if (other) {
-        add(*other, false);
-        std::stable_sort(columns.begin() + pass.InitialColumns, columns.end(),
-                         [](const TFileColumn& a, const TFileColumn& b) { return a.FirstAt < b.FirstAt; });
-    }
-    for (const TFileColumn& file : columns) {
+    while (int(FColumnOfSlot.size()) <= slot) {
+        const QString& name = FReader->DataColumnNames().at(int(FColumnOfSlot.size()));
         // By exact name: the reader keeps "ID" and "id" of one record apart.
-        auto it = FColumnOfName.constFind(file.Name);
+        auto it = FColumnOfName.constFind(name);
         int column;
         if (it != FColumnOfName.cend()) {
             column = *it;
         } else {
             column = int(FColumns.size());
-            FColumns << file.Name;
-            FColumnOfName.insert(file.Name, column);
+            FColumns << name;
+            FColumnOfName.insert(name, column);
             FProfiles.emplace_back(FParser.get());
         }
-        for (const TColumnProfile* part : file.Parts)
-            FProfiles[size_t(column)].Merge(*part);
+        FColumnOfSlot.push_back(column);
     }
+    return FColumnOfSlot[size_t(slot)];
+}
+
+void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
+{
+    FProfiles[size_t(ColumnOfSlot(column))].Add(ValueKindOf(kind), text);
+}
+
+void TJsonSchemaScan::ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text)
+{
+    FProfiles[size_t(ColumnOfSlot(column))].AddUtf8(ValueKindOf(kind), std::string_view(text.Data, size_t(text.Size)), text.Utf16Size);
+}
+
+void TJsonSchemaScan::ObserveArray(const QString& path, const TJsonValue* array)
+{
+    FArrays->Child(path).Add(array, FSublevel, FParser.get());
 }
 
 std::vector<TArrayTable> TJsonSchemaScan::ArrayTables() const

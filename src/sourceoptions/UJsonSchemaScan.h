@@ -2,9 +2,7 @@
 // The pass over every record of a JSON source that decides a new table's
 // columns and types: each member met in any record is a column (in order of
 // first meeting), and each column's type keeps every value it met. One scan
-// can read several files (every file of a folder) into one answer. A large
-// file of JSON lines is read by two threads, each reading every other
-// record; their answers are joined into the one a single reading gives.
+// can read several files (every file of a folder) into one answer.
 
 #include "UArrayTables.h"
 #include "UColumnProfile.h"
@@ -18,13 +16,13 @@
 
 class TDateFormatParser;
 
-class TJsonSchemaScan {
+class TJsonSchemaScan : public TJsonValueObserver {
 public:
     // Told the records read so far, every few thousand records; false stops the scan.
     using TProgress = std::function<bool(qint64 records)>;
 
     TJsonSchemaScan();
-    ~TJsonSchemaScan();
+    ~TJsonSchemaScan() override;
 
     void SetProgress(TProgress progress) { FProgress = std::move(progress); }
 
@@ -35,10 +33,9 @@ public:
     // instead of columns. Set before the first file.
     void SetArrayTables(bool value) { FArrayTables = value; }
 
-    // Files from this size on are read by two threads when the machine has
-    // two cores; by default 100 MiB, the size from which a file is read from
-    // disk block by block rather than into memory whole.
-    static void SetSplitFrom(qint64 bytes);
+    void Observe(int column, TJsonValueKind kind, QStringView text) override;
+    void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) override;
+    void ObserveArray(const QString& path, const TJsonValue* array) override;
 
     // Without the members that held nothing but null where others held an
     // array: those are arrays for child tables.
@@ -54,10 +51,7 @@ public:
 
 private:
     struct TArrayScan;
-    struct TFilePass;
-    // Adds a file's columns and profiles: of the pass over its records, or
-    // of the passes over its even and its odd records.
-    void AddPass(const TFilePass& pass, const TFilePass* other);
+    int ColumnOfSlot(int slot);
     // Whether a column is kept (see Columns).
     bool IsColumn(size_t column) const;
 
@@ -66,6 +60,8 @@ private:
     QStringList FColumns;
     QHash<QString, int> FColumnOfName;
     std::vector<TColumnProfile> FProfiles;
+    const TJsonReader* FReader = nullptr;  // the one being read
+    std::vector<int> FColumnOfSlot;        // of FReader
     qint64 FRecords = 0;
     bool FStopped = false;
     bool FArrayTables = false;

@@ -96,63 +96,6 @@ TEST(ColumnProfile, TellsWhenDatesComeInSeveralForms)
     EXPECT_EQ(several.Propose().Kind, ftDateTime);
 }
 
-// A source read in two parts (every other record, or a first and a second
-// half) is profiled by part and merged: the type, the date forms and
-// whether the dates are mixed must be those of one profile that read every
-// value in order, whatever the order makes of the dates.
-TEST(ColumnProfile, PartsMergedAsIfReadInOrder)
-{
-    const struct {
-        const char* Name;
-        std::vector<TValue> Values;
-    } cases[] = {
-        {"numbers, a big one late", {{K::Number, "1"}, {K::Number, "-7"}, {K::Number, "2.5"}, {K::Number, "12345678901234567890123"}}},
-        {"integers past 32 bits", {{K::Number, "1"}, {K::Number, "2"}, {K::Number, "4294967296"}, {K::Number, "3"}}},
-        {"a late string", {{K::Number, "1"}, {K::Number, "2"}, {K::Null, "null"}, {K::String, "x"}}},
-        {"one date form", {{K::String, "2024-01-31"}, {K::String, "2024-02-01"}, {K::String, ""}, {K::String, "2023-12-24"}}},
-        {"mixed forms", {{K::String, "2024-01-31"}, {K::String, "15/02/2024"}, {K::String, "2024-03-01"}, {K::String, "2024-03-02"}}},
-        {"mixed forms late", {{K::String, "2024-01-31"}, {K::String, "2024-02-01"}, {K::String, "2024-03-01"}, {K::String, "March 3, 2024"}}},
-        // After a value that is no date no form counts: a second form after it mixes nothing.
-        {"no date, then another form", {{K::String, "2024-01-31"}, {K::String, "soon"}, {K::String, "15/02/2024"}, {K::String, "2024-02-01"}}},
-        {"another form, then no date", {{K::String, "2024-01-31"}, {K::String, "15/02/2024"}, {K::String, "soon"}, {K::String, "2024-02-01"}}},
-        {"a bad calendar day", {{K::String, "2024-01-31"}, {K::String, "2024-02-30"}, {K::String, "2024-03-01"}}},
-        {"digits alone", {{K::String, "20240131"}, {K::String, "20240201"}, {K::String, "20240301"}}},
-        {"digits, then a wordy date", {{K::String, "20240131"}, {K::String, "20240201"}, {K::String, "2024-03-01"}}},
-        {"a wordy date after no date", {{K::String, "20240131"}, {K::String, "x"}, {K::String, "2024-03-01"}, {K::String, "20240201"}}},
-        {"fractions of seconds", {{K::String, "2024-01-31 10:11:12.123"}, {K::String, "2024-01-31 10:11:13.456"}}},
-        {"long text", {{K::String, "a"}, {K::String, QString(300, u'b')}, {K::String, "c"}}},
-        {"booleans and nested", {{K::Boolean, "true"}, {K::Boolean, "false"}, {K::Nested, "{}"}}},
-    };
-    TDateFormatParser parser;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        qint64 record = 0;
-        TColumnProfile whole(&parser, &record);
-        for (const TValue& v : c.Values) {
-            whole.Add(v.Kind, v.Text);
-            ++record;
-        }
-        // Every way of dealing the values to two parts, each read in order.
-        const size_t n = c.Values.size();
-        for (unsigned mask = 0; mask < (1u << n); ++mask) {
-            SCOPED_TRACE(mask);
-            qint64 at[2] = {0, 0};
-            TColumnProfile parts[2] = {TColumnProfile(&parser, &at[0]), TColumnProfile(&parser, &at[1])};
-            for (size_t i = 0; i < n; ++i) {
-                const int part = (mask >> i) & 1;
-                at[part] = qint64(i);
-                parts[part].Add(c.Values[i].Kind, c.Values[i].Text);
-            }
-            TColumnProfile merged(&parser);
-            merged.Merge(parts[mask & 1]);
-            merged.Merge(parts[1 - (mask & 1)]);
-            EXPECT_EQ(merged.Propose(), whole.Propose());
-            EXPECT_EQ(merged.MixedDateForms(), whole.MixedDateForms());
-            EXPECT_EQ(merged.ValueCount(), whole.ValueCount());
-        }
-    }
-}
-
 TEST(ColumnProfile, UserTypeNames)
 {
     const struct {
