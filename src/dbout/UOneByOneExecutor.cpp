@@ -263,11 +263,12 @@ bool TOneByOneExecutor::SetIsoDate(TBoundRow& values, int index, int column, int
     // rest to the format: a text that starts and ends with a visible ASCII
     // character is its own trimmed text.
     const auto visible = [](char c) { return c > ' ' && c < 127; };
-    if (!visible(value.Data[0]) || !visible(value.Data[value.Size - 1]) || TSqlCreator::IsNullDate(value)
-        || !FSqlCreator->CleanKeptDate(column, std::string_view(value.Data, size_t(value.Size)), FDateBytes))
+    std::string_view text(value.Data, size_t(value.Size));
+    if (!visible(text.front()) || !visible(text.back()) || TSqlCreator::IsNullDate(value)
+        || !FSqlCreator->CleanKeptDate(column, text, FDateBytes))
         return false;
-    const auto size = qsizetype(FDateBytes.size());
-    values.SetUtf8(index, TUtf8Text{FDateBytes.data(), size, size, false});
+    const auto size = qsizetype(text.size());
+    values.SetUtf8(index, TUtf8Text{text.data(), size, size, false});
     return true;
 }
 

@@ -89,7 +89,7 @@ private:
     // Date: not known yet whether the column's format keeps ISO dates (IsoDate) or not (None).
     enum class TUtf8Rule : uint8_t { None, Text, Integer, LargeInt, Decimal, Float, YesNo, Date, IsoDate };
     std::vector<TUtf8Rule> FUtf8Rules;
-    std::string FDateBytes;  // a date text as its format cleans it, before the row copies it
+    std::string FDateBytes;  // a date text its format rewrites, before the row copies it
     bool FYesOfTrue = true;    // the yes/no values of the texts true and false
     bool FYesOfFalse = false;
     // A plain number for a number column; false for the general rules.

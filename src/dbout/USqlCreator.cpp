@@ -389,9 +389,9 @@ bool TSqlCreator::KeepsIsoDates(int column) const
     return FTableStruct->DateParser()->KeepsIsoText(FDateFormats[column]);
 }
 
-bool TSqlCreator::CleanKeptDate(int column, std::string_view text, std::string& out) const
+bool TSqlCreator::CleanKeptDate(int column, std::string_view& text, std::string& buffer) const
 {
-    return FTableStruct->DateParser()->CleanKeptText(text, out);
+    return FTableStruct->DateParser()->CleanKeptText(text, buffer);
 }
 
 QString TSqlCreator::FormatDateAt(int column, const QString& value) const

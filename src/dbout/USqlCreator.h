@@ -64,7 +64,7 @@ public:
     // or 2024-01-31 10:15:00 as they are.
     bool KeepsIsoDates(int column) const;
     // The text of a date the column keeps, as its format cleans it (see TDateFormatParser::CleanKeptText).
-    bool CleanKeptDate(int column, std::string_view text, std::string& out) const;
+    bool CleanKeptDate(int column, std::string_view& text, std::string& buffer) const;
     // Whether ParseNumber returns a plain number text of the column as it is:
     // its numbers are known to be written plainly, and a fraction (when the
     // text has one) is no fault of the column.

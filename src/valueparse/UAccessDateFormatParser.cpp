@@ -306,15 +306,21 @@ bool TAccessDateFormatParser::KeepsIsoText(const QString& format) const
     return !t.MonthWord && !t.AmPm && !t.IsoDate && !t.Zone && !t.Fraction && !t.Weekday;
 }
 
-bool TAccessDateFormatParser::CleanKeptText(std::string_view text, std::string& out) const
+bool TAccessDateFormatParser::CleanKeptText(std::string_view& text, std::string& buffer) const
 {
-    out.assign(text);
-    if (!out.empty() && out.back() == 'Z')
-        out.pop_back();
-    if (const size_t t = out.find('T'); t != std::string::npos)
-        out[t] = ' ';
+    std::string_view kept = text;
+    if (!kept.empty() && kept.back() == 'Z')
+        kept.remove_suffix(1);
+    if (const size_t t = kept.find('T'); t != std::string_view::npos) {
+        buffer.assign(kept);
+        buffer[t] = ' ';
+        kept = buffer;
+    }
     // Month names, AM/PM and other words are CleanValue's to read.
-    return std::none_of(out.begin(), out.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); });
+    if (std::any_of(kept.begin(), kept.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); }))
+        return false;
+    text = kept;
+    return true;
 }
 
 void TAccessDateFormatParser::ConvertValue()

@@ -18,7 +18,7 @@ public:
     QString TranslateFormat(const QString& format) const override;
     bool KeepsIsoText(const QString& format) const override;
     // A closing Z is cut off and the first T becomes a blank, as CleanValue does.
-    bool CleanKeptText(std::string_view text, std::string& out) const override;
+    bool CleanKeptText(std::string_view& text, std::string& buffer) const override;
 
 protected:
     void FillConvertFormats(QStringList& formats) const override;

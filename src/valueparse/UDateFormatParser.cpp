@@ -113,10 +113,9 @@ bool TDateFormatParser::KeepsIsoText(const QString& format) const
         && canonical != DateFormatNames::ExcelDate && canonical != DateFormatNames::ExcelTime;
 }
 
-bool TDateFormatParser::CleanKeptText(std::string_view text, std::string& out) const
+bool TDateFormatParser::CleanKeptText(std::string_view& text, std::string&) const
 {
     // CleanValue changes nothing here: a text of ASCII without letters is its own result.
-    out.assign(text);
     return std::none_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); });
 }
 
