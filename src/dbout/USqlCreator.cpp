@@ -355,9 +355,15 @@ namespace {
 
 // The texts that stand for no date.
 constexpr QLatin1StringView NullDateTexts[] = {
-    QLatin1StringView("-"),          QLatin1StringView("--"),         QLatin1StringView("null"),
-    QLatin1StringView("1899-12-31"), QLatin1StringView("1899-12-31 00:00:00"), QLatin1StringView("1900-01-01"),
-    QLatin1StringView("1900-01-01 00:00:00"), QLatin1StringView("0000-00-00 00:00:00.0"), QLatin1StringView("00-00-0000"),
+    QLatin1StringView("-"),
+    QLatin1StringView("--"),
+    QLatin1StringView("null"),
+    QLatin1StringView("1899-12-31"),
+    QLatin1StringView("1899-12-31 00:00:00"),
+    QLatin1StringView("1900-01-01"),
+    QLatin1StringView("1900-01-01 00:00:00"),
+    QLatin1StringView("0000-00-00 00:00:00.0"),
+    QLatin1StringView("00-00-0000"),
     QLatin1StringView("0/0/0 0:0:0.0"),
 };
 
