@@ -250,27 +250,26 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
             return true;
         }
         return false;
-    case TUtf8Rule::IsoDate: return SetIsoDate(OpenRow(), index, row, value);
+    case TUtf8Rule::IsoDate: return SetIsoDate(OpenRow(), index, column, row, value);
     default: return SetPlainNumber(OpenRow(), index, column, rule, value);
     }
 }
 
-bool TOneByOneExecutor::SetIsoDate(TBoundRow& values, int index, int row, const TUtf8Text& value)
+bool TOneByOneExecutor::SetIsoDate(TBoundRow& values, int index, int column, int row, const TUtf8Text& value)
 {
     // The dates of the first rows go into the log text, which BindValue writes.
-    if (row <= MaxLoggedDateRow || (value.Size != 10 && value.Size != 19))
+    if (row <= MaxLoggedDateRow || value.Size == 0 || value.HasNul)
         return false;
-    static constexpr char Form[] = "0000-00-00 00:00:00";
-    for (qsizetype i = 0; i < value.Size; ++i) {
-        const char c = value.Data[i];
-        if (Form[i] == '0' ? c < '0' || c > '9' : c != Form[i])
-            return false;
-    }
-    // The placeholders that stand for no date (IsNullDate).
-    for (const char* none : {"1899-12-31", "1900-01-01", "1899-12-31 00:00:00", "1900-01-01 00:00:00"})
-        if (value.Equals(QLatin1StringView(none)))
-            return false;
-    values.SetUtf8(index, value);
+    // BindValue trims a date, takes a placeholder for NULL and hands the
+    // rest to the format: a text that starts and ends with a visible ASCII
+    // character is its own trimmed text.
+    const auto visible = [](char c) { return c > ' ' && c < 127; };
+    std::string_view text(value.Data, size_t(value.Size));
+    if (!visible(text.front()) || !visible(text.back()) || TSqlCreator::IsNullDate(value)
+        || !FSqlCreator->CleanKeptDate(column, text, FDateBytes))
+        return false;
+    const auto size = qsizetype(text.size());
+    values.SetUtf8(index, TUtf8Text{text.data(), size, size, false});
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "UUniParam.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TDBHelper;
@@ -92,12 +93,14 @@ private:
     // Date: not known yet whether the column's format keeps ISO dates (IsoDate) or not (None).
     enum class TUtf8Rule : uint8_t { None, Text, Integer, LargeInt, Decimal, Float, YesNo, Date, IsoDate };
     std::vector<TUtf8Rule> FUtf8Rules;
+    std::string FDateBytes;  // a date text its format rewrites, before the row copies it
     bool FYesOfTrue = true;    // the yes/no values of the texts true and false
     bool FYesOfFalse = false;
     // A plain number for a number column; false for the general rules.
     static TUtf8Rule Utf8RuleOf(TFieldType type);
-    // A date written 2024-01-31 or 2024-01-31 10:15:00 for a column whose format keeps it.
-    bool SetIsoDate(TBoundRow& values, int index, int row, const TUtf8Text& value);
+    // A date for a column whose format keeps its text as written (2024-01-31,
+    // 2024-01-31 10:15:00, 2024-01-31T10:15:00.123+02:00).
+    bool SetIsoDate(TBoundRow& values, int index, int column, int row, const TUtf8Text& value);
     bool SetPlainNumber(TBoundRow& values, int index, int column, TUtf8Rule rule, const TUtf8Text& value);
     // While queueing SetValue converts straight into the slot of the next
     // row, at the query's parameter indexes (FParamIndex, by column); the

@@ -11,6 +11,9 @@
 #include "UUtf8Text.h"
 #include "UValueText.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr int MaxParamHead = 26;
@@ -348,13 +351,35 @@ bool TSqlCreator::MayBeNullValueAt(int column, const TUtf8Text& value) const
     return true;
 }
 
+namespace {
+
+// The texts that stand for no date.
+constexpr QLatin1StringView NullDateTexts[] = {
+    QLatin1StringView("-"),
+    QLatin1StringView("--"),
+    QLatin1StringView("null"),
+    QLatin1StringView("1899-12-31"),
+    QLatin1StringView("1899-12-31 00:00:00"),
+    QLatin1StringView("1900-01-01"),
+    QLatin1StringView("1900-01-01 00:00:00"),
+    QLatin1StringView("0000-00-00 00:00:00.0"),
+    QLatin1StringView("00-00-0000"),
+    QLatin1StringView("0/0/0 0:0:0.0"),
+};
+
+}  // namespace
+
 bool TSqlCreator::IsNullDate(const QString& value)
 {
-    static const QStringList nullDates{
-        QString(), QStringLiteral("-"), QStringLiteral("--"), QStringLiteral("null"), QStringLiteral("1899-12-31"),
-        QStringLiteral("1899-12-31 00:00:00"), QStringLiteral("1900-01-01"), QStringLiteral("1900-01-01 00:00:00"),
-        QStringLiteral("0000-00-00 00:00:00.0"), QStringLiteral("00-00-0000"), QStringLiteral("0/0/0 0:0:0.0")};
-    return value.isEmpty() || nullDates.contains(value) || value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
+    return value.isEmpty() || std::find(std::begin(NullDateTexts), std::end(NullDateTexts), value) != std::end(NullDateTexts)
+           || value.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
+}
+
+bool TSqlCreator::IsNullDate(const TUtf8Text& value)
+{
+    const QLatin1StringView text(value.Data, value.Size);  // compared with ASCII only
+    return value.Size == 0 || std::find(std::begin(NullDateTexts), std::end(NullDateTexts), text) != std::end(NullDateTexts)
+           || text.compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0;
 }
 
 bool TSqlCreator::YesNoOf(const QString& value)
@@ -368,6 +393,11 @@ bool TSqlCreator::YesNoOf(const QString& value)
 bool TSqlCreator::KeepsIsoDates(int column) const
 {
     return FTableStruct->DateParser()->KeepsIsoText(FDateFormats[column]);
+}
+
+bool TSqlCreator::CleanKeptDate(int column, std::string_view& text, std::string& buffer) const
+{
+    return FTableStruct->DateParser()->CleanKeptText(text, buffer);
 }
 
 QString TSqlCreator::FormatDateAt(int column, const QString& value) const

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct TUtf8Text;
@@ -46,6 +48,8 @@ public:
     virtual QString FillValue(const QString& sql, int column, const QString& value);
     QString ParseNumber(int column, const QString& value, const QString& mode);
     static bool IsNullDate(const QString& value);
+    // The same for a text in UTF-8.
+    static bool IsNullDate(const TUtf8Text& value);
     // A yes/no column's value read from its text by the engine's own rule;
     // any other text is refused, never taken for No.
     static bool YesNoOf(const QString& value);
@@ -59,6 +63,8 @@ public:
     // Whether FormatDateAt returns the column's dates written as 2024-01-31
     // or 2024-01-31 10:15:00 as they are.
     bool KeepsIsoDates(int column) const;
+    // The text of a date the column keeps, as its format cleans it (see TDateFormatParser::CleanKeptText).
+    bool CleanKeptDate(int column, std::string_view& text, std::string& buffer) const;
     // Whether ParseNumber returns a plain number text of the column as it is:
     // its numbers are known to be written plainly, and a fraction (when the
     // text has one) is no fault of the column.

@@ -340,12 +340,21 @@ void TGridDataConverter::QueueCurrentRecord()
         FQueuedHead = 0;
         FQueuedRecords.resize(std::max<size_t>(64, FQueuedRecords.size() * 2));
     }
-    FillRecord(FQueuedRecords[(FQueuedHead + FQueuedCount) % FQueuedRecords.size()]);
+    TQueuedRecord& record = FQueuedRecords[(FQueuedHead + FQueuedCount) % FQueuedRecords.size()];
+    record.IsKept = FDataReader->KeepRecord(record.Kept);
+    if (record.IsKept) {
+        record.Position.resize(0);
+        FDataReader->AppendPositionText(record.Position);
+    } else {
+        FillRecord(record);
+    }
     ++FQueuedCount;
 }
 
-QStringList TGridDataConverter::TQueuedRecord::Values() const
+QStringList TGridDataConverter::TQueuedRecord::Values(const TDataReader& reader) const
 {
+    if (IsKept)
+        return reader.KeptValues(Kept);
     QStringList values;
     values.reserve(qsizetype(Ends.size()));
     qsizetype start = 0;
@@ -364,6 +373,7 @@ QStringList TGridDataConverter::TQueuedRecord::Values() const
 
 void TGridDataConverter::FillRecord(TQueuedRecord& record) const
 {
+    record.IsKept = false;
     record.Position.resize(0);
     FDataReader->AppendPositionText(record.Position);
     record.Text.resize(0);
@@ -447,7 +457,7 @@ void TGridDataConverter::WriteError(const QString& message, const TQueuedRecord&
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20"));
     ++Status().ErrorCount;
     QString text = QStringLiteral("Write Data Error, at: ") + record.Position + QStringLiteral("\r\n");
-    const QStringList values = record.Values();
+    const QStringList values = record.Values(*FDataReader);
     for (int c = 0; c < values.size(); ++c) {
         const QString value = values.at(c).trimmed();
         text += QStringLiteral("Col: ") + QString::number(c) + QStringLiteral("  Value: ") + value

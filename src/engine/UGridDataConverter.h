@@ -54,11 +54,15 @@ private:
     void ReadError(int column, const QString& message);
     void SetValueError(int column, const QString& value, const QString& message);
     // A record the writer thread has: what its errors report and the bad file keeps.
-    // The values are copied into one text of the record, so that each
-    // value's own string is freed when the reader moves on, while it is
-    // still in the cache, and a record in steady use allocates nothing.
+    // A reader that can keeps the record's own bytes, and its values are
+    // derived again only for a row that fails; otherwise the values are
+    // copied into one text of the record, so that each value's own string is
+    // freed when the reader moves on, while it is still in the cache, and a
+    // record in steady use allocates nothing.
     struct TQueuedRecord {
         QString Position;
+        std::string Kept;  // the reader's KeepRecord
+        bool IsKept = false;
         // The values one after another: those the reader held as UTF-8 in
         // Bytes, the others in Text; a value ends at its End in its own one.
         QString Text;
@@ -68,7 +72,7 @@ private:
             bool InBytes;
         };
         std::vector<TEnd> Ends;
-        QStringList Values() const;
+        QStringList Values(const TDataReader& reader) const;
     };
     // The current record's position and values, into record's list.
     void FillRecord(TQueuedRecord& record) const;

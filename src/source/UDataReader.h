@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class TJsonValue;
 
@@ -48,6 +49,12 @@ public:
     // value so (valid until the reader moves on); false to ask for the text.
     virtual bool ColumnUtf8(int index, TUtf8Text& text) const { return false; }
     virtual bool FilteredUtf8(int index, TUtf8Text& text) const { return ColumnUtf8(index, text); }
+    // The current row as bytes into record, from which KeptValues gives its
+    // ColumnValue of every column again once the reader has moved on: what a
+    // row stored later needs for its error report costs a copy of its bytes.
+    // False when the reader cannot (the caller then copies the values).
+    virtual bool KeepRecord(std::string& record) const { return false; }
+    virtual QStringList KeptValues(const std::string& record) const { return {}; }
     virtual int RowCount() const = 0;
     virtual int ColumnCount() const = 0;
     // When true the engine reads until HasNext is false instead of RowCount

@@ -26,6 +26,8 @@ public:
     QString FilteredValue(int index) const override { return FInner->FilteredValue(index); }
     bool ColumnUtf8(int index, TUtf8Text& text) const override { return FInner->ColumnUtf8(index, text); }
     bool FilteredUtf8(int index, TUtf8Text& text) const override { return FInner->FilteredUtf8(index, text); }
+    bool KeepRecord(std::string& record) const override { return FInner->KeepRecord(record); }
+    QStringList KeptValues(const std::string& record) const override { return FInner->KeptValues(record); }
     int RowCount() const override { return FInner->RowCount(); }
     int ColumnCount() const override { return FInner->ColumnCount(); }
     bool RowCountUnknown() const override { return FInner->RowCountUnknown(); }

@@ -115,6 +115,36 @@ void MergeNames(TJsonNameList& names, QSet<QString>& seen, QStringList& part)
     }
 }
 
+// The cell texts of the scalars of an object whose opening brace was read,
+// nested objects' ones in their place: what a successful ScanMembers stored,
+// in the same order.
+bool ReadScalars(TJsonRecordScanner& scanner, TScannedText& scanned, QStringList& values)
+{
+    char c = scanner.Next();
+    if (c == '}')
+        return true;
+    for (;;) {
+        QByteArrayView name;
+        if (c != '"' || !scanner.ReadName(name) || scanner.Next() != ':')
+            return false;
+        c = scanner.Next();
+        if (c == '{') {
+            if (!ReadScalars(scanner, scanned, values))
+                return false;
+        } else {
+            if (!scanner.ReadScalar(c, scanned))
+                return false;
+            values << Utf8ToString(scanned.Data, scanned.Size);
+        }
+        c = scanner.Next();
+        if (c == '}')
+            return true;
+        if (c != ',')
+            return false;
+        c = scanner.Next();
+    }
+}
+
 }  // namespace
 
 TJsonReader::TJsonReader() { FHasColumnNames = true; }
@@ -644,6 +674,8 @@ bool TJsonReader::ScanRecord(QByteArrayView text)
     FScannedKinds.clear();
     TJsonRecordScanner scanner(text);
     if (scanner.Next() == '{' && ScanMembers(scanner, std::string(), FSublevel) && scanner.AtRecordEnd()) {
+        FScannedRecord = text;
+        FScannedStamp = FRowStamp;
         if (FObserver)
             for (const auto& [slot, kind] : FScannedKinds) {
                 const TScannedText& scanned = FSlotValues[size_t(slot)].Scanned;
@@ -722,6 +754,34 @@ bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
     text.Utf16Size = value.Scanned.Utf16Size;
     text.HasNul = value.Scanned.HasNul;
     return true;
+}
+
+bool TJsonReader::KeepRecord(std::string& record) const
+{
+    if (FScannedStamp != FRowStamp || !HasRow(FCurrentRow))
+        return false;
+    record.assign(FScannedRecord.data(), size_t(FScannedRecord.size()));
+    return true;
+}
+
+QStringList TJsonReader::KeptValues(const std::string& record) const
+{
+    // The scan stored the record's scalars into the columns in their order.
+    QStringList scalars;
+    TScannedText scanned;
+    TJsonRecordScanner scanner(record);
+    if (scanner.Next() != '{' || !ReadScalars(scanner, scanned, scalars))
+        throw Exception(QStringLiteral("TJsonReader.KeptValues: the kept record does not scan again."));
+    std::vector<const QString*> bySlot(FSlotValues.size(), nullptr);
+    for (qsizetype i = 0; i < scalars.size(); ++i)
+        bySlot[size_t(FColumnSlot[size_t(i)])] = &scalars.at(i);
+    QStringList values;
+    values.reserve(ColumnCount());
+    for (const int slot : FColumnSlot)
+        values << (bySlot[size_t(slot)] ? *bySlot[size_t(slot)] : QString());
+    if (FFileNameAsColumn)
+        values << FileNameValue();
+    return values;
 }
 
 bool TJsonReader::TryDataItem(const QString& path)

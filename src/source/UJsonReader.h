@@ -102,6 +102,9 @@ public:
     int ArrayCount() const override { return int(FArrayPaths.size()); }
     QString ArrayPath(int index) const override { return FArrayPaths.value(index); }
     const TJsonValue* ArrayValue(int index) const override;
+    // A record the scanner read is kept as its text; one the tree read is not.
+    bool KeepRecord(std::string& record) const override;
+    QStringList KeptValues(const std::string& record) const override;
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.
     static QString ValueText(const TJsonValue* value);
@@ -182,6 +185,9 @@ private:
     // What a scanned record stored, told to the observer once the whole
     // record scanned (a record that falls back to the tree is told from there).
     std::vector<std::pair<int, TJsonValueKind>> FScannedKinds;
+    // The text of the last record the scanner read, and its row stamp.
+    QByteArrayView FScannedRecord;
+    quint32 FScannedStamp = 0;
     // The top-level array of records when it is read from the file element by
     // element: its records are scanned from their text like those of a stream.
     const TJsonStreamedArray* FStreamedRows = nullptr;

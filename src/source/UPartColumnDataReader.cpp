@@ -55,6 +55,18 @@ bool TPartColumnDataReader::FilteredUtf8(int index, TUtf8Text& text) const
     return inner >= 0 && FInner->FilteredUtf8(inner, text);
 }
 
+QStringList TPartColumnDataReader::KeptValues(const std::string& record) const
+{
+    const QStringList inner = FInner->KeptValues(record);
+    QStringList values;
+    values.reserve(FColumnIndexes->size());
+    for (int c = 0, n = ColumnCount(); c < n; ++c) {
+        const int index = InnerIndex(c);
+        values << (index < 0 ? QString() : inner.value(index));
+    }
+    return values;
+}
+
 TDataReader* TPartColumnDataReaderAdapter::Wrap(TDataReader* inner, const QStringList* columnIndexes)
 {
     FReader.reset();

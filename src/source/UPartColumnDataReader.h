@@ -21,6 +21,7 @@ public:
     QString FilteredValue(int index) const override;
     bool ColumnUtf8(int index, TUtf8Text& text) const override;
     bool FilteredUtf8(int index, TUtf8Text& text) const override;
+    QStringList KeptValues(const std::string& record) const override;
     int ColumnCount() const override { return static_cast<int>(FColumnIndexes->size()); }
 
     const QStringList& ColumnIndexes() const { return *FColumnIndexes; }

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cctype>
+
 using namespace ValueText;
 
 namespace {
@@ -301,6 +304,23 @@ bool TAccessDateFormatParser::KeepsIsoText(const QString& format) const
     // cached only for formats with those traits.
     const TFormatTraits t = TraitsOf(CanonicalFormat(format));
     return !t.MonthWord && !t.AmPm && !t.IsoDate && !t.Zone && !t.Fraction && !t.Weekday;
+}
+
+bool TAccessDateFormatParser::CleanKeptText(std::string_view& text, std::string& buffer) const
+{
+    std::string_view kept = text;
+    if (!kept.empty() && kept.back() == 'Z')
+        kept.remove_suffix(1);
+    if (const size_t t = kept.find('T'); t != std::string_view::npos) {
+        buffer.assign(kept);
+        buffer[t] = ' ';
+        kept = buffer;
+    }
+    // Month names, AM/PM and other words are CleanValue's to read.
+    if (std::any_of(kept.begin(), kept.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); }))
+        return false;
+    text = kept;
+    return true;
 }
 
 void TAccessDateFormatParser::ConvertValue()

@@ -17,6 +17,8 @@ public:
     // "hh24" becomes "hh", then every "f" becomes "n".
     QString TranslateFormat(const QString& format) const override;
     bool KeepsIsoText(const QString& format) const override;
+    // A closing Z is cut off and the first T becomes a blank, as CleanValue does.
+    bool CleanKeptText(std::string_view& text, std::string& buffer) const override;
 
 protected:
     void FillConvertFormats(QStringList& formats) const override;

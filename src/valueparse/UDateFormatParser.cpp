@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -109,6 +111,12 @@ bool TDateFormatParser::KeepsIsoText(const QString& format) const
     const QString canonical = CanonicalFormat(format);
     return !IsConvertFormat(canonical) && canonical != DateFormatNames::ExcelDateTime
         && canonical != DateFormatNames::ExcelDate && canonical != DateFormatNames::ExcelTime;
+}
+
+bool TDateFormatParser::CleanKeptText(std::string_view& text, std::string&) const
+{
+    // CleanValue changes nothing here: a text of ASCII without letters is its own result.
+    return std::none_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); });
 }
 
 // A day count from 1899-12-30 with the time of day as its fraction.

@@ -20,6 +20,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+
 class TDateFormatParser : public TObject {
     AMBERTIDE_CLASS(TDateFormatParser)
 
@@ -34,6 +37,10 @@ public:
     // 2024-01-31 10:15:00 (digits in those places) as it is under format,
     // whatever the digits: such values need not be parsed one by one.
     virtual bool KeepsIsoText(const QString& format) const;
+    // Under a format that KeepsIsoText: text (trimmed, in UTF-8) becomes what
+    // Parse makes of it, the same bytes or a rewrite of them in buffer; false
+    // for a text whose letters Parse must read.
+    virtual bool CleanKeptText(std::string_view& text, std::string& buffer) const;
 
     // The detector's canonical answer (or "Cannot Detect"); empties the caches first.
     QString DetectRawFormat(const QString& value);

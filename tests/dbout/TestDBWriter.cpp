@@ -300,6 +300,12 @@ TEST_F(TDBWriterTest, ValuesInUtf8StoreAsTheirTexts)
         QStringLiteral("2020-02-30"), QStringLiteral("2020-01-31T10:15:00"), QStringLiteral("2020-01-31 10:15:00Z"),
         QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("2020-1-31 10:15:00"), QStringLiteral("31-01-2020"),
         QStringLiteral("2020-01-31 10:15:00.123"), QStringLiteral("43861.5"),
+        QStringLiteral("2020-01-31T10:15:00+02:00"), QStringLiteral("2020-01-31T10:15:00.1234567Z"),
+        QStringLiteral("2020-01-31T24:00:00"), QStringLiteral("2020-01-31T10:15"), QStringLiteral("31/01/2020 10:15"),
+        // Blanks around a date are trimmed; placeholders stand for no date.
+        QStringLiteral(" 2020-01-31"), QStringLiteral("2020-01-31 "), QStringLiteral("2020-01-31\t"),
+        QStringLiteral("\u00a02020-01-31"), QStringLiteral("2020-01-31T10:15:00\u3000"), QStringLiteral("00-00-0000"),
+        QStringLiteral("0/0/0 0:0:0.0"), QStringLiteral("0000-00-00 00:00:00.0"), QStringLiteral("--"), QStringLiteral("n/a"),
         // Against the NULL texts above.
         QStringLiteral("nUlL"), QStringLiteral("NUL"), QStringLiteral("NULLS"), QStringLiteral("K"), QStringLiteral("k"),
         QStringLiteral("\u212A"), QStringLiteral("\u00c9T\u00c9"), QStringLiteral("\u00e9t\u00e9"),

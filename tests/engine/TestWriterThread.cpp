@@ -50,27 +50,38 @@ protected:
     }
 };
 
+// How MixedRows writes a record: what decides whether the reader keeps the
+// record's text for a late error report or copies its values.
+enum class TRecordShape {
+    Plain,
+    Escaped,  // strings with escapes: the kept text is decoded again
+    EveryOtherReversed,  // the members in the other order: those records go the tree's way
+};
+
 // 9,000 rows, past eight commits and twice round the queue's 4,096 slots, with refusals
 // the converter finds (an id that is no number) and refusals only the
 // statement finds (a name too long, a key already stored); brokenLine ends
 // the run with a line that is no JSON.
-QByteArray MixedRows(int brokenLine)
+QByteArray MixedRows(int brokenLine, TRecordShape shape = TRecordShape::Plain)
 {
     QByteArray text;
     for (int i = 1; i <= 9000; ++i) {
         QByteArray id = QByteArray::number(i);
-        QByteArray name = "n" + QByteArray::number(i % 1000);
+        QByteArray name = (shape == TRecordShape::Escaped ? "\\u00e9" : "n") + QByteArray::number(i % 1000);
         if (i == 3 || i == 1500)
             id = "\"bad\"";
         if (i == 10 || i == 1000 || i == 1001 || i == 2400 || i == 8500)
-            name = "much too long";
+            name = shape == TRecordShape::Escaped ? "much \\\"too\\\" long\\t" : "much too long";
         if (i == 2000)
             id = "1999";
         if (i == brokenLine) {
             text += "{\"id\":" + id + ",\"name\":\n";
             continue;
         }
-        text += "{\"id\":" + id + ",\"name\":\"" + name + "\"}\n";
+        if (shape == TRecordShape::EveryOtherReversed && i % 2 == 0)
+            text += "{\"name\":\"" + name + "\",\"id\":" + id + "}\n";
+        else
+            text += "{\"id\":" + id + ",\"name\":\"" + name + "\"}\n";
     }
     return text;
 }
@@ -80,11 +91,22 @@ TEST_F(TWriterThreadTest, ReportsAndStoresWhatOneThreadDoes)
     const struct {
         int BrokenLine;
         int ErrorsToAllow;
-    } cases[] = {{0, 0}, {0, 1}, {0, 4}, {0, 6}, {0, 100}, {1700, 0}, {1700, 100}};
+        TRecordShape Shape;
+    } cases[] = {{0, 0, TRecordShape::Plain},
+                 {0, 1, TRecordShape::Plain},
+                 {0, 4, TRecordShape::Plain},
+                 {0, 6, TRecordShape::Plain},
+                 {0, 100, TRecordShape::Plain},
+                 {1700, 0, TRecordShape::Plain},
+                 {1700, 100, TRecordShape::Plain},
+                 {0, 100, TRecordShape::Escaped},
+                 {0, 100, TRecordShape::EveryOtherReversed},
+                 {1700, 100, TRecordShape::EveryOtherReversed}};
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "broken line " << c.BrokenLine << ", errors allowed " << c.ErrorsToAllow);
-        const QString source = WriteJson(QStringLiteral("people%1.json").arg(n++), MixedRows(c.BrokenLine));
+        SCOPED_TRACE(testing::Message() << "broken line " << c.BrokenLine << ", errors allowed " << c.ErrorsToAllow
+                                        << ", shape " << int(c.Shape));
+        const QString source = WriteJson(QStringLiteral("people%1.json").arg(n++), MixedRows(c.BrokenLine, c.Shape));
         const TRunResult one = RunOnce(source, c.ErrorsToAllow, false);
         const TRunResult two = RunOnce(source, c.ErrorsToAllow, true);
         EXPECT_EQ(two.Done, one.Done);

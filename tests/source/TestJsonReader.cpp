@@ -532,6 +532,7 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
         reader.SetSublevel(sublevel);
         reader.SetScanPlainRecords(scan);
         reader.SetValueObserver(&observed);
+        reader.SetFileNameAsColumn(sublevel == 2);
         reader.Open();
         QStringList out;
         for (int i = 0; i < reader.ColumnCount(); ++i)
@@ -540,6 +541,9 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
         // A record that fails has no cells; the reader goes on with the next.
         bool failed = false;
         int held = 0;  // values held as bytes
+        // Records kept as their text, with their values as read then: the
+        // same values must come from the text once the reader moved on.
+        std::vector<std::pair<std::string, QStringList>> kept;
         while (reader.HasNext() && reader.RowIndex() <= reader.RowCount()) {
             QStringList values;
             for (int i = 0; i < reader.ColumnCount() && !failed; ++i) {
@@ -553,8 +557,12 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
                     EXPECT_EQ(utf8.HasNul, values.back().contains(QChar(0)));
                 }
             }
-            if (!failed)
+            if (!failed) {
                 out << values.join(u'|');
+                std::string record;
+                if (reader.KeepRecord(record))
+                    kept.emplace_back(std::move(record), values);
+            }
             failed = false;
             try {
                 reader.Next();
@@ -563,10 +571,15 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
                 failed = true;
             }
         }
-        if (!scan)
+        for (const auto& [record, values] : kept)
+            EXPECT_EQ(reader.KeptValues(record), values) << record;
+        if (!scan) {
             EXPECT_EQ(held, 0);
-        else if (!path.endsWith(QStringLiteral("dotted.jsonl")))  // whose few records all need the tree
+            EXPECT_TRUE(kept.empty());
+        } else if (!path.endsWith(QStringLiteral("dotted.jsonl"))) {  // whose few records all need the tree
             EXPECT_GT(held, 0);
+            EXPECT_FALSE(kept.empty());
+        }
         return out + reader.ReadNotes() + observed.Lines;
     };
     for (const QString& path : paths)
