@@ -393,6 +393,15 @@ qint64 TAccessDatabase::LastInsertId() const
     return sqlite3_last_insert_rowid(FDb);
 }
 
+qint64 TAccessDatabase::LargestRowId(const QString& table)
+{
+    QString answer;
+    const int rc = QueryText(FDb, QStringLiteral("SELECT max(rowid) FROM %1").arg(SqliteQuote(table)), answer);
+    if (rc != SQLITE_OK)
+        Raise(rc);
+    return answer.toLongLong();
+}
+
 void TAccessDatabase::Begin()
 {
     if (InTransaction())

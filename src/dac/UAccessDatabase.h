@@ -77,6 +77,9 @@ public:
     void ExecNative(const QString& sql);
     // The row id (the AutoNumber key, where a table has one) of the last row inserted.
     qint64 LastInsertId() const;
+    // The largest row id of table, 0 when it is empty. Below the largest
+    // possible one, the rows an insert adds get the ids above it in turn.
+    qint64 LargestRowId(const QString& table);
 
     void Attach(TAccessStatement* statement) { FStatements.insert(statement); }
     void Detach(TAccessStatement* statement) { FStatements.remove(statement); }

@@ -649,21 +649,36 @@ void TTranslation::TargetInsert(int tableAt)
 bool TTranslation::ValuesAreOwnParameters(const QString& table, const QStringList& columns, int open) const
 {
     const TAccessTableInfo* info = FindTable(table);
-    const int close = IsSymbol(open, "(") ? Closing(open) : -1;
-    // One row and nothing after it: no other clause stores a value.
-    if (!info || !info->TypeChecksOnly || close < 0 || close + 1 != SigCount())
-        return false;
-    const auto items = Items(open, close);
-    if (items.size() != static_cast<size_t>(columns.size()) || FParamNames.size() != columns.size())
+    if (!info || !info->TypeChecksOnly)
         return false;
     TFoldedIndex seen;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const auto [a, b] = items[i];
-        const TAccessColumnInfo* col = info->FindColumn(columns[static_cast<int>(i)]);
-        if (a != b || Tok(a).Kind != TAccessToken::Param || !col || seen.Find(col->Name) >= 0)
+    for (int i = 0; i < columns.size(); ++i) {
+        const TAccessColumnInfo* col = info->FindColumn(columns[i]);
+        if (!col || seen.Find(col->Name) >= 0)
             return false;
-        seen.Add(col->Name, int(i));
+        seen.Add(col->Name, i);
     }
+    // Rows of parameters each its own, and nothing after them: no other
+    // clause stores a value.
+    size_t rows = 0;
+    int close = -1;
+    for (int k = open; IsSymbol(k, "("); k = close + 2) {
+        close = Closing(k);
+        if (close < 0)
+            return false;
+        const auto items = Items(k, close);
+        if (items.size() != static_cast<size_t>(columns.size()))
+            return false;
+        for (const auto& [a, b] : items)
+            if (a != b || Tok(a).Kind != TAccessToken::Param)
+                return false;
+        ++rows;
+        if (!IsSymbol(close + 1, ","))
+            break;
+    }
+    if (rows == 0 || close + 1 != SigCount()
+        || static_cast<size_t>(FParamNames.size()) != rows * static_cast<size_t>(columns.size()))
+        return false;
     // A column left out takes its default, which no conversion has seen.
     for (const TAccessColumnInfo& c : info->Columns)
         if (seen.Find(c.Name) < 0 && !c.DefaultValue.isEmpty())

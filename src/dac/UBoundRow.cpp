@@ -65,6 +65,22 @@ void TBoundRow::SetUtf8(int index, const TUtf8Text& text)
     FBytes += '\0';
 }
 
+void TBoundRow::CopyFrom(int index, const TBoundRow& from)
+{
+    const size_t bytes = FBytes.size();
+    const size_t others = FOthers.size();
+    FBytes += from.FBytes;
+    FOthers.insert(FOthers.end(), from.FOthers.begin(), from.FOthers.end());
+    for (size_t i = 0; i < from.FValues.size(); ++i) {
+        TValue& value = FValues[size_t(index) + i];
+        value = from.FValues[i];
+        if (value.Kind == TValue::Text)
+            value.Offset += bytes;
+        else if (value.Kind == TValue::Other)
+            value.OtherIndex += others;
+    }
+}
+
 QVariant TBoundRow::VariantOf(const TValue& value) const
 {
     switch (value.Kind) {

@@ -43,6 +43,9 @@ public:
         FValues[size_t(index)].Integer = value;
     }
 
+    // Copies every value of from to index onwards, as from holds them.
+    void CopyFrom(int index, const TBoundRow& from);
+
     int Count() const { return int(FValues.size()); }
     const TValue& At(int index) const { return FValues[size_t(index)]; }
     const char* TextOf(const TValue& value) const { return FBytes.data() + value.Offset; }

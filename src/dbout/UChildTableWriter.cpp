@@ -154,6 +154,9 @@ int TChildTableWriter::ColumnOfElementAt(size_t index, const QString& name)
 void TChildTableWriter::Prepare()
 {
     FExecutor->Prepare();
+    for (auto& query : FBatchQueries)
+        query.reset();
+    FBatches = CanStoreInBatches();
     QStringList statements;
     CollectDeletes(FSqlCreator->QuoteColumn(FKeyColumn) + QStringLiteral(" = :") + KeyParam, statements);
     FDeletes.clear();
@@ -173,7 +176,73 @@ void TChildTableWriter::Finish()
         child->Finish();
     for (auto& query : FDeletes)
         query->UnPrepare();
+    for (auto& query : FBatchQueries)
+        query.reset();
     FQuery->UnPrepare();
+}
+
+bool TChildTableWriter::CanStoreInBatches() const
+{
+    TAccessDatabase* engine = FStruct->Connection()->Engine();
+    if (FHasRowKey || !engine)
+        return false;
+    // Each row of the statement repeats the single row's parameters under names of its own.
+    const QStringList& expressions = FSqlCreator->ValueExpressions();
+    for (int c = 0; c < expressions.size(); ++c)
+        if (expressions[c] != QLatin1Char(':') + FSqlCreator->GetParamName(c))
+            return false;
+    // The rows of one statement get the ids above the largest in turn, which
+    // is how StoreRows knows them; only once the largest possible id is taken
+    // would free ids be picked at random. This run adds far too few rows to get there.
+    return engine->LargestRowId(TableName()) < (qint64(1) << 62);
+}
+
+TUniQuery& TChildTableWriter::BatchQuery(int count)
+{
+    std::unique_ptr<TUniQuery>& query = FBatchQueries[count];
+    if (query)
+        return *query;
+    const TStringList& fields = FStruct->FieldNames;
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << FSqlCreator->QuoteColumn(field);
+    // Row r's parameters follow row r - 1's, in the single row's order, so
+    // that the rows' values are copied one after the other.
+    QStringList rows;
+    for (int r = 0; r < count; ++r) {
+        QStringList params;
+        for (int c = 0; c < fields.Count(); ++c)
+            params << QLatin1Char(':') + FSqlCreator->GetParamName(c) + QLatin1Char('_') + QString::number(r);
+        rows << QLatin1Char('(') + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    query = std::make_unique<TUniQuery>(FStruct->Connection());
+    query->SetSQL(QStringLiteral("insert into ") + FSqlCreator->GetQualifiedTableName() + QStringLiteral(" (")
+                  + columns.join(QLatin1Char(',')) + QStringLiteral(") values ") + rows.join(QLatin1Char(',')));
+    query->Prepare();
+    return *query;
+}
+
+bool TChildTableWriter::StoreRows(TRecordChildren::TRow* rows, int count, const qint64* key, qint64* rowIds)
+{
+    TUniQuery& query = BatchQuery(count);
+    const int params = FExecutor->ParamCount();
+    FBatchValues.Clear(count * params);
+    for (int r = 0; r < count; ++r) {
+        if (key)
+            rows[r].Values.SetInteger(FExecutor->ParamIndexOf(0), *key);
+        FBatchValues.CopyFrom(r * params, rows[r].Values);
+    }
+    try {
+        query.Execute(FBatchValues);
+    } catch (const EStorageError&) {
+        throw;
+    } catch (const Exception&) {
+        return false;
+    }
+    const qint64 last = FStruct->Connection()->LastInsertId();
+    for (int r = 0; r < count; ++r)
+        rowIds[r] = last - (count - 1 - r);
+    return true;
 }
 
 void TChildTableWriter::CollectDeletes(const QString& condition, QStringList& statements) const
@@ -332,9 +401,23 @@ TRecordChildren::TRow& TRecordChildren::Add(TChildTableWriter* writer, int paren
 void TRecordChildren::Store(const qint64* rowKey)
 {
     FRowIds.resize(size_t(FCount));
-    for (FStored = 0; FStored < FCount; ++FStored) {
+    for (FStored = 0; FStored < FCount;) {
         TRow& row = FRows[size_t(FStored)];
-        FRowIds[size_t(FStored)] = row.Writer->Store(row, row.Parent >= 0 ? &FRowIds[size_t(row.Parent)] : rowKey);
+        TChildTableWriter& writer = *row.Writer;
+        const qint64* key = row.Parent >= 0 ? &FRowIds[size_t(row.Parent)] : rowKey;
+        // The next elements of the same array, stored together where the table allows.
+        int count = 1;
+        if (writer.StoresInBatches())
+            while (count < TChildTableWriter::BatchRows && FStored + count < FCount
+                   && FRows[size_t(FStored + count)].Writer == &writer && FRows[size_t(FStored + count)].Parent == row.Parent)
+                ++count;
+        if (count > 1 && writer.StoreRows(&row, count, key, &FRowIds[size_t(FStored)])) {
+            FStored += count;
+            continue;
+        }
+        // A refused statement stored nothing: its rows one by one find the refusal.
+        for (const int end = FStored + count; FStored < end; ++FStored)
+            FRowIds[size_t(FStored)] = writer.Store(FRows[size_t(FStored)], key);
     }
 }
 

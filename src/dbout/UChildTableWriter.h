@@ -100,6 +100,16 @@ public:
     // Stores row with key as its key value (nullptr: as it is); raises a
     // refusal. The row's row id (its AutoNumber when the table has one).
     qint64 Store(TRecordChildren::TRow& row, const qint64* key);
+    // The most rows StoreRows takes at once.
+    static constexpr int BatchRows = 8;
+    // Whether StoreRows may store this table's rows: a table with no rows
+    // below it, whose rows need no row id of their own while stored.
+    bool StoresInBatches() const { return FBatches; }
+    // Stores count rows (2 to BatchRows) in one statement, each with key as
+    // its key value (nullptr: as it is), and puts their row ids into rowIds.
+    // False when a value is refused: the statement stored none of them, and
+    // Store one by one gives the refusal with its element.
+    bool StoreRows(TRecordChildren::TRow* rows, int count, const qint64* key, qint64* rowIds);
     // Deletes the row of rowId.
     void DeleteRow(qint64 rowId);
     // Deletes the rows of parentKey, and theirs below.
@@ -126,6 +136,10 @@ private:
     void CollectEmpties(QStringList& statements) const;
     bool HasKeyIndex() const;
     void CreateKeyIndex();
+    // Whether StoreRows can be used this run (see StoresInBatches).
+    bool CanStoreInBatches() const;
+    // The statement inserting count rows, prepared at its first use.
+    TUniQuery& BatchQuery(int count);
 
     TChildTableContext& FContext;
     QString FParentTable;
@@ -136,6 +150,9 @@ private:
     std::unique_ptr<TSqlCreator> FSqlCreator;
     std::unique_ptr<TUniQuery> FQuery;
     std::unique_ptr<TOneByOneExecutor> FExecutor;
+    bool FBatches = false;
+    std::unique_ptr<TUniQuery> FBatchQueries[BatchRows + 1];  // by row count
+    TBoundRow FBatchValues;  // the rows of one StoreRows, one after the other
     std::vector<std::unique_ptr<TUniQuery>> FDeletes;  // of DeleteRowsOf, deepest first
     QHash<QString, int> FColumnOfElement;              // element column -> written column, -1 for none
     QSet<QString> FClaimed;                            // fields an element column took, folded

@@ -1784,6 +1784,106 @@ TEST_F(CmdLineArrays, EveryRowAnUpdateTouchesGetsTheChildren)
 // of its children, a child value refused undoes its parent, whether it is
 // refused as it is read (a number that is none) or only by the database (a
 // text longer than its column); the bad file keeps them all.
+// Up to eight elements of one array go into their table together: arrays of
+// every length around that many keep each element's position, value and
+// parent, in order, in a table below the record's (jobs) as well.
+TEST_F(CmdLineArrays, ArraysOfAnyLengthKeepEveryElement)
+{
+    const int lengths[] = {0, 1, 7, 8, 9, 17};
+    QStringList records;
+    for (const int n : lengths) {
+        QStringList cast, scores;
+        for (int i = 1; i <= n; ++i) {
+            cast << QStringLiteral("\"c%1_%2\"").arg(n).arg(i);
+            scores << QString::number(n * 100 + i);
+        }
+        records << QStringLiteral(R"({"title": "T%1", "cast": [%2], "scores": [%3], "credits": [{"name": "N", "jobs": [%2]}]})")
+                       .arg(n).arg(cast.join(QLatin1Char(',')), scores.join(QLatin1Char(',')));
+    }
+    const QString file = Write(QStringLiteral("lengths.json"), QLatin1Char('[') + records.join(QStringLiteral(",\n")) + QLatin1Char(']'));
+    const TSplitRun run = RunSplit(Args(file, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // A table's rows of one parent as position=value, in the order they were stored.
+    auto stored = [&](const QString& table, const QString& parent, const QString& where) {
+        return Query(db, QStringLiteral("select '[' || ifnull(group_concat(_pos || '=' || value, ','), '') || ']' from (select * from %1 "
+                                        "where %2 in (%3) order by rowid)").arg(table, parent, where));
+    };
+    for (size_t r = 0; r < std::size(lengths); ++r) {
+        const int n = lengths[r];
+        SCOPED_TRACE(n);
+        QStringList cast, scores;
+        for (int i = 1; i <= n; ++i) {
+            cast << QStringLiteral("%1=c%2_%1").arg(i).arg(n);
+            scores << QStringLiteral("%1=%2").arg(i).arg(n * 100 + i);
+        }
+        const QString row = QStringLiteral("select _row from movies where title = 'T%1'").arg(n);
+        const QStringList castRows{QLatin1Char('[') + cast.join(QLatin1Char(',')) + QLatin1Char(']')};
+        EXPECT_EQ(stored(QStringLiteral("movies_cast"), QStringLiteral("movies_id"), row), castRows);
+        EXPECT_EQ(stored(QStringLiteral("movies_scores"), QStringLiteral("movies_id"), row),
+                  QStringList{QLatin1Char('[') + scores.join(QLatin1Char(',')) + QLatin1Char(']')});
+        EXPECT_EQ(stored(QStringLiteral("movies_credits_jobs"), QStringLiteral("movies_credits_id"),
+                         QStringLiteral("select _row from movies_credits where movies_id in (%1)").arg(row)),
+                  castRows);
+    }
+}
+
+// A value refused in the tenth element, in the record's first array or in a
+// later one after the first array's rows went in: the record is rejected with
+// the element named, none of its rows stays, and the records around it are whole.
+TEST_F(CmdLineArrays, ARefusedTenthElementRejectsTheRecordWithItsRows)
+{
+    const QString make = Write(QStringLiteral("make.json"),
+                               QStringLiteral(R"([{"title": "Made", "cast": ["a"], "scores": [1]}])"));
+    ASSERT_EQ(RunSplit(Args(make, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies")})).exitCode, 0);
+    auto list = [](int n, int refusedAt, const QString& refused, bool text) {
+        QStringList items;
+        for (int i = 1; i <= n; ++i)
+            items << (i == refusedAt ? refused : text ? QStringLiteral("\"e%1\"").arg(i) : QString::number(i));
+        return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    };
+    const QString longText = QLatin1Char('"') + QString(300, QLatin1Char('x')) + QLatin1Char('"');
+    // The arrays in the order the record has them: a text too long is refused
+    // as it is stored, a text for a number as it is read.
+    const struct {
+        const char* name;
+        QString arrays;
+        QString message;
+    } cases[] = {
+        {"first array, when stored",
+         QStringLiteral(R"("cast": %1, "scores": %2)").arg(list(17, 10, longText, true), list(3, 0, {}, false)),
+         QStringLiteral("Element 10 of array \"cast\" (table movies_cast): The field is too small")},
+        {"later array, when stored",
+         QStringLiteral(R"("scores": %1, "cast": %2)").arg(list(9, 0, {}, false), list(17, 10, longText, true)),
+         QStringLiteral("Element 10 of array \"cast\" (table movies_cast): The field is too small")},
+        {"later array, when read",
+         QStringLiteral(R"("cast": %1, "scores": %2)").arg(list(9, 0, {}, true), list(17, 10, QStringLiteral("\"old\""), false)),
+         QStringLiteral("Element 10 of array \"scores\" (table movies_scores)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Write(QStringLiteral("bad.json"), QStringLiteral(R"([
+ {"title": "Before", "cast": %2, "scores": %2},
+ {"title": "Refused", %1},
+ {"title": "After", "cast": %3, "scores": %3}
+])").arg(c.arrays, list(9, 0, {}, false), list(8, 0, {}, false)));
+        const QString log = Path(QStringLiteral("bad.log"));
+        QFile::remove(log);
+        const TSplitRun run = RunSplit(Args(file, {QStringLiteral("arrays=tables"), QStringLiteral("table=movies"),
+                                                   QStringLiteral("errors=5"), QStringLiteral("logfile=") + log}));
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(ReadFileText(log).contains(c.message)) << ReadFileText(log).toStdString();
+        EXPECT_TRUE(ReadFileText(Path(QStringLiteral("bad_bad.txt"))).contains(QStringLiteral("Refused")));
+        EXPECT_EQ(Query(db, QStringLiteral("select title || ':' || (select count(*) from movies_cast c where c.movies_id = m._row)"
+                                           " || ':' || (select count(*) from movies_scores s where s.movies_id = m._row)"
+                                           " from movies m where title <> 'Made' order by _row")),
+                  QStringList({QStringLiteral("Before:9:9"), QStringLiteral("After:8:8")}));
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*) from movies_cast union all select count(*) from movies_scores")),
+                  QStringList({QStringLiteral("18"), QStringLiteral("18")}));
+        Query(db, QStringLiteral("delete from movies_cast where movies_id <> 1; delete from movies_scores where movies_id <> 1;"
+                                 " delete from movies where _row <> 1"));
+    }
+}
+
 TEST_F(CmdLineArrays, ARefusedValueRejectsTheWholeRecord)
 {
     ASSERT_EQ(RunSplit(Args(movies, {QStringLiteral("arrays=tables")})).exitCode, 0);

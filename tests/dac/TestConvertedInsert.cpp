@@ -20,6 +20,10 @@ const char* const Columns = "[t] Text(5), [m] Memo, [y] Byte, [s] Short, [n] Lon
 const char* const Names[] = {"t", "m", "y", "s", "n", "g", "f", "c", "e", "d", "b", "x"};
 const char* const InsertAll = "insert into T ([t],[m],[y],[s],[n],[g],[f],[c],[e],[d],[b],[x]) "
                               "values (:t,:m,:y,:s,:n,:g,:f,:c,:e,:d,:b,:x)";
+// The same with a row before, all null: the values tried go into the second row.
+const char* const InsertTwo = "insert into T ([t],[m],[y],[s],[n],[g],[f],[c],[e],[d],[b],[x]) "
+                              "values (:t0,:m0,:y0,:s0,:n0,:g0,:f0,:c0,:e0,:d0,:b0,:x0), "
+                              "(:t,:m,:y,:s,:n,:g,:f,:c,:e,:d,:b,:x)";
 
 // Virtual machine steps of the connection's statement with this text, after one run.
 int StepsOf(sqlite3* db, const QString& sqlite)
@@ -75,7 +79,7 @@ protected:
     }
 
     // What inserting one value into column of T leaves: the value as stored
-    // with its storage class, or the error.
+    // (in the last row) with its storage class, or the error.
     static QString Outcome(TUniConnection& connection, TUniQuery& insert, const char* column, const QVariant& value)
     {
         connection.ExecSQL(QStringLiteral("delete from T"));
@@ -86,7 +90,7 @@ protected:
         if (!error.isEmpty())
             return QStringLiteral("error: ") + error;
         TUniQuery q(&connection);
-        q.SetSQL(QStringLiteral("select typeof([%1]), [%1] from T").arg(QLatin1String(column)));
+        q.SetSQL(QStringLiteral("select typeof([%1]), [%1] from T order by rowid desc").arg(QLatin1String(column)));
         q.Open();
         return q.Fields(0).AsString() + u'|' + q.Fields(1).AsString();
     }
@@ -99,27 +103,30 @@ protected:
 
 TEST_F(ConvertedInsertTest, StoresAndRefusesWhatTheChecksDo)
 {
-    TUniQuery fast(&Connection);
-    TUniQuery checked(&Checked);
-    for (TUniQuery* q : {&fast, &checked}) {
-        q->SetSQL(QString::fromLatin1(InsertAll));
-        q->Prepare();
-    }
-    int compared = 0;
-    for (const char* column : Names)
-        for (const QVariant& value : ValueCorpus()) {
-            SCOPED_TRACE(std::string(column) + " = " + value.toString().toStdString() + " (" + (value.isValid() ? value.typeName() : "null") + ")");
-            EXPECT_EQ(Outcome(Connection, fast, column, value), Outcome(Checked, checked, column, value));
-            ++compared;
+    for (const char* sql : {InsertAll, InsertTwo}) {
+        SCOPED_TRACE(sql);
+        TUniQuery fast(&Connection);
+        TUniQuery checked(&Checked);
+        for (TUniQuery* q : {&fast, &checked}) {
+            q->SetSQL(QString::fromLatin1(sql));
+            q->Prepare();
         }
-    EXPECT_GT(compared, 1000);
+        int compared = 0;
+        for (const char* column : Names)
+            for (const QVariant& value : ValueCorpus()) {
+                SCOPED_TRACE(std::string(column) + " = " + value.toString().toStdString() + " (" + (value.isValid() ? value.typeName() : "null") + ")");
+                EXPECT_EQ(Outcome(Connection, fast, column, value), Outcome(Checked, checked, column, value));
+                ++compared;
+            }
+        EXPECT_GT(compared, 1000);
 
-    // Only the first runs without its checks: a fraction of the steps.
-    const QString sqlite = TAccessStatement(*Connection.Engine(), QString::fromLatin1(InsertAll)).Translation().Statements.first();
-    const int fastSteps = StepsOf(Connection.Engine()->Handle(), sqlite);
-    const int checkedSteps = StepsOf(Checked.Engine()->Handle(), sqlite);
-    EXPECT_GT(fastSteps, 0);
-    EXPECT_LT(2 * fastSteps, checkedSteps);
+        // Only the first runs without its checks: a fraction of the steps.
+        const QString sqlite = TAccessStatement(*Connection.Engine(), QString::fromLatin1(sql)).Translation().Statements.first();
+        const int fastSteps = StepsOf(Connection.Engine()->Handle(), sqlite);
+        const int checkedSteps = StepsOf(Checked.Engine()->Handle(), sqlite);
+        EXPECT_GT(fastSteps, 0);
+        EXPECT_LT(2 * fastSteps, checkedSteps);
+    }
 }
 
 TEST_F(ConvertedInsertTest, OnlyInsertsOfOwnConvertedParametersLoseTheChecks)
@@ -144,6 +151,9 @@ TEST_F(ConvertedInsertTest, OnlyInsertsOfOwnConvertedParametersLoseTheChecks)
         {"insert into T ([n], [s]) values (:n, 5)", false},
         {"insert into T ([n], [s]) values (:n, :n)", false},
         {"insert into T ([n], [s]) values (:n, :s), (:s, :n)", false},
+        {"insert into T ([n], [s]) values (:n, :s), (:n2, :s2), (:n3, :s3)", true},
+        {"insert into T ([n], [s]) values (:n, :s), (:n2, :s2 + 1)", false},
+        {"insert into T ([n], [s]) values (:n, :s), (:n2, 5)", false},
         {"insert into T ([n]) values (:n + 1)", false},
         {"insert into T ([n]) select [n] from T where [n] = :n", false},
         {"insert into D ([a]) values (:a)", false},
