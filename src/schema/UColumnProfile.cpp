@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -55,8 +56,20 @@ QString TProposedColumnType::KindText() const
 
 void TColumnProfile::Add(TColumnValueKind kind, QStringView text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    AddUtf8(kind, std::string_view(utf8.data(), size_t(utf8.size())), text.size());
+    // Most values are ASCII: their UTF-8 form goes into one buffer kept for
+    // the thread, without an allocation per value.
+    thread_local std::string ascii;
+    ascii.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            AddUtf8(kind, std::string_view(utf8.data(), size_t(utf8.size())), text.size());
+            return;
+        }
+        ascii[size_t(i)] = char(c);
+    }
+    AddUtf8(kind, ascii, text.size());
 }
 
 void TColumnProfile::AddUtf8(TColumnValueKind kind, std::string_view text, qsizetype utf16Size)

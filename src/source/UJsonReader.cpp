@@ -151,16 +151,22 @@ TJsonReader::TJsonReader() { FHasColumnNames = true; }
 
 TJsonReader::~TJsonReader() = default;
 
-void TJsonReader::AssignValueText(QString& target, const TJsonValue* value)
+QStringView TJsonReader::ValueTextView(const TJsonValue* value, QString& spare)
 {
-    QStringView text;
     switch (KindOf(value)) {
     case TJsonValueKind::String:
-    case TJsonValueKind::Number: text = static_cast<const TJsonImmediate*>(value)->TextView(); break;
-    case TJsonValueKind::Null: text = u"null"; break;
-    case TJsonValueKind::Boolean: text = static_cast<const TJsonImmediate*>(value)->BoolValue() ? u"true" : u"false"; break;
-    default: target = TJsonReader::ValueText(value); return;
+    case TJsonValueKind::Number: return static_cast<const TJsonImmediate*>(value)->TextView();
+    case TJsonValueKind::Null: return u"null";
+    case TJsonValueKind::Boolean: return static_cast<const TJsonImmediate*>(value)->BoolValue() ? u"true" : u"false";
+    default: spare = TJsonReader::ValueText(value); return spare;
     }
+}
+
+void TJsonReader::AssignValueText(QString& target, const TJsonValue* value)
+{
+    const QStringView text = ValueTextView(value, target);
+    if (text.data() == target.constData())
+        return;
     target.resize(text.size());
     std::copy(text.begin(), text.end(), target.data());
 }
@@ -504,22 +510,29 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
 
 void TJsonReader::StoreArray(const QString& prefix, QStringView member, const TJsonValue* value)
 {
-    const QString path = JoinName(prefix, member);
-    auto it = FArraySlotOfPath.constFind(path);
-    size_t slot;
-    if (it != FArraySlotOfPath.cend()) {
-        slot = size_t(*it);
-    } else {
-        slot = FArrayValues.size();
-        FArraySlotOfPath.insert(path, int(slot));
-        FArrayPaths << path;
-        FArrayValues.push_back(nullptr);
-        FArrayRow.push_back(0);
+    // Records usually hold their arrays in the same order: the slot after the
+    // row's last one is checked first, and the path joined and looked up only
+    // when it is not that one.
+    size_t slot = FLastArrayStamp == FRowStamp ? FLastArraySlot + 1 : 0;
+    if (slot >= FArrayValues.size() || !IsJoinedName(FArrayPaths.at(qsizetype(slot)), prefix, member)) {
+        const QString path = JoinName(prefix, member);
+        auto it = FArraySlotOfPath.constFind(path);
+        if (it != FArraySlotOfPath.cend()) {
+            slot = size_t(*it);
+        } else {
+            slot = FArrayValues.size();
+            FArraySlotOfPath.insert(path, int(slot));
+            FArrayPaths << path;
+            FArrayValues.push_back(nullptr);
+            FArrayRow.push_back(0);
+        }
     }
+    FLastArrayStamp = FRowStamp;
+    FLastArraySlot = slot;
     FArrayValues[slot] = value;
     FArrayRow[slot] = FRowStamp;
     if (FObserver)
-        FObserver->ObserveArray(path, value);
+        FObserver->ObserveArray(FArrayPaths.at(qsizetype(slot)), value);
 }
 
 const TJsonValue* TJsonReader::ArrayValue(int index) const

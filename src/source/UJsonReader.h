@@ -111,6 +111,9 @@ public:
     // The same into target, in target's own buffer when it has room and no
     // other owner: values then cost no allocation of their own.
     static void AssignValueText(QString& target, const TJsonValue* value);
+    // The value's text without a copy where the value holds it; spare holds
+    // the text of the others.
+    static QStringView ValueTextView(const TJsonValue* value, QString& spare);
     // The one column of a root that is an array of scalars (a data item's
     // array of scalars goes to a column of the item's name).
     static inline const QString ScalarColumn = QStringLiteral("value");
@@ -180,6 +183,8 @@ private:
     QStringList FArrayPaths;  // by slot
     std::vector<const TJsonValue*> FArrayValues;
     std::vector<quint32> FArrayRow;
+    quint32 FLastArrayStamp = 0;  // the row whose array took FLastArraySlot
+    size_t FLastArraySlot = 0;
     QStringList FKnownColumns;
     TJsonValueObserver* FObserver = nullptr;
     // What a scanned record stored, told to the observer once the whole

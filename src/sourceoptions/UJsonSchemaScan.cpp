@@ -32,10 +32,16 @@ struct TJsonSchemaScan::TArrayScan {
     std::vector<std::unique_ptr<TArrayScan>> Children;
     QHash<QString, int> ChildOf;
     std::vector<int> LastColumnAt;  // by an element's column index, the column the last element had there
-    QString Text;               // reused for every value
+    QString Text;               // the text of a value that holds none of its own, reused
 
     TArrayScan& Child(const QString& path)
     {
+        // A record has few arrays: comparing their paths costs less than hashing one.
+        if (Children.size() <= 8) {
+            for (const auto& child : Children)
+                if (child->Path == path)
+                    return *child;
+        }
         auto it = ChildOf.constFind(path);
         if (it != ChildOf.cend())
             return *Children[size_t(*it)];
@@ -75,8 +81,8 @@ struct TJsonSchemaScan::TArrayScan {
             FlattenElement(array->GetElement(e), sublevel, row);
             for (size_t i = 0; i < row.Columns.size(); ++i) {
                 const auto& [name, value] = row.Columns[i];
-                TJsonReader::AssignValueText(Text, value);
-                Profiles[size_t(ColumnAt(i, name, parser))].Add(ValueKindOf(KindOf(value)), Text);
+                Profiles[size_t(ColumnAt(i, name, parser))].Add(ValueKindOf(KindOf(value)),
+                                                                TJsonReader::ValueTextView(value, Text));
             }
             for (const auto& [path, inner] : row.Arrays)
                 Child(path).Add(inner, sublevel, parser);
