@@ -33,11 +33,16 @@ void RaiseColumnIndexError(int index)
 QList<QStringList> ReadFirstRows(TDataReader& reader, int maxRows)
 {
     QList<QStringList> rows;
-    const int count = qMin(reader.RowCount(), maxRows);
+    // A reader that has not counted its rows is not made to read the whole
+    // source for a few of them: it says at each row whether there is one.
+    const bool counted = !reader.RowCountUnknown();
+    const int count = counted ? qMin(reader.RowCount(), maxRows) : maxRows;
     const int columns = reader.ColumnCount();
     for (int r = 0; r < count; ++r) {
         if (r > 0)
             reader.Next();
+        if (!counted && !reader.HasNext())
+            break;
         QStringList values;
         values.reserve(columns);
         for (int c = 0; c < columns; ++c)

@@ -198,6 +198,31 @@ TEST_F(JsonReaderTest, JsonLinesAreCountedByTheirOwnRead)
     }
 }
 
+TEST_F(JsonReaderTest, FirstRowsOfJsonLinesLeaveTheRestUnread)
+{
+    // The preview takes its rows without a pass that counts the whole file.
+    const struct {
+        int records;
+        int rows;
+    } cases[] = {{150, 10}, {10, 10}, {3, 3}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        QString text;
+        for (int i = 1; i <= c.records; ++i)
+            text += QStringLiteral("{\"a\":%1}\n").arg(i);
+        TJsonReader reader;
+        reader.OpenFile(Write(QStringLiteral("first%1.json").arg(n++), text));
+        reader.OpenFirst(10);
+        const QList<QStringList> rows = ReadFirstRows(reader, 10);
+        ASSERT_EQ(rows.size(), c.rows);
+        for (int r = 0; r < c.rows; ++r)
+            EXPECT_EQ(rows[r], QStringList{QString::number(r + 1)});
+        if (c.records > 10)
+            EXPECT_TRUE(reader.RowCountUnknown());
+    }
+}
+
 TEST_F(JsonReaderTest, FirstSegmentIndexPicksTheFileObject)
 {
     TJsonReader reader;
