@@ -759,7 +759,9 @@ bool TAccessStatement::BindRowDirect(int i, const TBoundRow& row, const TBoundRo
                                                  ? !IsStoredAccessDate(QLatin1StringView(text, qsizetype(value.Size)))
                                                  : type.Kind != TAccessKind::Memo)
             return false;
-        rc = BindUtf8(i, text, qsizetype(value.Size), value.NoNul);
+        // Bytes with no NUL after them are bound by their length.
+        rc = TBoundRow::Terminated(value) ? BindUtf8(i, text, qsizetype(value.Size), value.NoNul)
+                                          : sqlite3_bind_text(FStmt, i + 1, text, int(value.Size), SQLITE_STATIC);
     }
     if (rc != SQLITE_OK)
         FDb->Raise(rc);

@@ -48,6 +48,7 @@ void TBoundRow::SetText(int index, const QString& s)
     value.Kind = TValue::Text;
     value.Offset = offset;
     value.Size = size_t(end - (FBytes.data() + offset));
+    value.Lasting = nullptr;
     value.Utf16Size = s.size();
     value.NoNul = false;
     FBytes.resize(offset + value.Size + 1);
@@ -58,11 +59,22 @@ void TBoundRow::SetUtf8(int index, const TUtf8Text& text)
     TValue& value = FValues[size_t(index)];
     value.Kind = TValue::Text;
     value.Offset = FBytes.size();
+    value.Lasting = nullptr;
     value.Size = size_t(text.Size);
     value.Utf16Size = text.Utf16Size;
     value.NoNul = !text.HasNul;
     FBytes.append(text.Data, size_t(text.Size));
     FBytes += '\0';
+}
+
+void TBoundRow::ReferUtf8(int index, const TUtf8Text& text)
+{
+    TValue& value = FValues[size_t(index)];
+    value.Kind = TValue::Text;
+    value.Lasting = text.Data;
+    value.Size = size_t(text.Size);
+    value.Utf16Size = text.Utf16Size;
+    value.NoNul = !text.HasNul;
 }
 
 void TBoundRow::CopyFrom(int index, const TBoundRow& from)
@@ -74,7 +86,7 @@ void TBoundRow::CopyFrom(int index, const TBoundRow& from)
     for (size_t i = 0; i < from.FValues.size(); ++i) {
         TValue& value = FValues[size_t(index) + i];
         value = from.FValues[i];
-        if (value.Kind == TValue::Text)
+        if (value.Kind == TValue::Text && !value.Lasting)
             value.Offset += bytes;
         else if (value.Kind == TValue::Other)
             value.OtherIndex += others;

@@ -1,8 +1,9 @@
 #pragma once
 // TBoundRow: the parameter values of one row, held so that another thread can
 // bind them without touching a string of the thread that made them: texts
-// are copied as UTF-8 (the file's encoding) into one buffer of the row,
-// numbers and booleans are kept as they are. A row is reused: Clear keeps
+// are copied as UTF-8 (the file's encoding) into one buffer of the row, or
+// pointed at where their maker keeps them until the row is stored; numbers
+// and booleans are kept as they are. A row is reused: Clear keeps
 // its buffers, so a row in steady use allocates nothing.
 
 #include "UUniParam.h"
@@ -22,7 +23,8 @@ public:
             double Real;     // Double
             size_t OtherIndex = 0;  // Other: the value in the row's list of other values
         };
-        size_t Offset = 0;        // Text: the UTF-8 bytes, followed by a NUL
+        size_t Offset = 0;        // Text: the UTF-8 bytes in the row's buffer, followed by a NUL
+        const char* Lasting = nullptr;  // Text: else the bytes where their maker keeps them, no NUL after
         size_t Size = 0;
         qsizetype Utf16Size = 0;  // Text: the length in UTF-16 units, as QString counts it
         bool NoNul = false;       // Text: known to hold no NUL byte (its reader looked at every byte)
@@ -36,6 +38,9 @@ public:
     void SetText(int index, const QString& text);
     // A text already in UTF-8, copied as it is.
     void SetUtf8(int index, const TUtf8Text& text);
+    // A UTF-8 text by its bytes, not copied: they must stay as they are
+    // until the row is stored.
+    void ReferUtf8(int index, const TUtf8Text& text);
     void SetVariant(int index, const QVariant& value);
     void SetInteger(int index, qint64 value)
     {
@@ -48,7 +53,9 @@ public:
 
     int Count() const { return int(FValues.size()); }
     const TValue& At(int index) const { return FValues[size_t(index)]; }
-    const char* TextOf(const TValue& value) const { return FBytes.data() + value.Offset; }
+    const char* TextOf(const TValue& value) const { return value.Lasting ? value.Lasting : FBytes.data() + value.Offset; }
+    // Whether a NUL follows the text's bytes.
+    static bool Terminated(const TValue& value) { return !value.Lasting; }
     // The value as the parameter held it (a text as a QString again), for
     // the conversions that need one.
     QVariant VariantOf(const TValue& value) const;

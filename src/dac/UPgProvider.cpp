@@ -596,6 +596,11 @@ const char* RowValue(const TBoundRow& row, const TBoundRow::TValue& v, QByteArra
     case TBoundRow::TValue::Text:
         if (!v.NoNul && memchr(row.TextOf(v), 0, v.Size))
             RaiseNul();
+        if (!TBoundRow::Terminated(v)) {
+            // The server's text parameters end at a NUL.
+            text = QByteArray(row.TextOf(v), qsizetype(v.Size));
+            return text.constData();
+        }
         return row.TextOf(v);
     case TBoundRow::TValue::Int:
     case TBoundRow::TValue::LongLong:

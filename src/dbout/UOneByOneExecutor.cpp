@@ -216,6 +216,19 @@ TOneByOneExecutor::TUtf8Rule TOneByOneExecutor::Utf8RuleOf(TFieldType type)
     return TUtf8Rule::Text;
 }
 
+namespace {
+
+// Bytes that outlast the row are pointed at, others copied.
+void PutUtf8(TBoundRow& values, int index, const TUtf8Text& value)
+{
+    if (value.Lasting)
+        values.ReferUtf8(index, value);
+    else
+        values.SetUtf8(index, value);
+}
+
+}  // namespace
+
 TBoundRow& TOneByOneExecutor::OpenRow()
 {
     if (FThread->Full())
@@ -242,7 +255,7 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
         return false;
     const int index = FParamIndex[size_t(column)];
     switch (rule) {
-    case TUtf8Rule::Text: OpenRow().SetUtf8(index, value); return true;
+    case TUtf8Rule::Text: PutUtf8(OpenRow(), index, value); return true;
     case TUtf8Rule::YesNo:
         // JSON's own words; "yes", "1" and the others take the general rule.
         if (value.Equals(QLatin1String("true")) || value.Equals(QLatin1String("false"))) {
@@ -269,7 +282,8 @@ bool TOneByOneExecutor::SetIsoDate(TBoundRow& values, int index, int column, int
         || !FSqlCreator->CleanKeptDate(column, text, FDateBytes))
         return false;
     const auto size = qsizetype(text.size());
-    values.SetUtf8(index, TUtf8Text{text.data(), size, size, false});
+    // A date kept as written is the value's own bytes.
+    PutUtf8(values, index, TUtf8Text{text.data(), size, size, false, value.Lasting && text.data() == value.Data});
     return true;
 }
 
@@ -284,11 +298,11 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
         if (!number.Whole)
             return false;  // refused by the general rule, with its message
         if (value.Size > 9)
-            values.SetUtf8(index, value);  // the engine converts the text itself
+            PutUtf8(values, index, value);  // the engine converts the text itself
         else
             values.SetVariant(index, int(PlainWholeValue(value.Data, value.Size)));
         return true;
-    case TUtf8Rule::Decimal: values.SetUtf8(index, value); return true;
+    case TUtf8Rule::Decimal: PutUtf8(values, index, value); return true;
     case TUtf8Rule::LargeInt:
         if (number.Whole) {
             // Beyond 18 digits the general rule decides between integer and double.
@@ -304,7 +318,7 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
             return false;
         // A whole column given a fraction or an exponent takes the double's text ("1e3" as 1000).
         if (FNumberTexts && rule == TUtf8Rule::Float)
-            values.SetUtf8(index, value);
+            PutUtf8(values, index, value);
         else
             values.SetVariant(index, d);
         return true;

@@ -260,13 +260,17 @@ void TGridDataConverter::ConvertOneRecord()
         while (TakeOutcome(false)) {
         }
     }
+    if (FQueued)
+        KeepCurrentRecord();
     for (int c = 0; c < FColumnCount; ++c) {
         QString value;
         TUtf8Text bytes;
         bool inBytes = false;
         try {
             inBytes = FDataReader->FilteredUtf8(c, bytes);
-            if (!inBytes)
+            if (inBytes)
+                PointAtKept(bytes);
+            else
                 value = FDataReader->FilteredValue(c);
         } catch (const std::exception& e) {
             // The rows before this one are reported first, as when each is stored before the next is read.
@@ -333,15 +337,39 @@ void TGridDataConverter::ConvertOneRecord()
     }
 }
 
-void TGridDataConverter::QueueCurrentRecord()
+TGridDataConverter::TQueuedRecord& TGridDataConverter::NextQueuedRecord()
 {
     if (FQueuedCount == FQueuedRecords.size()) {
         std::rotate(FQueuedRecords.begin(), FQueuedRecords.begin() + std::ptrdiff_t(FQueuedHead), FQueuedRecords.end());
         FQueuedHead = 0;
         FQueuedRecords.resize(std::max<size_t>(64, FQueuedRecords.size() * 2));
     }
-    TQueuedRecord& record = FQueuedRecords[(FQueuedHead + FQueuedCount) % FQueuedRecords.size()];
-    record.IsKept = FDataReader->KeepRecord(record.Kept);
+    return FQueuedRecords[(FQueuedHead + FQueuedCount) % FQueuedRecords.size()];
+}
+
+void TGridDataConverter::KeepCurrentRecord()
+{
+    TQueuedRecord& record = NextQueuedRecord();
+    record.IsKept = FDataReader->KeepRecord(*record.Kept);
+    FKeptFrom = record.IsKept ? FDataReader->KeptBytes() : QByteArrayView();
+    FKeptTo = record.Kept->data();
+}
+
+void TGridDataConverter::PointAtKept(TUtf8Text& bytes) const
+{
+    // Compared as addresses: bytes from anywhere else are copied by the row.
+    const auto at = std::uintptr_t(bytes.Data);
+    const auto from = std::uintptr_t(FKeptFrom.data());
+    if (FKeptFrom.isEmpty() || at < from || at + std::uintptr_t(bytes.Size) > from + std::uintptr_t(FKeptFrom.size()))
+        return;
+    bytes.Data = FKeptTo + (at - from);
+    bytes.Lasting = true;
+}
+
+void TGridDataConverter::QueueCurrentRecord()
+{
+    // KeepCurrentRecord filled the record.
+    TQueuedRecord& record = NextQueuedRecord();
     if (record.IsKept) {
         record.Position.resize(0);
         FDataReader->AppendPositionText(record.Position);
@@ -354,7 +382,7 @@ void TGridDataConverter::QueueCurrentRecord()
 QStringList TGridDataConverter::TQueuedRecord::Values(const TDataReader& reader) const
 {
     if (IsKept)
-        return reader.KeptValues(Kept);
+        return reader.KeptValues(*Kept);
     QStringList values;
     values.reserve(qsizetype(Ends.size()));
     qsizetype start = 0;

@@ -5,8 +5,10 @@
 // An EStorageError (the database file or the bad file failed) ends the run.
 
 #include "UIterativeConverter.h"
+#include "UUtf8Text.h"
 
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,9 @@ private:
     // record in steady use allocates nothing.
     struct TQueuedRecord {
         QString Position;
-        std::string Kept;  // the reader's KeepRecord
+        // The reader's KeepRecord, apart so that its bytes stay where they
+        // are when the ring grows: a queued row may point at them.
+        std::unique_ptr<std::string> Kept = std::make_unique<std::string>();
         bool IsKept = false;
         // The values one after another: those the reader held as UTF-8 in
         // Bytes, the others in Text; a value ends at its End in its own one.
@@ -76,6 +80,13 @@ private:
     };
     // The current record's position and values, into record's list.
     void FillRecord(TQueuedRecord& record) const;
+    // The record after the queued ones, which the current one takes.
+    TQueuedRecord& NextQueuedRecord();
+    // The current record's bytes into the next queued record, before its
+    // values are read, so that the row may point at them.
+    void KeepCurrentRecord();
+    // Points bytes the reader holds at their copy in the kept record.
+    void PointAtKept(TUtf8Text& bytes) const;
     // Keeps the current record at the end of the queued ones.
     void QueueCurrentRecord();
     void WriteError(const QString& message, const TQueuedRecord& record);
@@ -101,4 +112,7 @@ private:
     size_t FQueuedHead = 0;
     size_t FQueuedCount = 0;
     int FRowsSinceTaken = 0;  // rows queued since outcomes were last taken
+    // The reader's bytes of the current record and their kept copy.
+    QByteArrayView FKeptFrom;
+    const char* FKeptTo = nullptr;
 };

@@ -30,6 +30,9 @@ struct TUtf8Text {
     qsizetype Size = 0;
     qsizetype Utf16Size = 0;  // the length in UTF-16 units, as QString counts it
     bool HasNul = false;
+    // The bytes stay where they are until the row they go into is stored,
+    // so that row may point at them instead of copying them.
+    bool Lasting = false;
 
     QString ToString() const { return Utf8ToString(Data, Size); }
     bool Equals(QLatin1StringView ascii) const

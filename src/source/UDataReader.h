@@ -54,6 +54,8 @@ public:
     // row stored later needs for its error report costs a copy of its bytes.
     // False when the reader cannot (the caller then copies the values).
     virtual bool KeepRecord(std::string& record) const { return false; }
+    // The bytes KeepRecord copies, while the row is current.
+    virtual QByteArrayView KeptBytes() const { return {}; }
     virtual QStringList KeptValues(const std::string& record) const { return {}; }
     virtual int RowCount() const = 0;
     virtual int ColumnCount() const = 0;

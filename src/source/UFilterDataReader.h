@@ -27,6 +27,7 @@ public:
     bool ColumnUtf8(int index, TUtf8Text& text) const override { return FInner->ColumnUtf8(index, text); }
     bool FilteredUtf8(int index, TUtf8Text& text) const override { return FInner->FilteredUtf8(index, text); }
     bool KeepRecord(std::string& record) const override { return FInner->KeepRecord(record); }
+    QByteArrayView KeptBytes() const override { return FInner->KeptBytes(); }
     QStringList KeptValues(const std::string& record) const override { return FInner->KeptValues(record); }
     int RowCount() const override { return FInner->RowCount(); }
     int ColumnCount() const override { return FInner->ColumnCount(); }

@@ -104,6 +104,7 @@ public:
     const TJsonValue* ArrayValue(int index) const override;
     // A record the scanner read is kept as its text; one the tree read is not.
     bool KeepRecord(std::string& record) const override;
+    QByteArrayView KeptBytes() const override { return FScannedRecord; }
     QStringList KeptValues(const std::string& record) const override;
 
     // A cell's text: "Undefined", "null", the scalar's text, or compact JSON.

@@ -1,11 +1,14 @@
-// A row bound from its UTF-8 copy (the writer thread's road) must store and
-// refuse exactly what binding the parameters themselves does.
+// A row bound from its UTF-8 copy (the writer thread's road), or pointing at
+// UTF-8 bytes kept elsewhere, must store and refuse exactly what binding the
+// parameters themselves does.
 
 #include "DacTestUtil.h"
 
 #include "UBoundRow.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,19 +23,33 @@ protected:
         Insert.Prepare();
     }
 
+    enum class TRoad { Params, CopiedRow, ReferringRow };
+
     // What one insert leaves: the row as stored with each value's storage class, or the error.
-    QString Outcome(bool fromRow)
+    QString Outcome(TRoad road)
     {
         Exec(QStringLiteral("delete from T"));
+        // A referred text is followed by more bytes, as a value inside its record is.
+        std::vector<std::string> kept;
+        kept.reserve(size_t(Insert.ParamCount()));
         const QString error = ErrorOf([&] {
-            if (!fromRow) {
+            if (road == TRoad::Params) {
                 Insert.Execute();
                 return;
             }
             TBoundRow row;
             row.Clear(Insert.ParamCount());
-            for (int k = 0; k < Insert.ParamCount(); ++k)
-                row.Set(k, Insert.Params()[k]);
+            for (int k = 0; k < Insert.ParamCount(); ++k) {
+                const QVariant& v = Insert.Params()[k].Value();
+                if (road == TRoad::CopiedRow || v.typeId() != QMetaType::QString || v.isNull()) {
+                    row.Set(k, Insert.Params()[k]);
+                    continue;
+                }
+                const QString text = v.toString();
+                const QByteArray utf8 = text.toUtf8();
+                kept.push_back(utf8.toStdString() + "\",\"next\":\"zz\"}");
+                row.ReferUtf8(k, TUtf8Text{kept.back().data(), utf8.size(), text.size(), utf8.contains('\0'), true});
+            }
             Insert.Execute(row);
         });
         if (!error.isEmpty())
@@ -80,7 +97,8 @@ TEST_F(BoundRowTest, StoresAndRefusesWhatTheParametersDo)
         for (int k = 0; k < Insert.ParamCount(); ++k)
             Insert.Params()[k].Clear();
         c.Set(Insert);
-        const QString expected = Outcome(false);
-        EXPECT_EQ(Outcome(true), expected);
+        const QString expected = Outcome(TRoad::Params);
+        EXPECT_EQ(Outcome(TRoad::CopiedRow), expected);
+        EXPECT_EQ(Outcome(TRoad::ReferringRow), expected);
     }
 }
