@@ -115,10 +115,12 @@ void MergeNames(TJsonNameList& names, QSet<QString>& seen, QStringList& part)
     }
 }
 
-// The cell texts of the scalars of an object whose opening brace was read,
-// nested objects' ones in their place: what a successful ScanMembers stored,
-// in the same order.
-bool ReadScalars(TJsonRecordScanner& scanner, TScannedText& scanned, QStringList& values)
+// Walks the members of an object whose opening brace was read: nested(name)
+// for a member holding an object (its brace read), scalar(name, c) for the
+// others, c being the value's first character. False when the text is not
+// such an object or a callback says no.
+template <class TNested, class TScalar>
+bool WalkMembers(TJsonRecordScanner& scanner, TNested&& nested, TScalar&& scalar)
 {
     char c = scanner.Next();
     if (c == '}')
@@ -128,14 +130,8 @@ bool ReadScalars(TJsonRecordScanner& scanner, TScannedText& scanned, QStringList
         if (c != '"' || !scanner.ReadName(name) || scanner.Next() != ':')
             return false;
         c = scanner.Next();
-        if (c == '{') {
-            if (!ReadScalars(scanner, scanned, values))
-                return false;
-        } else {
-            if (!scanner.ReadScalar(c, scanned))
-                return false;
-            values << Utf8ToString(scanned.Data, scanned.Size);
-        }
+        if (!(c == '{' ? nested(name) : scalar(name, c)))
+            return false;
         c = scanner.Next();
         if (c == '}')
             return true;
@@ -143,6 +139,21 @@ bool ReadScalars(TJsonRecordScanner& scanner, TScannedText& scanned, QStringList
             return false;
         c = scanner.Next();
     }
+}
+
+// The cell texts of the scalars of an object whose opening brace was read,
+// nested objects' ones in their place: what a successful ScanMembers stored,
+// in the same order.
+bool ReadScalars(TJsonRecordScanner& scanner, TScannedText& scanned, QStringList& values)
+{
+    return WalkMembers(
+        scanner, [&](QByteArrayView) { return ReadScalars(scanner, scanned, values); },
+        [&](QByteArrayView, char c) {
+            if (!scanner.ReadScalar(c, scanned))
+                return false;
+            values << Utf8ToString(scanned.Data, scanned.Size);
+            return true;
+        });
 }
 
 }  // namespace
@@ -705,18 +716,12 @@ bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const std::string& pr
     // Only what the tree would store the same way: each member the column at
     // its position (so no name is unread, clashing or repeated), scalars, and
     // nested objects within the levels.
-    char c = scanner.Next();
-    if (c == '}')
-        return true;
-    for (;;) {
-        QByteArrayView name;
-        if (c != '"' || !scanner.ReadName(name) || scanner.Next() != ':')
-            return false;
-        c = scanner.Next();
-        if (c == '{') {
-            if (budget < 2 || !ScanMembers(scanner, NestedScanPrefix(budget, prefix, name), budget - 1))
-                return false;
-        } else {
+    return WalkMembers(
+        scanner,
+        [&](QByteArrayView name) {
+            return budget >= 2 && ScanMembers(scanner, NestedScanPrefix(budget, prefix, name), budget - 1);
+        },
+        [&](QByteArrayView name, char c) {
             if (FStoreIndex >= FColumnNames.size() || !IsJoinedUtf8(FColumnUtf8[size_t(FStoreIndex)], prefix, name))
                 return false;
             const size_t slot = size_t(FColumnSlot[size_t(FStoreIndex++)]);
@@ -727,14 +732,8 @@ bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const std::string& pr
             FSlotRow[slot] = FRowStamp;
             if (FObserver)
                 FScannedKinds.emplace_back(int(slot), ScalarKindOf(c));
-        }
-        c = scanner.Next();
-        if (c == '}')
             return true;
-        if (c != ',')
-            return false;
-        c = scanner.Next();
-    }
+        });
 }
 
 QString TJsonReader::ColumnValueNoFileName(int index) const
