@@ -36,12 +36,7 @@ qsizetype ReadQuoted(const QString& s, qsizetype start, QChar close, bool doubli
     return i;
 }
 
-}  // namespace
-
-bool IsSqlWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-
-bool IsSqlWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
-
+// The end of an exponent that starts at i; i when there is none.
 qsizetype SqlExponentEnd(const QString& s, qsizetype i)
 {
     const qsizetype n = s.size();
@@ -55,6 +50,25 @@ qsizetype SqlExponentEnd(const QString& s, qsizetype i)
     while (j < n && s[j].isDigit())
         ++j;
     return j;
+}
+
+}  // namespace
+
+bool IsSqlWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+
+bool IsSqlWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+qsizetype SqlNumberEnd(const QString& s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    while (i < n && s[i].isDigit())
+        ++i;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && s[i].isDigit())
+            ++i;
+    }
+    return SqlExponentEnd(s, i);
 }
 
 std::vector<TAccessToken> TokenizeAccessSql(const QString& s, bool tolerant)
@@ -107,14 +121,7 @@ std::vector<TAccessToken> TokenizeAccessSql(const QString& s, bool tolerant)
                 ++i;
             add(TAccessToken::Param, start, i, s.mid(start + 1, i - start - 1));
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
-            while (i < n && s[i].isDigit())
-                ++i;
-            if (i < n && s[i] == QLatin1Char('.')) {
-                ++i;
-                while (i < n && s[i].isDigit())
-                    ++i;
-            }
-            i = SqlExponentEnd(s, i);
+            i = SqlNumberEnd(s, i);
             add(TAccessToken::Number, start, i);
         } else if (IsSqlWordStart(c)) {
             while (i < n && IsSqlWordChar(s[i]))

@@ -27,9 +27,9 @@ struct TAccessToken {
 // The word and number rules both dialects' tokenizers share.
 bool IsSqlWordStart(QChar c);
 bool IsSqlWordChar(QChar c);
-// The end of an exponent ("e", a sign, digits) that starts at i after a
-// number's digits; i when there is none.
-qsizetype SqlExponentEnd(const QString& s, qsizetype i);
+// The end of the number that starts at i (digits, a point and digits, an
+// exponent: "e", a sign, digits).
+qsizetype SqlNumberEnd(const QString& s, qsizetype i);
 
 // tolerant: unterminated literals run to the end instead of raising.
 std::vector<TAccessToken> TokenizeAccessSql(const QString& sql, bool tolerant = false);

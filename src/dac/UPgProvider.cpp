@@ -120,9 +120,7 @@ std::vector<TAccessToken> TokenizePgSql(const QString& s)
                 ++i;
             add(TAccessToken::Param, start, i, s.mid(start + 1, i - start - 1));
         } else if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
-            while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.')))
-                ++i;
-            i = SqlExponentEnd(s, i);
+            i = SqlNumberEnd(s, i);
             add(TAccessToken::Number, start, i);
         } else if (IsSqlWordStart(c)) {
             while (i < n && IsSqlWordChar(s[i]))

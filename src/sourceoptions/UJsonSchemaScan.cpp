@@ -19,6 +19,21 @@ TColumnValueKind ValueKindOf(TJsonValueKind kind)
     }
 }
 
+// The column of name among columns, each with its profile; a new name is
+// added with a profile of its own.
+int ProfiledColumn(const QString& name, QStringList& columns, QHash<QString, int>& columnOf,
+                   std::vector<TColumnProfile>& profiles, TDateFormatParser* parser)
+{
+    auto it = columnOf.constFind(name);
+    if (it != columnOf.cend())
+        return *it;
+    const int column = int(columns.size());
+    columns << name;
+    columnOf.insert(name, column);
+    profiles.emplace_back(parser);
+    return column;
+}
+
 }  // namespace
 
 // The elements of one array member met so far, in every record: their
@@ -58,16 +73,7 @@ struct TJsonSchemaScan::TArrayScan {
         // comparison with the name the last element had there spares the lookup.
         if (index < LastColumnAt.size() && Columns[LastColumnAt[index]] == name)
             return LastColumnAt[index];
-        auto it = ColumnOf.constFind(name);
-        int column;
-        if (it != ColumnOf.cend()) {
-            column = *it;
-        } else {
-            column = int(Columns.size());
-            Columns << name;
-            ColumnOf.insert(name, column);
-            Profiles.emplace_back(parser);
-        }
+        const int column = ProfiledColumn(name, Columns, ColumnOf, Profiles, parser);
         if (index >= LastColumnAt.size())
             LastColumnAt.resize(index + 1);
         LastColumnAt[index] = column;
@@ -151,17 +157,7 @@ int TJsonSchemaScan::ColumnOfSlot(int slot)
     while (int(FColumnOfSlot.size()) <= slot) {
         const QString& name = FReader->DataColumnNames().at(int(FColumnOfSlot.size()));
         // By exact name: the reader keeps "ID" and "id" of one record apart.
-        auto it = FColumnOfName.constFind(name);
-        int column;
-        if (it != FColumnOfName.cend()) {
-            column = *it;
-        } else {
-            column = int(FColumns.size());
-            FColumns << name;
-            FColumnOfName.insert(name, column);
-            FProfiles.emplace_back(FParser.get());
-        }
-        FColumnOfSlot.push_back(column);
+        FColumnOfSlot.push_back(ProfiledColumn(name, FColumns, FColumnOfName, FProfiles, FParser.get()));
     }
     return FColumnOfSlot[size_t(slot)];
 }
