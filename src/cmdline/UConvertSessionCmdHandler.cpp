@@ -19,10 +19,18 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
     executor->SetSession(&session);
     executor->SetOutputer(outputer.get());
     executor->SetUnattended(true);
+    FRunning = executor.get();
     const bool ran = executor->Execute();
+    FRunning = nullptr;
     const TSessionExecutor::TRunResult result = ran ? executor->RunResult() : TSessionExecutor::TRunResult::Failed;
     // The executor and the outputer refer to the session: free them first.
     executor.reset();
     outputer.reset();
     return result;
+}
+
+void TConvertSessionCmdHandler::Stop()
+{
+    if (FRunning)
+        FRunning->Stop();
 }

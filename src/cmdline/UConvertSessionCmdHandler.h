@@ -16,7 +16,10 @@ public:
     TSessionExecutor::TRunResult RunSessionFile(const QString& sessionFile, const QString& logFile);
     // The same for a session built in memory; sessionName stands for its file.
     TSessionExecutor::TRunResult RunSession(TConvertSession& session, const QString& sessionName, const QString& logFile);
+    // Ends the run in progress before its next record, as the stop button does.
+    void Stop();
 
 private:
     TSessionObjectFactory* FFactory;  // not owned
+    TSessionExecutor* FRunning = nullptr;
 };

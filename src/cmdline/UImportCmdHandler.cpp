@@ -13,12 +13,15 @@
 #include "UFileDownloader.h"
 #include "UFolderChoiceOptions.h"
 #include "UImportDefaults.h"
+#include "UJsonReader.h"
+#include "UJsonSchemaScan.h"
 #include "UJsonSourceOptions.h"
 #include "ULoadType.h"
 #include "ULog.h"
 #include "UMarrowickSessionObjectFactory.h"
 #include "UMyIniFile.h"
 #include "USourceTableProposal.h"
+#include "USqlExecutor.h"
 #include "USteadyClock.h"
 #include "UTableCreator.h"
 #include "UTableDateFormatMatcher.h"
@@ -33,6 +36,11 @@
 #include <cstdio>
 
 namespace {
+
+// The records whose columns and types a new table takes before the run
+// checks every later one against them: enough that a later record rarely
+// differs, few enough to cost nothing beside the run.
+constexpr qint64 FirstRecordsToScan = 16384;
 
 TLogger& CmdLog()
 {
@@ -176,22 +184,49 @@ void TImportCmdHandler::ReadSample(const QString& source)
         throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\": ") + ExceptionMessage(e));
     }
-    // Columns and types from every record, not from the first ones.
-    try {
-        const uint64_t start = GetTickCount64();
-        TImportDefaults::ScanSource(FSession->SourceSetOptions());
-        CmdLog().Info(QStringLiteral("Columns and types from %1 records, read in %2 s.")
-                          .arg(FSource->ScannedRecords())
-                          .arg(double(GetTickCount64() - start) / 1000, 0, 'f', 2));
-    } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
-                        + QStringLiteral("\": ") + ExceptionMessage(e));
-    }
+    // A new table made from one file in its whole can take its columns and
+    // types from the first records, the run checking each later one against
+    // them; anything else needs them from every record before it begins.
+    const bool firstRecords = FCheckedRun && !QFileInfo(source).isDir() && !FSource->ArrayTables()
+                              && Param("skip").isEmpty() && Param("rows").isEmpty();
+    ScanRecords(firstRecords);
     if (FSource->ScannedRecords() == 0 && !FSource->ScanStopped())
         throw Exception(noRecords);
     if (FSource->ColumnNames().isEmpty())
         throw Exception(QStringLiteral("Data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\" has no columns; name the node that holds the records with dataitem=."));
+}
+
+void TImportCmdHandler::ScanRecords(bool firstRecords)
+{
+    const QString file = FSource->SourceFile();
+    try {
+        const uint64_t start = GetTickCount64();
+        // After the first records the file is read in its whole.
+        const bool again = FFirstRecords != nullptr;
+        FFirstRecords.reset();
+        if (again) {
+            FSource->ScanSchema();
+        } else if (firstRecords) {
+            FFirstRecords = std::make_unique<TJsonSchemaScan>();
+            FFirstRecords->SetProgress([](qint64 records) { return records < FirstRecordsToScan; });
+            FSource->ScanSchemaWith(*FFirstRecords);
+            // A file of few records was read in its whole: nothing to check.
+            if (!FFirstRecords->Stopped())
+                FFirstRecords.reset();
+        } else {
+            TImportDefaults::ScanSource(FSession->SourceSetOptions());
+        }
+        CmdLog().Info(QStringLiteral("Columns and types from %1%2 records, read in %3 s%4.")
+                          .arg(FFirstRecords ? QStringLiteral("the first ") : QString())
+                          .arg(FSource->ScannedRecords())
+                          .arg(double(GetTickCount64() - start) / 1000, 0, 'f', 2)
+                          .arg(FFirstRecords ? QStringLiteral("; the run checks every later record against them")
+                                             : QString()));
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Cannot read data item \"") + FSource->DataItem() + QStringLiteral("\" of \"")
+                        + file + QStringLiteral("\": ") + ExceptionMessage(e));
+    }
 }
 
 QString TImportCmdHandler::ProposedName() const
@@ -293,16 +328,39 @@ void TImportCmdHandler::SaveSession(const QString& fileName)
 
 TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, const QString& logFile)
 {
+    FCheckedRun = true;
     BuildSession(Param("import"));
-    // Before the database exists: the engine would refuse the table only when it is made.
-    const QString tooMany = CreateTableCreatorFor(FTarget)->CheckColumnCount(int(FSource->ColumnNames().size()));
-    if (!tooMany.isEmpty())
-        throw Exception(Param("import") + QStringLiteral(": ") + tooMany);
+    CheckColumnCount();
     ConfigureRun();
     CheckSessionFileName();
     if (!logon())
         return TSessionExecutor::TRunResult::Failed;
+    // An existing table's fields take what every record holds.
+    if (FFirstRecords && !FindTable(ProposedName()).isEmpty())
+        ScanRecords(false);
+    TSessionExecutor::TRunResult result = CreateAndRun(logFile);
+    if (FFirstRecords && !FFirstRecords->Divergence().isEmpty()) {
+        // The run stopped before the record that did not fit; the table it
+        // made goes, and a table made from every record takes all of them.
+        FTarget.GetSqlExecutor().ExecSql(
+            FTarget.GetDictionary().DropTableSQL(FDest->SchemaOptions().Schema(), FDest->GetDestName()));
+        ScanRecords(false);
+        CheckColumnCount();
+        result = CreateAndRun(logFile);
+    }
+    return result;
+}
 
+void TImportCmdHandler::CheckColumnCount() const
+{
+    // Before the table exists: the engine would refuse it only when it is made.
+    const QString tooMany = CreateTableCreatorFor(FTarget)->CheckColumnCount(int(FSource->ColumnNames().size()));
+    if (!tooMany.isEmpty())
+        throw Exception(Param("import") + QStringLiteral(": ") + tooMany);
+}
+
+TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logFile)
+{
     TSourceTableProposal proposal(*FSource);
     TDestTableCreator creator(FTarget);
     creator.SetSchema(FDest->SchemaOptions().Schema());
@@ -353,6 +411,29 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     if (!sessionFile.isEmpty())
         SaveSession(sessionFile);
     TConvertSessionCmdHandler runner(&FFactory);
+    // The run reads every record: the scan of the first ones goes on with
+    // it, and a record that does not fit stops it before it is stored.
+    struct TWatch {
+        TJsonSchemaScan* Scan;
+        TJsonReader& Reader;
+        ~TWatch()
+        {
+            if (!Scan)
+                return;
+            Reader.SetValueObserver(nullptr);
+            Scan->StopWatching();
+        }
+    } watch{proposed ? FFirstRecords.get() : nullptr, FSource->Reader()};
+    if (watch.Scan) {
+        watch.Reader.SetValueObserver(watch.Scan);
+        watch.Scan->Watch(watch.Reader, [&] {
+            CmdLog().Warn(QStringLiteral("The columns and types of the first %1 records do not fit %2: the run stops, "
+                                         "and table %3 is made again from every record.")
+                              .arg(watch.Scan->Records())
+                              .arg(watch.Scan->Divergence(), table));
+            runner.Stop();
+        });
+    }
     const auto result =
         runner.RunSession(*FSession, sessionFile.isEmpty() ? QStringLiteral("import") : sessionFile, logFile);
     // Values of the left columns were not stored: the run did not do all its work.

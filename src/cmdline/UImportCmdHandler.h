@@ -21,6 +21,7 @@ class TCreateTableCommand;
 class TConvertSessionObjectFactory;
 class TDBObjectFactory;
 class TFieldMapMatcher;
+class TJsonSchemaScan;
 class TJsonSourceOptions;
 class TTableDestOptions;
 class TTableStruct;
@@ -48,6 +49,13 @@ private:
     QString LocalFileOf(const QString& source);
     void SetUpFolder(const QString& folder);
     void ReadSample(const QString& source);
+    // The columns and types from the source's records: from the first ones
+    // only when firstRecords (kept in FFirstRecords while later ones may differ).
+    void ScanRecords(bool firstRecords);
+    void CheckColumnCount() const;
+    // Finds or creates the table, matches the fields, saves the session when
+    // asked, runs it.
+    TSessionExecutor::TRunResult CreateAndRun(const QString& logFile);
     // The existing table named like the wanted one (as given, then cleaned);
     // "" when there is none.
     QString FindTable(const QString& wanted) const;
@@ -76,4 +84,6 @@ private:
     TJsonSourceOptions* FSource = nullptr;     // in FSession
     TTableDestOptions* FDest = nullptr;        // in FSession
     QStringList FLeftColumns;                  // source columns no field of an existing table took
+    bool FCheckedRun = false;  // the run may check the records the scan did not read
+    std::unique_ptr<TJsonSchemaScan> FFirstRecords;
 };

@@ -72,12 +72,40 @@ void TColumnProfile::Add(TColumnValueKind kind, QStringView text)
     AddUtf8(kind, ascii, text.size());
 }
 
+void TColumnProfile::Set(bool& flag, bool value)
+{
+    if (flag != value) {
+        flag = value;
+        ++FChanges;
+    }
+}
+
+template <typename T> void TColumnProfile::Raise(T& max, T value)
+{
+    if (value > max) {
+        max = value;
+        ++FChanges;
+    }
+}
+
 void TColumnProfile::AddUtf8(TColumnValueKind kind, std::string_view text, qsizetype utf16Size)
 {
     if (kind == TColumnValueKind::Null)
         return;
     ++FValues;
-    FMaxLength = std::max(FMaxLength, utf16Size);
+    // Only the step past the text limit changes a proposal.
+    if (utf16Size > FMaxLength) {
+        if (utf16Size > TextLimit && FMaxLength <= TextLimit)
+            ++FChanges;
+        FMaxLength = utf16Size;
+    }
+    // The first value of a kind changes which counts equal the values.
+    int& count = kind == TColumnValueKind::Boolean  ? FBooleans
+                 : kind == TColumnValueKind::Number ? FNumbers
+                 : kind == TColumnValueKind::String ? FStrings
+                                                    : FNested;
+    if (count == 0)
+        ++FChanges;
     switch (kind) {
     case TColumnValueKind::Boolean: ++FBooleans; break;
     case TColumnValueKind::Number: AddNumber(text); break;
@@ -116,14 +144,14 @@ void TColumnProfile::AddNumber(std::string_view text)
             ++i;
         }
         fraction = int(i - start);
-        FOnlyIntegers = false;
+        Set(FOnlyIntegers, false);
     }
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        FExponent = true;
-        FOnlyIntegers = false;
+        Set(FExponent, true);
+        Set(FOnlyIntegers, false);
     }
-    FMaxWholeDigits = std::max(FMaxWholeDigits, whole);
-    FMaxFractionDigits = std::max(FMaxFractionDigits, fraction);
+    Raise(FMaxWholeDigits, whole);
+    Raise(FMaxFractionDigits, fraction);
     // Significant digits: leading zeros of a fraction (0.0012) do not count.
     int significant = whole + fraction - fractionZeros;
     if (whole == 0) {
@@ -133,14 +161,16 @@ void TColumnProfile::AddNumber(std::string_view text)
             ++k;
         }
     }
-    FMaxSignificant = std::max(FMaxSignificant, significant);
+    Raise(FMaxSignificant, significant);
     if (FOnlyIntegers) {
         const quint64 limit64 = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
         const quint64 limit32 = negative ? quint64(1) << 31 : (quint64(1) << 31) - 1;
-        if (whole > 19 || magnitude > limit64)
-            FFits32 = FFits64 = false;
-        else if (magnitude > limit32)
-            FFits32 = false;
+        if (whole > 19 || magnitude > limit64) {
+            Set(FFits32, false);
+            Set(FFits64, false);
+        } else if (magnitude > limit32) {
+            Set(FFits32, false);
+        }
     }
 }
 
@@ -150,20 +180,20 @@ void TColumnProfile::AddString(std::string_view text)
     if (!FAllDates || text.empty())
         return;
     if (!FParser) {
-        FAllDates = false;
+        Set(FAllDates, false);
         return;
     }
     // A value of the last one's shape has its format and passes the tests
     // below alike; only its calendar remains to be checked.
     if (ShapeOf(text, FShape) && FLastForm) {
         if (!IsDateOfForm(text, *FLastForm))
-            FAllDates = false;
+            Set(FAllDates, false);
         return;
     }
     auto it = FFormOfShape.find(FShape);
     if (it == FFormOfShape.end()) {
         if (FFormOfShape.size() >= MaxShapes) {
-            FAllDates = false;
+            Set(FAllDates, false);
             return;
         }
         const QString detected = FParser->DetectRawFormat(Utf8ToString(text.data(), qsizetype(text.size())));
@@ -176,19 +206,21 @@ void TColumnProfile::AddString(std::string_view text)
     }
     const QString& format = it->second.Format;
     if (format.isEmpty() || !IsDateOfForm(text, it->second)) {
-        FAllDates = false;
+        Set(FAllDates, false);
         return;
     }
     FLastForm = &it->second;
-    if (FDateFormat.isEmpty())
+    if (FDateFormat.isEmpty()) {
         FDateFormat = format;
-    else if (format != FDateFormat)
-        FMixedDateForms = true;
+        ++FChanges;
+    } else if (format != FDateFormat) {
+        Set(FMixedDateForms, true);
+    }
     // Digits alone (codes, ids, postcodes) could be read as dates; a column
     // of nothing else stays as written.
     const std::string_view digits = text.front() == '+' || text.front() == '-' ? text.substr(1) : text;
     if (!std::all_of(digits.begin(), digits.end(), IsDigit))
-        FWordyDate = true;
+        Set(FWordyDate, true);
 }
 
 namespace {

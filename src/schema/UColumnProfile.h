@@ -51,6 +51,10 @@ public:
     bool MixedDateForms() const { return FMixedDateForms; }
 
     int ValueCount() const { return FValues; }
+    // Grows whenever a value changes something Propose or MixedDateForms
+    // reads: a check after each value costs one comparison, and the
+    // proposal is worked out again only when it may differ.
+    quint32 Changes() const { return FChanges; }
 
 private:
     void AddNumber(std::string_view text);
@@ -58,7 +62,13 @@ private:
     TProposedColumnType ProposeNumber() const;
     TProposedColumnType ProposeText() const;
 
+    // Sets flag to value, counting a change.
+    void Set(bool& flag, bool value);
+    // Raises max to value, counting a change.
+    template <typename T> void Raise(T& max, T value);
+
     TDateFormatParser* FParser;
+    quint32 FChanges = 0;
     int FValues = 0;  // not null
     int FBooleans = 0;
     int FNumbers = 0;

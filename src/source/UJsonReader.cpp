@@ -507,6 +507,8 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
         int& count = FUnreadCounts[name];
         if (count++ == 0)
             FUnreadNames << name;
+        if (FObserver)
+            FObserver->ObserveUnread(name);
         return;
     }
     if (FSlotRow[size_t(slot)] == FRowStamp)

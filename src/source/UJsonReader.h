@@ -36,6 +36,8 @@ public:
     virtual void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) { Observe(column, kind, text.ToString()); }
     // An array member that goes to a child table, at its member path.
     virtual void ObserveArray(const QString& path, const TJsonValue* array) {}
+    // A member of the record that is no column (and so is not read).
+    virtual void ObserveUnread(const QString& name) {}
 };
 
 // Column names in order of first appearance, unique by exact name.

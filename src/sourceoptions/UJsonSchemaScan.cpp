@@ -164,12 +164,67 @@ int TJsonSchemaScan::ColumnOfSlot(int slot)
 
 void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
 {
-    FProfiles[size_t(ColumnOfSlot(column))].Add(ValueKindOf(kind), text);
+    if (!Profiles())
+        return;
+    const size_t c = size_t(ColumnOfSlot(column));
+    const quint32 changes = FProfiles[c].Changes();
+    FProfiles[c].Add(ValueKindOf(kind), text);
+    if (FWatching && FProfiles[c].Changes() != changes)
+        CheckWatched(c);
 }
 
 void TJsonSchemaScan::ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text)
 {
-    FProfiles[size_t(ColumnOfSlot(column))].AddUtf8(ValueKindOf(kind), std::string_view(text.Data, size_t(text.Size)), text.Utf16Size);
+    if (!Profiles())
+        return;
+    const size_t c = size_t(ColumnOfSlot(column));
+    const quint32 changes = FProfiles[c].Changes();
+    FProfiles[c].AddUtf8(ValueKindOf(kind), std::string_view(text.Data, size_t(text.Size)), text.Utf16Size);
+    if (FWatching && FProfiles[c].Changes() != changes)
+        CheckWatched(c);
+}
+
+void TJsonSchemaScan::ObserveUnread(const QString& name)
+{
+    // The pass over every record would have made it a column.
+    if (FWatching && Profiles())
+        Diverge(QStringLiteral("member \"%1\" is no column").arg(name));
+}
+
+void TJsonSchemaScan::Watch(const TJsonReader& reader, std::function<void()> diverged)
+{
+    FReader = &reader;
+    FColumnOfSlot.clear();
+    FWatched.clear();
+    for (const TColumnProfile& profile : FProfiles)
+        FWatched.push_back({profile.Propose(), profile.MixedDateForms()});
+    FDiverged = std::move(diverged);
+    FDivergence.clear();
+    FWatching = true;
+}
+
+void TJsonSchemaScan::StopWatching()
+{
+    FWatching = false;
+    FReader = nullptr;
+    FDiverged = nullptr;
+}
+
+void TJsonSchemaScan::CheckWatched(size_t column)
+{
+    const TColumnProfile& profile = FProfiles[column];
+    const TWatched was = column < FWatched.size() ? FWatched[column] : TWatched();
+    if (profile.Propose() != was.Type || profile.MixedDateForms() != was.MixedDateForms)
+        Diverge(QStringLiteral("column \"%1\" needs a type that keeps its values").arg(FColumns[qsizetype(column)]));
+}
+
+void TJsonSchemaScan::Diverge(const QString& how)
+{
+    if (!FDivergence.isEmpty())
+        return;
+    FDivergence = QStringLiteral("record %1: ").arg(FReader->RowIndex()) + how;
+    if (FDiverged)
+        FDiverged();
 }
 
 void TJsonSchemaScan::ObserveArray(const QString& path, const TJsonValue* array)

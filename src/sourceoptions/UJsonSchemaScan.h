@@ -33,9 +33,21 @@ public:
     // instead of columns. Set before the first file.
     void SetArrayTables(bool value) { FArrayTables = value; }
 
+    // Goes on from the records scanned to those a run reads with reader:
+    // each value of a later record is profiled as the run reads it, and
+    // diverged is called once, before the run stores the record, when that
+    // record makes the columns or a type differ from those the scan gave so
+    // far. A scan of the first records thus stands for a scan of them all.
+    // Not for child tables, whose columns come from the arrays.
+    void Watch(const TJsonReader& reader, std::function<void()> diverged);
+    void StopWatching();
+    // How the first record that did not fit differed; "" while none did.
+    const QString& Divergence() const { return FDivergence; }
+
     void Observe(int column, TJsonValueKind kind, QStringView text) override;
     void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) override;
     void ObserveArray(const QString& path, const TJsonValue* array) override;
+    void ObserveUnread(const QString& name) override;
 
     // Without the members that held nothing but null where others held an
     // array: those are arrays for child tables.
@@ -54,6 +66,12 @@ private:
     int ColumnOfSlot(int slot);
     // Whether a column is kept (see Columns).
     bool IsColumn(size_t column) const;
+    // Whether a value told now belongs to a record to profile: a watched
+    // run's records of the scanned rows were profiled already.
+    bool Profiles() const { return !FWatching || FReader->RowIndex() > FRecords; }
+    // A watched column's profile changed: does its proposal still hold?
+    void CheckWatched(size_t column);
+    void Diverge(const QString& how);
 
     TProgress FProgress;
     std::unique_ptr<TDateFormatParser> FParser;
@@ -67,6 +85,16 @@ private:
     bool FArrayTables = false;
     int FSublevel = 1;
     std::unique_ptr<TArrayScan> FArrays;  // the records' own: no columns, their arrays as children
+    // Watch: what each column was proposed when it began (by column; later
+    // columns had none), and who is told of the first difference.
+    bool FWatching = false;
+    struct TWatched {
+        TProposedColumnType Type;
+        bool MixedDateForms = false;
+    };
+    std::vector<TWatched> FWatched;
+    std::function<void()> FDiverged;
+    QString FDivergence;
 };
 
 // Which pass a source's columns and types came from: the file (the first of

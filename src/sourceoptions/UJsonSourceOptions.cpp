@@ -210,6 +210,11 @@ void TJsonSourceOptions::ScanSchema(const TJsonSchemaScan::TProgress& progress)
 {
     TJsonSchemaScan scan;
     scan.SetProgress(progress);
+    ScanSchemaWith(scan);
+}
+
+void TJsonSourceOptions::ScanSchemaWith(TJsonSchemaScan& scan)
+{
     scan.SetArrayTables(FArrayTables);
     // The node as the reader resolves it (a folder's file may lack the configured one).
     PrepareReader();

@@ -52,6 +52,8 @@ public:
     // Reads every record of the file, keeps the columns and types it finds,
     // and refreshes the columns. A stopped pass keeps what it read.
     void ScanSchema(const TJsonSchemaScan::TProgress& progress = {});
+    // The same with scan, which the caller keeps (and whose progress may end it early).
+    void ScanSchemaWith(TJsonSchemaScan& scan);
     // Columns and types found by a scan of this file's node (or of every
     // file of a folder, by the caller), then the columns refreshed.
     void SetScannedSchema(const TJsonSchemaScan& scan, const TSchemaScanKey& key);

@@ -25,6 +25,7 @@
 #include <tuple>
 #include <unistd.h>
 #include <vector>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -1158,6 +1159,76 @@ TEST_F(CmdLineImport, ColumnsAndTypesComeFromEveryRecordAndKeepEveryValue)
                            QStringLiteral("2.0|505874924095815683|505874924095815683|+1|2|[\"a\",{\"b\":1}]|"),
                            QStringLiteral("3.0|505874924095815684|505874924095815684|004|two||"),
                            QStringLiteral("2.02|505874924095825682|505874924095825682|004|10001||L10001")}));
+}
+
+// A new table takes its columns and types from the first records while the
+// run checks the later ones; a later record that needs another column or type
+// makes the table again. Either way table and rows are those of a pass over
+// every record before the run (which a row window, here skip=0, still makes).
+TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
+{
+    const struct {
+        const char* name;
+        const char* member;  // the member the late record sets (or adds)
+        const char* value;   // its JSON
+    } cases[] = {
+        {"every record fits", "", ""},
+        {"an id past 32 bits", "id", "9000000000"},
+        {"a fraction among integers", "price", "2.5"},
+        {"a text among numbers", "price", "\"n/a\""},
+        {"a text past 255 characters", "name", nullptr},
+        {"a member no earlier record had", "late", "\"L\""},
+        {"a text among dates", "day", "\"soon\""},
+        {"a date in another form", "day", "\"05/01/2024\""},
+        {"a true among integers", "id", "true"},
+    };
+    constexpr int Records = 17000;
+    constexpr int LateRecord = 16900;
+    const QString long300 = QStringLiteral("\"%1\"").arg(QString(300, QLatin1Char('w')));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        for (int i = 1; i <= Records; ++i) {
+            QMap<QString, QString> members{
+                {QStringLiteral("1id"), QString::number(i)},
+                {QStringLiteral("2price"), QString::number(i % 100)},
+                {QStringLiteral("3name"), QStringLiteral("\"n%1\"").arg(i)},
+                {QStringLiteral("4day"), QStringLiteral("\"2024-01-%1\"").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))}};
+            if (i == LateRecord && *c.member) {
+                const QString value = c.value ? QString::fromUtf8(c.value) : long300;
+                bool set = false;
+                for (auto it = members.begin(); it != members.end(); ++it)
+                    if (it.key().mid(1) == QLatin1String(c.member)) {
+                        it.value() = value;
+                        set = true;
+                    }
+                if (!set)
+                    members.insert(QStringLiteral("5") + QLatin1String(c.member), value);
+            }
+            QStringList pairs;
+            for (auto it = members.cbegin(); it != members.cend(); ++it)
+                pairs << QStringLiteral("\"%1\": %2").arg(it.key().mid(1), it.value());
+            text += QLatin1Char('{') + pairs.join(QStringLiteral(", ")) + QStringLiteral("}\n");
+        }
+        const QString lines = Write(QStringLiteral("late.jsonl"), text);
+        QFile::remove(db);
+
+        const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked")}));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), *c.member != 0) << run.err.toStdString();
+        const TSplitRun whole = RunSplit(Args(lines, {QStringLiteral("table=scanned"), QStringLiteral("skip=0")}));
+        ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+        EXPECT_FALSE(whole.err.contains(QStringLiteral("made again"))) << whole.err.toStdString();
+
+        const QStringList checked = Query(db, QStringLiteral("select sql from sqlite_master where name = 'checked'"));
+        const QStringList scanned = Query(db, QStringLiteral("select sql from sqlite_master where name = 'scanned'"));
+        ASSERT_FALSE(checked.isEmpty());
+        EXPECT_EQ(checked.join(QLatin1Char('\n')).replace(QStringLiteral("checked"), QStringLiteral("scanned")),
+                  scanned.join(QLatin1Char('\n')));
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*) from checked")), QStringList{QString::number(Records)});
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*) from (select * from checked except select * from scanned)")),
+                  QStringList{QStringLiteral("0")});
+    }
 }
 
 // Into an existing table, a member that no field takes is not dropped in
