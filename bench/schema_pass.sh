@@ -1,8 +1,9 @@
 #!/bin/sh
 # What the pass over every record costs within an import: `import=` of
 # JSON lines into a new table, in several rounds; each run's log says how long
-# its pass took ("Columns and types from N records, read in S s."), which is set
-# against the run's whole wall time. Every run's rows are counted.
+# its pass took ("Columns and types from N records, read in S s.", or from the
+# first records when the run checks the later ones as it reads them), which is
+# set against the run's whole wall time. Every run's rows are counted.
 # Usage: bench/schema_pass.sh BUILD_DIR [ROWS] [ROUNDS]
 set -eu
 build=${1:?usage: schema_pass.sh BUILD_DIR [ROWS] [ROUNDS]}
@@ -28,7 +29,7 @@ while [ "$r" -le "$rounds" ]; do
     t1=$(now)
     got=$(sqlite3 "$work/t.accdb" "select count(*) from records")
     [ "$got" = "$rows" ] || { echo "round $r: $got rows imported, not $rows" >&2; exit 1; }
-    pass=$(sed -n 's/.*Columns and types from [0-9]* records, read in \([0-9.]*\) s\..*/\1/p' "$work/run.log")
+    pass=$(sed -n 's/.*Columns and types from \(the first \)\{0,1\}[0-9]* records, read in \([0-9.]*\) s[.;].*/\2/p' "$work/run.log")
     wall=$(echo "$t1 - $t0" | bc)
     share=$(echo "scale=3; $pass / $wall" | bc)
     shares="$shares $share"

@@ -201,6 +201,7 @@ void TJsonSchemaScan::Watch(const TJsonReader& reader, std::function<void()> div
     FDiverged = std::move(diverged);
     FDivergence.clear();
     FWatching = true;
+    FPastScanned = false;
 }
 
 void TJsonSchemaScan::StopWatching()

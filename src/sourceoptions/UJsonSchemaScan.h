@@ -68,7 +68,13 @@ private:
     bool IsColumn(size_t column) const;
     // Whether a value told now belongs to a record to profile: a watched
     // run's records of the scanned rows were profiled already.
-    bool Profiles() const { return !FWatching || FReader->RowIndex() > FRecords; }
+    bool Profiles()
+    {
+        if (!FWatching || FPastScanned)
+            return true;
+        FPastScanned = FReader->RowIndex() > FRecords;
+        return FPastScanned;
+    }
     // A watched column's profile changed: does its proposal still hold?
     void CheckWatched(size_t column);
     void Diverge(const QString& how);
@@ -88,6 +94,7 @@ private:
     // Watch: what each column was proposed when it began (by column; later
     // columns had none), and who is told of the first difference.
     bool FWatching = false;
+    bool FPastScanned = false;  // the run reads the records after the scanned ones
     struct TWatched {
         TProposedColumnType Type;
         bool MixedDateForms = false;
