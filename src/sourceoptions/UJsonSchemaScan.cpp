@@ -162,26 +162,27 @@ int TJsonSchemaScan::ColumnOfSlot(int slot)
     return FColumnOfSlot[size_t(slot)];
 }
 
-void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
+template <typename TAdd> void TJsonSchemaScan::Profile(int slot, TAdd add)
 {
     if (!Profiles())
         return;
-    const size_t c = size_t(ColumnOfSlot(column));
-    const quint32 changes = FProfiles[c].Changes();
-    FProfiles[c].Add(ValueKindOf(kind), text);
-    if (FWatching && FProfiles[c].Changes() != changes)
-        CheckWatched(c);
+    TColumnProfile& profile = FProfiles[size_t(ColumnOfSlot(slot))];
+    const quint32 changes = profile.Changes();
+    add(profile);
+    if (FWatching && profile.Changes() != changes)
+        CheckWatched(size_t(&profile - FProfiles.data()));
+}
+
+void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
+{
+    Profile(column, [&](TColumnProfile& profile) { profile.Add(ValueKindOf(kind), text); });
 }
 
 void TJsonSchemaScan::ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text)
 {
-    if (!Profiles())
-        return;
-    const size_t c = size_t(ColumnOfSlot(column));
-    const quint32 changes = FProfiles[c].Changes();
-    FProfiles[c].AddUtf8(ValueKindOf(kind), std::string_view(text.Data, size_t(text.Size)), text.Utf16Size);
-    if (FWatching && FProfiles[c].Changes() != changes)
-        CheckWatched(c);
+    Profile(column, [&](TColumnProfile& profile) {
+        profile.AddUtf8(ValueKindOf(kind), std::string_view(text.Data, size_t(text.Size)), text.Utf16Size);
+    });
 }
 
 void TJsonSchemaScan::ObserveUnread(const QString& name)

@@ -75,6 +75,8 @@ private:
         FPastScanned = FReader->RowIndex() > FRecords;
         return FPastScanned;
     }
+    // Profiles a value of the column of slot with add.
+    template <typename TAdd> void Profile(int slot, TAdd add);
     // A watched column's profile changed: does its proposal still hold?
     void CheckWatched(size_t column);
     void Diverge(const QString& how);
