@@ -356,8 +356,10 @@ void TAccessDatabase::CreateFile(const QString& path, const QString& password)
     QByteArray salt(16, Qt::Uninitialized);
     for (char& c : salt)
         c = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    // Pages of 16 KiB: an import stores the same rows in fewer pages, with
+    // less work per row than in SQLite's 4 KiB ones.
     QString script = QStringLiteral(
-                         "PRAGMA application_id=%1; PRAGMA journal_mode=WAL; BEGIN; "
+                         "PRAGMA page_size=16384; PRAGMA application_id=%1; PRAGMA journal_mode=WAL; BEGIN; "
                          "CREATE TABLE %2 (Name VARCHAR(64) PRIMARY KEY, Value LONGCHAR); "
                          "INSERT INTO %2 VALUES ('FormatVersion','1');")
                          .arg(QString::number(KApplicationId), SqliteQuote(KInfoTable));

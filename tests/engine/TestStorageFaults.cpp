@@ -81,8 +81,8 @@ TEST_F(TStorageFaultTest, AFullDatabaseEndsTheRunWithItsCommittedRows)
         int spareKiB;      // room left in the database before the run
     };
     const TCase cases[] = {
-        {"full in the middle of a long run", 0, 4000, 160},
-        {"full in the second file of a folder", 2, 1500, 60},
+        {"full in the middle of a long run", 0, 8000, 192},
+        {"full in the second file of a folder", 2, 1500, 112},
     };
     int n = 0;
     for (const TCase& c : cases) {
