@@ -164,7 +164,7 @@ int TJsonSchemaScan::ColumnOfSlot(int slot)
 
 template <typename TAdd> void TJsonSchemaScan::Profile(int slot, TAdd add)
 {
-    if (!Profiles())
+    if (!ValueToProfile())
         return;
     TColumnProfile& profile = FProfiles[size_t(ColumnOfSlot(slot))];
     const quint32 changes = profile.Changes();
@@ -188,7 +188,7 @@ void TJsonSchemaScan::ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Te
 void TJsonSchemaScan::ObserveUnread(const QString& name)
 {
     // The pass over every record would have made it a column.
-    if (FWatching && Profiles())
+    if (FWatching && ValueToProfile())
         Diverge(QStringLiteral("member \"%1\" is no column").arg(name));
 }
 

@@ -68,7 +68,7 @@ private:
     bool IsColumn(size_t column) const;
     // Whether a value told now belongs to a record to profile: a watched
     // run's records of the scanned rows were profiled already.
-    bool Profiles()
+    bool ValueToProfile()
     {
         if (!FWatching || FPastScanned)
             return true;
