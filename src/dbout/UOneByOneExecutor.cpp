@@ -231,14 +231,14 @@ void PutUtf8(TBoundRow& values, int index, const TUtf8Text& value)
 
 TBoundRow& TOneByOneExecutor::OpenRow()
 {
+    // Asked for every value: the slot is found once a row.
+    if (FOpenRow)
+        return *FOpenRow;
     if (FThread->Full())
         throw Exception(QStringLiteral("the queue of rows is full"));
-    TBoundRow& values = FQueued[size_t(FThread->NextSlot())].Values;
-    if (!FRowOpen) {
-        values.Clear(FQuery->ParamCount());
-        FRowOpen = true;
-    }
-    return values;
+    FOpenRow = &FQueued[size_t(FThread->NextSlot())].Values;
+    FOpenRow->Clear(FQuery->ParamCount());
+    return *FOpenRow;
 }
 
 bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value)
@@ -313,11 +313,18 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
         }
         [[fallthrough]];
     case TUtf8Rule::Float: {
+        // A whole column given a fraction or an exponent takes the double's text ("1e3" as 1000).
+        const bool keepText = FNumberTexts && rule == TUtf8Rule::Float;
+        // Only an exponent takes a plain text out of a double's range: one
+        // without is read as it is, without making the double.
+        if (keepText && !number.Exponent && PlainDoubleReads(value.Size)) {
+            PutUtf8(values, index, value);
+            return true;
+        }
         double d = 0;
         if (!PlainDoubleValue(value.Data, value.Size, d))
             return false;
-        // A whole column given a fraction or an exponent takes the double's text ("1e3" as 1000).
-        if (FNumberTexts && rule == TUtf8Rule::Float)
+        if (keepText)
             PutUtf8(values, index, value);
         else
             values.SetVariant(index, d);
@@ -476,7 +483,7 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     // processor's cache, where a long one has them fetched from memory.
     const int capacity = FAfterRow ? 256 : 4096;
     std::vector<TQueuedRow>(size_t(capacity)).swap(FQueued);
-    FRowOpen = false;
+    FOpenRow = nullptr;
     FThread = std::make_unique<TRowWriterThread>(
         capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(slot, outcome); }, Settler(), SettleRows());
     return FThread.get();
@@ -485,17 +492,17 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
 void TOneByOneExecutor::NewRow()
 {
     // A row given up half set leaves its values in the slot; the next one starts afresh.
-    FRowOpen = false;
+    FOpenRow = nullptr;
 }
 
 void TOneByOneExecutor::QueueRow(int row)
 {
     TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
-    if (!FRowOpen)
+    if (!FOpenRow)
         queued.Values.Clear(FQuery->ParamCount());  // a row without values
     queued.Row = row;
     queued.DateText = std::exchange(FDateText, QString());
-    FRowOpen = false;
+    FOpenRow = nullptr;
     FThread->Push();
 }
 
@@ -514,6 +521,7 @@ void TOneByOneExecutor::StopQueue()
         return;
     FThread->Stop();
     FThread.reset();
+    FOpenRow = nullptr;
 }
 
 void TOneByOneExecutor::Finish()
