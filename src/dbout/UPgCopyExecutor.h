@@ -62,6 +62,7 @@ private:
     bool FCopyOpen = false;
     bool FUndoCopy = false;  // a COPY was cancelled: its savepoint is still to undo
     bool FCopyRefused = false;  // the server refused to begin the COPY
+    bool FSavepointHeld = false;  // the savepoint of a stored COPY, released as the next one begins
     std::vector<TPendingRow> FPending;
     std::vector<int> FIndexes;  // by column: the value's index in a queued row
     QByteArray FYes;
