@@ -481,7 +481,8 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     // after-row work (child rows) make the thread the slower side, so the
     // queue stays full: a short one keeps the rows the thread comes to in the
     // processor's cache, where a long one has them fetched from memory.
-    const int capacity = FAfterRow ? 256 : 4096;
+    // Rows settled in blocks need room for the next block while one settles.
+    const int capacity = FAfterRow ? 256 : std::max(4096, 2 * SettleRows());
     std::vector<TQueuedRow>(size_t(capacity)).swap(FQueued);
     FOpenRow = nullptr;
     FThread = std::make_unique<TRowWriterThread>(
