@@ -45,10 +45,14 @@ public:
     // until the row is stored.
     void ReferUtf8(int index, const TUtf8Text& text);
     void SetVariant(int index, const QVariant& value);
-    void SetInteger(int index, qint64 value)
+    // A number or a boolean as SetVariant keeps it, without a QVariant.
+    void SetInt(int index, int value) { SetNumber(index, TValue::Int, value); }
+    void SetInteger(int index, qint64 value) { SetNumber(index, TValue::LongLong, value); }
+    void SetBool(int index, bool value) { SetNumber(index, TValue::Bool, value ? 1 : 0); }
+    void SetDouble(int index, double value)
     {
-        FValues[size_t(index)].Kind = TValue::LongLong;
-        FValues[size_t(index)].Integer = value;
+        FValues[size_t(index)].Kind = TValue::Double;
+        FValues[size_t(index)].Real = value;
     }
 
     // Copies every value of from to index onwards, as from holds them.
@@ -64,6 +68,12 @@ public:
     QVariant VariantOf(const TValue& value) const;
 
 private:
+    void SetNumber(int index, TValue::TKind kind, qint64 value)
+    {
+        FValues[size_t(index)].Kind = kind;
+        FValues[size_t(index)].Integer = value;
+    }
+
     std::vector<TValue> FValues;
     std::string FBytes;
     std::vector<QVariant> FOthers;

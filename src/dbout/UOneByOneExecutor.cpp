@@ -92,10 +92,10 @@ public:
     void SetAsMemo(const QString& v) { FRow.SetText(FIndex, v); }
     void SetAsWideMemo(const QString& v) { FRow.SetText(FIndex, v); }
     void SetAsBytes(const QByteArray& v, TFieldType) { FRow.SetVariant(FIndex, v); }
-    void SetAsInteger(int v) { FRow.SetVariant(FIndex, v); }
-    void SetAsLargeInt(qint64 v) { FRow.SetVariant(FIndex, v); }
-    void SetAsFloat(double v) { FRow.SetVariant(FIndex, v); }
-    void SetAsBoolean(bool v) { FRow.SetVariant(FIndex, v); }
+    void SetAsInteger(int v) { FRow.SetInt(FIndex, v); }
+    void SetAsLargeInt(qint64 v) { FRow.SetInteger(FIndex, v); }
+    void SetAsFloat(double v) { FRow.SetDouble(FIndex, v); }
+    void SetAsBoolean(bool v) { FRow.SetBool(FIndex, v); }
 
 private:
     TBoundRow& FRow;
@@ -259,7 +259,7 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
     case TUtf8Rule::YesNo:
         // JSON's own words; "yes", "1" and the others take the general rule.
         if (value.Equals(QLatin1String("true")) || value.Equals(QLatin1String("false"))) {
-            OpenRow().SetVariant(index, value.Size == 4 ? FYesOfTrue : FYesOfFalse);
+            OpenRow().SetBool(index, value.Size == 4 ? FYesOfTrue : FYesOfFalse);
             return true;
         }
         return false;
@@ -300,7 +300,7 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
         if (value.Size > 9)
             PutUtf8(values, index, value);  // the engine converts the text itself
         else
-            values.SetVariant(index, int(PlainWholeValue(value.Data, value.Size)));
+            values.SetInt(index, int(PlainWholeValue(value.Data, value.Size)));
         return true;
     case TUtf8Rule::Decimal: PutUtf8(values, index, value); return true;
     case TUtf8Rule::LargeInt:
@@ -308,7 +308,7 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
             // Beyond 18 digits the general rule decides between integer and double.
             if (number.Digits > 18)
                 return false;
-            values.SetVariant(index, PlainWholeValue(value.Data, value.Size));
+            values.SetInteger(index, PlainWholeValue(value.Data, value.Size));
             return true;
         }
         [[fallthrough]];
@@ -327,7 +327,7 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
         if (keepText)
             PutUtf8(values, index, value);
         else
-            values.SetVariant(index, d);
+            values.SetDouble(index, d);
         return true;
     }
     default: return false;
