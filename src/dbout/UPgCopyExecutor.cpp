@@ -67,8 +67,10 @@ char* PutNumber(char* out, auto number)
     return std::to_chars(out, out + NumberRoom, number).ptr;
 }
 
-// Rows go to the server in sends of about this many bytes.
-constexpr qsizetype SendBytes = 64 * 1024;
+// Rows go to the server in sends of about this many bytes. The server reads
+// a send whole before it stores its rows: small ones keep it busy sooner
+// after each COPY begins.
+constexpr qsizetype SendBytes = 16 * 1024;
 
 }  // namespace
 
