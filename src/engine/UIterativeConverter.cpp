@@ -30,8 +30,8 @@ void ProcessMessages()
     if (!app || QThread::currentThread() != app->thread())
         return;
     // A pump is a system call; a window needs a few dozen a second, not one
-    // per record. Asked once a record, the time comes from the coarse clock,
-    // which reads no time source.
+    // per record. Asked once a record, the time comes from the coarse clock
+    // (a few milliseconds fine), the cheapest to read.
     constexpr uint64_t PumpIntervalMs = 20;
     static uint64_t lastPump = 0;
     timespec coarse{};

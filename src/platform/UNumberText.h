@@ -13,7 +13,7 @@ double TextToDouble(QStringView text, bool* ok = nullptr);
 struct TPlainNumber {
     bool Whole = false;  // no fraction and no exponent
     int Digits = 0;      // of the whole part, when Whole
-    bool Exponent = false;
+    bool Exponent = false;  // written with one (1e3, 2.5E-3)
 };
 bool ParsePlainNumber(const char* text, qsizetype size, TPlainNumber& number);
 // The value of a plain whole number of at most 18 digits.
