@@ -46,9 +46,9 @@ void TBoundRow::SetText(int index, const QString& s)
     char* end = FEncoder.appendToBuffer(FBytes.data() + offset, s);
     *end = '\0';
     value.Kind = TValue::Text;
+    value.Refers = false;
     value.Offset = offset;
     value.Size = size_t(end - (FBytes.data() + offset));
-    value.Lasting = nullptr;
     value.Utf16Size = s.size();
     value.NoNul = false;
     FBytes.resize(offset + value.Size + 1);
@@ -58,8 +58,8 @@ void TBoundRow::SetUtf8(int index, const TUtf8Text& text)
 {
     TValue& value = FValues[size_t(index)];
     value.Kind = TValue::Text;
+    value.Refers = false;
     value.Offset = FBytes.size();
-    value.Lasting = nullptr;
     value.Size = size_t(text.Size);
     value.Utf16Size = text.Utf16Size;
     value.NoNul = !text.HasNul;
@@ -71,6 +71,7 @@ void TBoundRow::ReferUtf8(int index, const TUtf8Text& text)
 {
     TValue& value = FValues[size_t(index)];
     value.Kind = TValue::Text;
+    value.Refers = true;
     value.Lasting = text.Data;
     value.Size = size_t(text.Size);
     value.Utf16Size = text.Utf16Size;
@@ -86,7 +87,7 @@ void TBoundRow::CopyFrom(int index, const TBoundRow& from)
     for (size_t i = 0; i < from.FValues.size(); ++i) {
         TValue& value = FValues[size_t(index) + i];
         value = from.FValues[i];
-        if (value.Kind == TValue::Text && !value.Lasting)
+        if (value.Kind == TValue::Text && !value.Refers)
             value.Offset += bytes;
         else if (value.Kind == TValue::Other)
             value.OtherIndex += others;

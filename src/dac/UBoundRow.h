@@ -15,19 +15,22 @@
 
 class TBoundRow {
 public:
+    // Kept small: a queue holds thousands of rows, written on one thread and
+    // read on another.
     struct TValue {
         enum TKind : uint8_t { Null, Text, Int, LongLong, Double, Bool, Other };
         TKind Kind = Null;
+        bool Refers = false;  // Text: the bytes are where their maker keeps them (Lasting), no NUL after
+        bool NoNul = false;   // Text: known to hold no NUL byte (its reader looked at every byte)
         union {
             qint64 Integer;  // Int, LongLong, Bool (0 or 1)
             double Real;     // Double
             size_t OtherIndex = 0;  // Other: the value in the row's list of other values
+            size_t Offset;          // Text: the UTF-8 bytes in the row's buffer, followed by a NUL
+            const char* Lasting;    // Text that Refers
         };
-        size_t Offset = 0;        // Text: the UTF-8 bytes in the row's buffer, followed by a NUL
-        const char* Lasting = nullptr;  // Text: else the bytes where their maker keeps them, no NUL after
         size_t Size = 0;
         qsizetype Utf16Size = 0;  // Text: the length in UTF-16 units, as QString counts it
-        bool NoNul = false;       // Text: known to hold no NUL byte (its reader looked at every byte)
     };
 
     // Count values, all NULL.
@@ -42,10 +45,14 @@ public:
     // until the row is stored.
     void ReferUtf8(int index, const TUtf8Text& text);
     void SetVariant(int index, const QVariant& value);
-    void SetInteger(int index, qint64 value)
+    // A number or a boolean as SetVariant keeps it, without a QVariant.
+    void SetInt(int index, int value) { SetNumber(index, TValue::Int, value); }
+    void SetInteger(int index, qint64 value) { SetNumber(index, TValue::LongLong, value); }
+    void SetBool(int index, bool value) { SetNumber(index, TValue::Bool, value ? 1 : 0); }
+    void SetDouble(int index, double value)
     {
-        FValues[size_t(index)].Kind = TValue::LongLong;
-        FValues[size_t(index)].Integer = value;
+        FValues[size_t(index)].Kind = TValue::Double;
+        FValues[size_t(index)].Real = value;
     }
 
     // Copies every value of from to index onwards, as from holds them.
@@ -53,14 +60,20 @@ public:
 
     int Count() const { return int(FValues.size()); }
     const TValue& At(int index) const { return FValues[size_t(index)]; }
-    const char* TextOf(const TValue& value) const { return value.Lasting ? value.Lasting : FBytes.data() + value.Offset; }
+    const char* TextOf(const TValue& value) const { return value.Refers ? value.Lasting : FBytes.data() + value.Offset; }
     // Whether a NUL follows the text's bytes.
-    static bool Terminated(const TValue& value) { return !value.Lasting; }
+    static bool Terminated(const TValue& value) { return !value.Refers; }
     // The value as the parameter held it (a text as a QString again), for
     // the conversions that need one.
     QVariant VariantOf(const TValue& value) const;
 
 private:
+    void SetNumber(int index, TValue::TKind kind, qint64 value)
+    {
+        FValues[size_t(index)].Kind = kind;
+        FValues[size_t(index)].Integer = value;
+    }
+
     std::vector<TValue> FValues;
     std::string FBytes;
     std::vector<QVariant> FOthers;

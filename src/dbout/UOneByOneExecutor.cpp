@@ -92,10 +92,10 @@ public:
     void SetAsMemo(const QString& v) { FRow.SetText(FIndex, v); }
     void SetAsWideMemo(const QString& v) { FRow.SetText(FIndex, v); }
     void SetAsBytes(const QByteArray& v, TFieldType) { FRow.SetVariant(FIndex, v); }
-    void SetAsInteger(int v) { FRow.SetVariant(FIndex, v); }
-    void SetAsLargeInt(qint64 v) { FRow.SetVariant(FIndex, v); }
-    void SetAsFloat(double v) { FRow.SetVariant(FIndex, v); }
-    void SetAsBoolean(bool v) { FRow.SetVariant(FIndex, v); }
+    void SetAsInteger(int v) { FRow.SetInt(FIndex, v); }
+    void SetAsLargeInt(qint64 v) { FRow.SetInteger(FIndex, v); }
+    void SetAsFloat(double v) { FRow.SetDouble(FIndex, v); }
+    void SetAsBoolean(bool v) { FRow.SetBool(FIndex, v); }
 
 private:
     TBoundRow& FRow;
@@ -231,14 +231,14 @@ void PutUtf8(TBoundRow& values, int index, const TUtf8Text& value)
 
 TBoundRow& TOneByOneExecutor::OpenRow()
 {
+    // Asked for every value: the slot is found once a row.
+    if (FOpenRow)
+        return *FOpenRow;
     if (FThread->Full())
         throw Exception(QStringLiteral("the queue of rows is full"));
-    TBoundRow& values = FQueued[size_t(FThread->NextSlot())].Values;
-    if (!FRowOpen) {
-        values.Clear(FQuery->ParamCount());
-        FRowOpen = true;
-    }
-    return values;
+    FOpenRow = &FQueued[size_t(FThread->NextSlot())].Values;
+    FOpenRow->Clear(FQuery->ParamCount());
+    return *FOpenRow;
 }
 
 bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value)
@@ -259,7 +259,7 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
     case TUtf8Rule::YesNo:
         // JSON's own words; "yes", "1" and the others take the general rule.
         if (value.Equals(QLatin1String("true")) || value.Equals(QLatin1String("false"))) {
-            OpenRow().SetVariant(index, value.Size == 4 ? FYesOfTrue : FYesOfFalse);
+            OpenRow().SetBool(index, value.Size == 4 ? FYesOfTrue : FYesOfFalse);
             return true;
         }
         return false;
@@ -300,7 +300,7 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
         if (value.Size > 9)
             PutUtf8(values, index, value);  // the engine converts the text itself
         else
-            values.SetVariant(index, int(PlainWholeValue(value.Data, value.Size)));
+            values.SetInt(index, int(PlainWholeValue(value.Data, value.Size)));
         return true;
     case TUtf8Rule::Decimal: PutUtf8(values, index, value); return true;
     case TUtf8Rule::LargeInt:
@@ -308,19 +308,26 @@ bool TOneByOneExecutor::SetPlainNumber(TBoundRow& values, int index, int column,
             // Beyond 18 digits the general rule decides between integer and double.
             if (number.Digits > 18)
                 return false;
-            values.SetVariant(index, PlainWholeValue(value.Data, value.Size));
+            values.SetInteger(index, PlainWholeValue(value.Data, value.Size));
             return true;
         }
         [[fallthrough]];
     case TUtf8Rule::Float: {
+        // A whole column given a fraction or an exponent takes the double's text ("1e3" as 1000).
+        const bool keepText = FNumberTexts && rule == TUtf8Rule::Float;
+        // Only an exponent takes a plain text out of a double's range: one
+        // without is read as it is, without making the double.
+        if (keepText && !number.Exponent && PlainDoubleReads(value.Size)) {
+            PutUtf8(values, index, value);
+            return true;
+        }
         double d = 0;
         if (!PlainDoubleValue(value.Data, value.Size, d))
             return false;
-        // A whole column given a fraction or an exponent takes the double's text ("1e3" as 1000).
-        if (FNumberTexts && rule == TUtf8Rule::Float)
+        if (keepText)
             PutUtf8(values, index, value);
         else
-            values.SetVariant(index, d);
+            values.SetDouble(index, d);
         return true;
     }
     default: return false;
@@ -474,9 +481,10 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
     // after-row work (child rows) make the thread the slower side, so the
     // queue stays full: a short one keeps the rows the thread comes to in the
     // processor's cache, where a long one has them fetched from memory.
-    const int capacity = FAfterRow ? 256 : 4096;
+    // Rows settled in blocks need room for the next block while one settles.
+    const int capacity = FAfterRow ? 256 : std::max(4096, 2 * SettleRows());
     std::vector<TQueuedRow>(size_t(capacity)).swap(FQueued);
-    FRowOpen = false;
+    FOpenRow = nullptr;
     FThread = std::make_unique<TRowWriterThread>(
         capacity, [this](int slot, TRowOutcome& outcome) { StoreQueued(slot, outcome); }, Settler(), SettleRows());
     return FThread.get();
@@ -485,17 +493,17 @@ TRowWriterThread* TOneByOneExecutor::StartQueue()
 void TOneByOneExecutor::NewRow()
 {
     // A row given up half set leaves its values in the slot; the next one starts afresh.
-    FRowOpen = false;
+    FOpenRow = nullptr;
 }
 
 void TOneByOneExecutor::QueueRow(int row)
 {
     TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
-    if (!FRowOpen)
+    if (!FOpenRow)
         queued.Values.Clear(FQuery->ParamCount());  // a row without values
     queued.Row = row;
     queued.DateText = std::exchange(FDateText, QString());
-    FRowOpen = false;
+    FOpenRow = nullptr;
     FThread->Push();
 }
 
@@ -514,6 +522,7 @@ void TOneByOneExecutor::StopQueue()
         return;
     FThread->Stop();
     FThread.reset();
+    FOpenRow = nullptr;
 }
 
 void TOneByOneExecutor::Finish()

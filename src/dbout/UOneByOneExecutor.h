@@ -107,6 +107,6 @@ private:
     // thread binds the slot as it is.
     std::vector<int> FParamIndex;
     std::vector<TQueuedRow> FQueued;  // by slot of the thread
-    bool FRowOpen = false;  // the next slot holds values of the row being set
+    TBoundRow* FOpenRow = nullptr;  // the values of the row being set, in the next slot; null when none is
     std::unique_ptr<TRowWriterThread> FThread;  // last: ends before the rows it reads
 };

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -66,8 +67,10 @@ char* PutNumber(char* out, auto number)
     return std::to_chars(out, out + NumberRoom, number).ptr;
 }
 
-// Rows go to the server in sends of about this many bytes.
-constexpr qsizetype SendBytes = 64 * 1024;
+// Rows go to the server in sends of about this many bytes. The server reads
+// a send whole before it stores its rows: small ones keep it busy sooner
+// after each COPY begins.
+constexpr qsizetype SendBytes = 16 * 1024;
 
 }  // namespace
 
@@ -151,7 +154,7 @@ void TPgCopyExecutor::Prepare()
     FNo = helper->BooleanLiteral(0).toUtf8();
     FBlock.resize(0);
     FSent = 0;
-    FCopyOpen = FUndoCopy = FCopyRefused = false;
+    FCopyOpen = FUndoCopy = FCopyRefused = FSavepointHeld = false;
     FPending.clear();
     FIndexes.clear();  // known once the queue has started
 }
@@ -170,6 +173,7 @@ void TPgCopyExecutor::StoreQueued(int slot, TRowOutcome& outcome)
     if (!FOneTransaction && (queued.Row + 1) % FInterval == 0) {
         EndCopy();
         CommitBlock(true);
+        FSavepointHeld = false;  // the commit has released it
     }
 }
 
@@ -178,12 +182,21 @@ void TPgCopyExecutor::SendRows()
     if (FCopyRefused)
         return;  // the rows wait for the settle, which sends them one by one
     if (!FCopyOpen) {
-        // A refused COPY undoes only its own rows, not those before it in the transaction.
-        FSession->Exec(QStringLiteral("savepoint copy_block"));
+        // A refused COPY undoes only its own rows, not those before it in the
+        // transaction. The savepoint of the COPY before, whose rows are
+        // stored, goes in the same round trip.
+        const QString begin = (std::exchange(FSavepointHeld, false) ? QStringLiteral("release savepoint copy_block; ")
+                                                                     : QString())
+                              + QStringLiteral("savepoint copy_block; ") + FCopySql;
         try {
-            FSession->BeginCopy(FCopySql);
+            FSession->BeginCopy(begin);
         } catch (const Exception&) {
-            FSession->Exec(QStringLiteral("rollback to savepoint copy_block; release savepoint copy_block"));
+            const std::exception_ptr refusal = std::current_exception();
+            try {
+                FSession->Exec(QStringLiteral("rollback to savepoint copy_block; release savepoint copy_block"));
+            } catch (const Exception&) {
+                std::rethrow_exception(refusal);  // no savepoint was made: the transaction cannot go on
+            }
             FCopyRefused = true;
             return;
         }
@@ -211,7 +224,7 @@ void TPgCopyExecutor::EndCopy()
         }
     }
     if (stored) {
-        FSession->Exec(QStringLiteral("release savepoint copy_block"));
+        FSavepointHeld = true;
         for (size_t i = 0; i < FPending.size(); ++i)
             RowStored();
     } else {

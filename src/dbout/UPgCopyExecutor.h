@@ -31,8 +31,9 @@ protected:
     void StoreQueued(int slot, TRowOutcome& outcome) override;
     std::function<void()> Settler() override { return [this] { EndCopy(); }; }
     // Outcomes are settled this often at most: each settle waits for the
-    // server to store the rows still on their way.
-    int SettleRows() const override { return std::min(Interval(), 2048); }
+    // server to store the rows still on their way, and then for two round
+    // trips (the COPY's end, the next one's begin), longer on a busy machine.
+    int SettleRows() const override { return std::min(Interval(), 4096); }
     // The server reads a number's text exactly as from_chars does: no need to
     // make the text again from the double.
     bool ReadsNumberTexts() const override { return true; }
@@ -62,6 +63,7 @@ private:
     bool FCopyOpen = false;
     bool FUndoCopy = false;  // a COPY was cancelled: its savepoint is still to undo
     bool FCopyRefused = false;  // the server refused to begin the COPY
+    bool FSavepointHeld = false;  // the savepoint of a stored COPY, released as the next one begins
     std::vector<TPendingRow> FPending;
     std::vector<int> FIndexes;  // by column: the value's index in a queued row
     QByteArray FYes;

@@ -50,7 +50,8 @@ void TUniDBWriter::BeforeWork()
     FRowCounter = 0;
     FCommittedRows = 0;
     FSkip = false;
-    if (GetFieldNames().IsEmpty())
+    FColumnCount = GetFieldNames().Count();
+    if (FColumnCount == 0)
         throw Exception(QStringLiteral("FieldNames is not init."));
     // Stop before anything is written: an update by a key that is not written
     // would carry no where clause.
@@ -207,7 +208,7 @@ bool TUniDBWriter::SetValueUtf8(int column, const TUtf8Text& value)
 {
     // The update key's checks and every fault's wording are SetValue's; the
     // children's key keeps its text.
-    return FExecutor && column >= 0 && column < GetFieldNames().Count() && column != FKeyColumn
+    return FExecutor && column >= 0 && column < FColumnCount && column != FKeyColumn
         && column != FParentKeyColumn && FExecutor->SetValueUtf8(FRowCounter, column, value);
 }
 

@@ -64,6 +64,7 @@ protected:
     std::unique_ptr<TUniQuery> FQuery;
     int FRowCounter = 0;
     int FKeyColumn = -1;  // the update key's column of Update and Upsert
+    int FColumnCount = 0;  // of the field names, as BeforeWork found them; asked for every value
     int FCommittedRows = 0;  // by the executors freed since BeforeWork
     bool FSkip = false;
     QString FExecutorKind;

@@ -53,6 +53,7 @@ bool ParsePlainNumber(const char* text, qsizetype size, TPlainNumber& number)
     if (number.Digits == 0)
         return false;
     number.Whole = true;
+    number.Exponent = false;
     if (p < end && *p == '.') {
         ++p;
         number.Whole = false;
@@ -62,6 +63,7 @@ bool ParsePlainNumber(const char* text, qsizetype size, TPlainNumber& number)
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
         number.Whole = false;
+        number.Exponent = true;
         if (p < end && (*p == '+' || *p == '-'))
             ++p;
         if (digits() == 0)
@@ -82,7 +84,7 @@ qint64 PlainWholeValue(const char* text, qsizetype size)
 bool PlainDoubleValue(const char* text, qsizetype size, double& value)
 {
     // TextToDouble's fast road: from_chars on texts shorter than its buffer.
-    if (size >= 64)
+    if (!PlainDoubleReads(size))
         return false;
     const auto [end, error] = std::from_chars(text, text + size, value);
     return error == std::errc() && end == text + size;

@@ -13,6 +13,7 @@ double TextToDouble(QStringView text, bool* ok = nullptr);
 struct TPlainNumber {
     bool Whole = false;  // no fraction and no exponent
     int Digits = 0;      // of the whole part, when Whole
+    bool Exponent = false;  // written with one (1e3, 2.5E-3)
 };
 bool ParsePlainNumber(const char* text, qsizetype size, TPlainNumber& number);
 // The value of a plain whole number of at most 18 digits.
@@ -20,6 +21,9 @@ qint64 PlainWholeValue(const char* text, qsizetype size);
 // The value of a plain number as TextToDouble reads it; false when it does
 // not read it on its fast road (the text is long, or out of range).
 bool PlainDoubleValue(const char* text, qsizetype size, double& value);
+// Whether PlainDoubleValue reads a plain number of size characters without
+// an exponent (its digits alone never leave a double's range).
+constexpr bool PlainDoubleReads(qsizetype size) { return size < 64; }
 
 #include <QString>
 

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cctype>
 
 using namespace ValueText;
 
@@ -317,7 +316,7 @@ bool TAccessDateFormatParser::CleanKeptText(std::string_view& text, std::string&
         kept = buffer;
     }
     // Month names, AM/PM and other words are CleanValue's to read.
-    if (std::any_of(kept.begin(), kept.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); }))
+    if (HasWordByte(kept))
         return false;
     text = kept;
     return true;

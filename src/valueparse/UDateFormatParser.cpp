@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -113,10 +112,16 @@ bool TDateFormatParser::KeepsIsoText(const QString& format) const
         && canonical != DateFormatNames::ExcelDate && canonical != DateFormatNames::ExcelTime;
 }
 
+bool TDateFormatParser::HasWordByte(std::string_view text)
+{
+    // Letters by their ASCII codes: asked for every date, a call per byte shows.
+    return std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80 || uchar((c | 0x20) - 'a') < 26; });
+}
+
 bool TDateFormatParser::CleanKeptText(std::string_view& text, std::string&) const
 {
     // CleanValue changes nothing here: a text of ASCII without letters is its own result.
-    return std::none_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80 || std::isalpha(uchar(c)); });
+    return !HasWordByte(text);
 }
 
 // A day count from 1899-12-30 with the time of day as its fraction.

@@ -83,6 +83,9 @@ public:
     const QString& Value() const { return FValue; }
 
 protected:
+    // Whether text holds a byte of a word, which CleanValue reads: a letter,
+    // or any byte beyond ASCII.
+    static bool HasWordByte(std::string_view text);
     struct TDeferInit {};
     // For derived classes: their constructor calls Initialize once their
     // virtual operations are in place.

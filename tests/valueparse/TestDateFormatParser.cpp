@@ -385,4 +385,47 @@ TEST(DateFormatParserTest, ParsersAreCreatedByName)
     EXPECT_EQ(plain->ClassName(), QStringLiteral("TDateFormatParser"));
 }
 
+// A date taken from its bytes is what Parse makes of it; a letter, or a byte
+// beyond ASCII, leaves it to Parse. The characters next to the letters in
+// ASCII are no letters.
+TEST(DateFormatParserTest, KeptTextsAreTheirParsedValue)
+{
+    const QString format = QStringLiteral("yyyy-mm-dd hh24:mi:ss");
+    const struct {
+        const char* text;
+        const char* access;  // what the Access parser keeps; nullptr: left to Parse
+        bool plainKeeps;
+    } rows[] = {
+        {"2024-01-31 10:15:00", "2024-01-31 10:15:00", true},
+        {"2024-01-31T10:15:00Z", "2024-01-31 10:15:00", false},
+        {"2024-01-31T10:15:00", "2024-01-31 10:15:00", false},
+        {"2024-01-31", "2024-01-31", true},
+        {"31 Jan 2024", nullptr, false},
+        {"2024-01-31 10:15 PM", nullptr, false},
+        {"2024-01-31 10:15 am", nullptr, false},
+        {"2024-01-31 z", nullptr, false},
+        {"2024-01-31 A", nullptr, false},
+        {"2024-01-31 \xc3\xa9", nullptr, false},
+        {"2024@01[31`10{15", "2024@01[31`10{15", true},
+    };
+    TAccessDateFormatParser access;
+    TDateFormatParser plain;
+    ASSERT_TRUE(access.KeepsIsoText(format));
+    ASSERT_TRUE(plain.KeepsIsoText(format));
+    std::string buffer;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        std::string_view text(row.text);
+        EXPECT_EQ(access.CleanKeptText(text, buffer), row.access != nullptr);
+        if (row.access) {
+            EXPECT_EQ(text, row.access);
+            EXPECT_EQ(access.Parse(U(row.text), format), U(row.access));
+        }
+        text = row.text;
+        EXPECT_EQ(plain.CleanKeptText(text, buffer), row.plainKeeps);
+        if (row.plainKeeps)
+            EXPECT_EQ(plain.Parse(U(row.text), format), U(row.text));
+    }
+}
+
 }  // namespace
