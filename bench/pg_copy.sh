@@ -1,10 +1,11 @@
 #!/bin/sh
 # JSON lines into a PostgreSQL table by import=, against psql's \copy of the
 # same rows already converted to CSV, on the same server in the same run.
-# The two take turns (import, copy, import, copy ...); each run starts from an
-# empty table (emptied outside the timing) and its rows are checked. Prints
-# both medians, the median of the pair ratios, rows per second, the peak
-# memory of each program and the load before and after.
+# Each round runs import= into a new table (dropped outside the timing: the
+# import makes it, as a first import does), then \copy, then import= into the
+# existing, emptied table; every run's rows are checked. Prints the medians,
+# the median of the ratios of each round, rows per second, the peak memory of
+# each program and the load before and after.
 # Usage: bench/pg_copy.sh BUILD_DIR [ROWS] [ROUNDS]
 # The work folder (BENCH_WORK, default BUILD_DIR/pg-copy-bench) keeps the data
 # and a server of its own (fsync off, a Unix socket in the folder), stopped at the end.
@@ -46,10 +47,11 @@ sql "create table records_copy (like records)"
 
 now() { date +%s.%N; }
 timefile=$work/time.txt
-# Runs one side from an empty table; prints "seconds peak_kb" after checking its rows.
+# Runs one side (copy, import into a new table, import into the existing
+# one); prints "seconds peak_kb" after checking its rows.
 run() {
     table=records; [ "$1" = copy ] && table=records_copy
-    sql "truncate $table"
+    if [ "$1" = new ]; then sql "drop table records"; else sql "truncate $table"; fi
     t0=$(now)
     if [ "$1" = copy ]; then
         /usr/bin/time -f %M -o "$timefile" psql -X -q -v ON_ERROR_STOP=1 "$uri" -c "\\copy records_copy from '$csv' csv" >/dev/null
@@ -66,18 +68,21 @@ median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] 
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 run copy >/dev/null  # warm-up: file cache, program pages
-imports="" copies="" ratios="" importPeak="" copyPeak=""
+imports="" copies="" existing="" ratios="" existingRatios="" importPeak="" copyPeak=""
 i=1
 while [ "$i" -le "$rounds" ]; do
-    set -- $(run import); a=$1; importPeak="$importPeak $2"
+    set -- $(run new); a=$1; importPeak="$importPeak $2"
     set -- $(run copy); b=$1; copyPeak="$copyPeak $2"
-    echo "round $i: import ${a}s  copy ${b}s"
-    imports="$imports $a"; copies="$copies $b"; ratios="$ratios $(echo "scale=4; $a / $b" | bc)"
+    set -- $(run existing); e=$1
+    echo "round $i: import ${a}s  copy ${b}s  import into the existing table ${e}s"
+    imports="$imports $a"; copies="$copies $b"; existing="$existing $e"
+    ratios="$ratios $(echo "scale=4; $a / $b" | bc)"; existingRatios="$existingRatios $(echo "scale=4; $e / $b" | bc)"
     i=$((i + 1))
 done
 mi=$(echo $imports | tr ' ' '\n' | median)
 mc=$(echo $copies | tr ' ' '\n' | median)
 echo "$rows rows, median import: ${mi}s ($(echo "$rows / $mi" | bc) rows/s), median psql copy: ${mc}s ($(echo "$rows / $mc" | bc) rows/s)"
 echo "median ratio import/copy: $(echo $ratios | tr ' ' '\n' | median)"
+echo "median ratio import into the existing table/copy: $(echo $existingRatios | tr ' ' '\n' | median)"
 echo "median peak memory: import $(echo $importPeak | tr ' ' '\n' | median) KiB, psql $(echo $copyPeak | tr ' ' '\n' | median) KiB"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
