@@ -187,8 +187,8 @@ void TImportCmdHandler::ReadSample(const QString& source)
     // A new table made from one file in its whole can take its columns and
     // types from the first records, the run checking each later one against
     // them; anything else needs them from every record before it begins.
-    const bool firstRecords = FCheckedRun && !QFileInfo(source).isDir() && !FSource->ArrayTables()
-                              && Param("skip").isEmpty() && Param("rows").isEmpty();
+    const bool firstRecords =
+        FCheckedRun && !QFileInfo(source).isDir() && Param("skip").isEmpty() && Param("rows").isEmpty();
     ScanRecords(firstRecords);
     if (FSource->ScannedRecords() == 0 && !FSource->ScanStopped())
         throw Exception(noRecords);
@@ -340,10 +340,15 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
         ScanRecords(false);
     TSessionExecutor::TRunResult result = CreateAndRun(logFile);
     if (FFirstRecords && !FFirstRecords->Divergence().isEmpty()) {
-        // The run stopped before the record that did not fit; the table it
-        // made goes, and a table made from every record takes all of them.
-        FTarget.GetSqlExecutor().ExecSql(
-            FTarget.GetDictionary().DropTableSQL(FDest->SchemaOptions().Schema(), FDest->GetDestName()));
+        // The run stopped before the record that did not fit; the tables it
+        // made go (children first), and tables made from every record take
+        // all of them.
+        for (const QString& table : FMadeTables)
+            FTarget.GetSqlExecutor().ExecSql(
+                FTarget.GetDictionary().DropTableSQL(FDest->SchemaOptions().Schema(), table));
+        // The columns come from the new pass alone, not from the first run's map.
+        FSource->ClearSelection();
+        FSource->SetMapColumns(false);
         ScanRecords(false);
         CheckColumnCount();
         result = CreateAndRun(logFile);
@@ -388,6 +393,11 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
         CmdLog().Info(view.OutcomeText());
         if (!created)
             throw Exception(QStringLiteral("Table create failed: ") + table);
+        FMadeTables.clear();
+        if (const TArrayTableProposal* children = creator.Command().ChildTables())
+            for (const auto& child : children->Tables)
+                FMadeTables.prepend(child->TableName);
+        FMadeTables.append(table);
     } else if (!FSource->ScannedArrayTables().empty()) {
         // An existing table gets the child tables it lacks.
         creator.Command().SetArrayTables(FSource->ScannedArrayTables());

@@ -86,4 +86,5 @@ private:
     QStringList FLeftColumns;                  // source columns no field of an existing table took
     bool FCheckedRun = false;  // the run may check the records the scan did not read
     std::unique_ptr<TJsonSchemaScan> FFirstRecords;
+    QStringList FMadeTables;  // the tables the run's table creation made, children first
 };

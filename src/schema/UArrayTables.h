@@ -23,6 +23,7 @@ struct TArrayTable {
     QStringList Columns;                // the elements' columns, in order of first meeting
     QList<TProposedColumnType> Types;   // one per column
     std::vector<TArrayTable> Children;  // arrays inside the elements
+    bool operator==(const TArrayTable&) const = default;
 };
 
 namespace ArrayTableNames {

@@ -137,6 +137,8 @@ public:
     // The child tables of the design as it stands, parents first; empty
     // without arrays. Raises when the table has no key they can refer to.
     const TArrayTableProposal& ProposeChildTables();
+    // The child tables of the last proposal (those made, after Create); null before one.
+    const TArrayTableProposal* ChildTables() const { return FChildTables.get(); }
 
     // Creates the child tables that an existing table lacks; the outcome's
     // text as Create's. Nothing without arrays.

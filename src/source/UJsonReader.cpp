@@ -501,14 +501,14 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     if (slot < 0 && FGrowColumns)
         slot = AddColumn(name);
     if (slot < 0) {
+        if (FObserver)
+            FObserver->ObserveUnread(name, KindOf(value));
         // No value is lost with a null (an empty array's, mostly).
         if (FArrayTables && KindOf(value) == TJsonValueKind::Null)
             return;
         int& count = FUnreadCounts[name];
         if (count++ == 0)
             FUnreadNames << name;
-        if (FObserver)
-            FObserver->ObserveUnread(name);
         return;
     }
     if (FSlotRow[size_t(slot)] == FRowStamp)

@@ -37,7 +37,7 @@ public:
     // An array member that goes to a child table, at its member path.
     virtual void ObserveArray(const QString& path, const TJsonValue* array) {}
     // A member of the record that is no column (and so is not read).
-    virtual void ObserveUnread(const QString& name) {}
+    virtual void ObserveUnread(const QString& name, TJsonValueKind kind) {}
 };
 
 // Column names in order of first appearance, unique by exact name.

@@ -80,19 +80,28 @@ struct TJsonSchemaScan::TArrayScan {
         return column;
     }
 
-    void Add(const TJsonValue* array, int sublevel, TDateFormatParser* parser)
+    // Profiles the elements of array; true when that changed any column,
+    // type or child array of the elements.
+    bool Add(const TJsonValue* array, int sublevel, TDateFormatParser* parser)
     {
+        bool changed = false;
         TJsonElementRow row;
         for (int e = 0, n = array->ElementCount(); e < n; ++e) {
             FlattenElement(array->GetElement(e), sublevel, row);
             for (size_t i = 0; i < row.Columns.size(); ++i) {
                 const auto& [name, value] = row.Columns[i];
-                Profiles[size_t(ColumnAt(i, name, parser))].Add(ValueKindOf(KindOf(value)),
-                                                                TJsonReader::ValueTextView(value, Text));
+                const size_t columns = Profiles.size();
+                TColumnProfile& profile = Profiles[size_t(ColumnAt(i, name, parser))];
+                const quint32 changes = profile.Changes();
+                profile.Add(ValueKindOf(KindOf(value)), TJsonReader::ValueTextView(value, Text));
+                changed = changed || profile.Changes() != changes || Profiles.size() != columns;
             }
-            for (const auto& [path, inner] : row.Arrays)
-                Child(path).Add(inner, sublevel, parser);
+            for (const auto& [path, inner] : row.Arrays) {
+                const size_t children = Children.size();
+                changed = Child(path).Add(inner, sublevel, parser) || changed || Children.size() != children;
+            }
         }
+        return changed;
     }
 
     TArrayTable Table() const
@@ -170,7 +179,7 @@ template <typename TAdd> void TJsonSchemaScan::Profile(int slot, TAdd add)
     const quint32 changes = profile.Changes();
     add(profile);
     if (FWatching && profile.Changes() != changes)
-        CheckWatched(size_t(&profile - FProfiles.data()));
+        CheckWatched();
 }
 
 void TJsonSchemaScan::Observe(int column, TJsonValueKind kind, QStringView text)
@@ -185,20 +194,38 @@ void TJsonSchemaScan::ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Te
     });
 }
 
-void TJsonSchemaScan::ObserveUnread(const QString& name)
+void TJsonSchemaScan::ObserveArray(const QString& path, const TJsonValue* array)
 {
+    if (!ValueToProfile())
+        return;
+    const size_t children = FArrays->Children.size();
+    const bool changed = FArrays->Child(path).Add(array, FSublevel, FParser.get());
+    if (FWatching && (changed || FArrays->Children.size() != children))
+        CheckWatched();
+}
+
+void TJsonSchemaScan::ObserveUnread(const QString& name, TJsonValueKind kind)
+{
+    if (!FWatching || !ValueToProfile())
+        return;
+    // A null where other records hold the array of a child table is no
+    // column in a pass over every record either.
+    if (FArrayTables && kind == TJsonValueKind::Null && FArrays->ChildOf.contains(name))
+        return;
     // The pass over every record would have made it a column.
-    if (FWatching && ValueToProfile())
-        Diverge(QStringLiteral("member \"%1\" is no column").arg(name));
+    Diverge(QStringLiteral("member \"%1\" is no column").arg(name));
+}
+
+TJsonSchemaScan::TSchema TJsonSchemaScan::Schema() const
+{
+    return {Columns(), Types(), MixedDateColumns(), ArrayTables()};
 }
 
 void TJsonSchemaScan::Watch(const TJsonReader& reader, std::function<void()> diverged)
 {
     FReader = &reader;
     FColumnOfSlot.clear();
-    FWatched.clear();
-    for (const TColumnProfile& profile : FProfiles)
-        FWatched.push_back({profile.Propose(), profile.MixedDateForms()});
+    FWatched = Schema();
     FDiverged = std::move(diverged);
     FDivergence.clear();
     FWatching = true;
@@ -212,12 +239,22 @@ void TJsonSchemaScan::StopWatching()
     FDiverged = nullptr;
 }
 
-void TJsonSchemaScan::CheckWatched(size_t column)
+void TJsonSchemaScan::CheckWatched()
 {
-    const TColumnProfile& profile = FProfiles[column];
-    const TWatched was = column < FWatched.size() ? FWatched[column] : TWatched();
-    if (profile.Propose() != was.Type || profile.MixedDateForms() != was.MixedDateForms)
-        Diverge(QStringLiteral("column \"%1\" needs a type that keeps its values").arg(FColumns[qsizetype(column)]));
+    const TSchema now = Schema();
+    for (qsizetype i = 0; i < now.Columns.size(); ++i) {
+        const QString& column = now.Columns[i];
+        const qsizetype was = FWatched.Columns.indexOf(column);
+        if (was < 0)
+            return Diverge(QStringLiteral("member \"%1\" is a new column").arg(column));
+        if (now.Types[i] != FWatched.Types[was]
+            || now.MixedDateColumns.contains(column) != FWatched.MixedDateColumns.contains(column))
+            return Diverge(QStringLiteral("column \"%1\" needs a type that keeps its values").arg(column));
+    }
+    if (now.Columns != FWatched.Columns)
+        return Diverge(QStringLiteral("a member of the first records is no column"));
+    if (now.Arrays != FWatched.Arrays)
+        return Diverge(QStringLiteral("the elements of an array need other columns or types"));
 }
 
 void TJsonSchemaScan::Diverge(const QString& how)
@@ -227,11 +264,6 @@ void TJsonSchemaScan::Diverge(const QString& how)
     FDivergence = QStringLiteral("record %1: ").arg(FReader->RowIndex()) + how;
     if (FDiverged)
         FDiverged();
-}
-
-void TJsonSchemaScan::ObserveArray(const QString& path, const TJsonValue* array)
-{
-    FArrays->Child(path).Add(array, FSublevel, FParser.get());
 }
 
 std::vector<TArrayTable> TJsonSchemaScan::ArrayTables() const

@@ -38,7 +38,6 @@ public:
     // diverged is called once, before the run stores the record, when that
     // record makes the columns or a type differ from those the scan gave so
     // far. A scan of the first records thus stands for a scan of them all.
-    // Not for child tables, whose columns come from the arrays.
     void Watch(const TJsonReader& reader, std::function<void()> diverged);
     void StopWatching();
     // How the first record that did not fit differed; "" while none did.
@@ -47,7 +46,7 @@ public:
     void Observe(int column, TJsonValueKind kind, QStringView text) override;
     void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) override;
     void ObserveArray(const QString& path, const TJsonValue* array) override;
-    void ObserveUnread(const QString& name) override;
+    void ObserveUnread(const QString& name, TJsonValueKind kind) override;
 
     // Without the members that held nothing but null where others held an
     // array: those are arrays for child tables.
@@ -77,8 +76,16 @@ private:
     }
     // Profiles a value of the column of slot with add.
     template <typename TAdd> void Profile(int slot, TAdd add);
-    // A watched column's profile changed: does its proposal still hold?
-    void CheckWatched(size_t column);
+    // What Columns, Types, MixedDateColumns and ArrayTables give.
+    struct TSchema {
+        QStringList Columns;
+        QList<TProposedColumnType> Types;
+        QStringList MixedDateColumns;
+        std::vector<TArrayTable> Arrays;
+    };
+    TSchema Schema() const;
+    // A profile changed: does the schema the watch began with still hold?
+    void CheckWatched();
     void Diverge(const QString& how);
 
     TProgress FProgress;
@@ -93,15 +100,10 @@ private:
     bool FArrayTables = false;
     int FSublevel = 1;
     std::unique_ptr<TArrayScan> FArrays;  // the records' own: no columns, their arrays as children
-    // Watch: what each column was proposed when it began (by column; later
-    // columns had none), and who is told of the first difference.
+    // Watch: the schema when it began, and who is told of the first difference.
     bool FWatching = false;
     bool FPastScanned = false;  // the run reads the records after the scanned ones
-    struct TWatched {
-        TProposedColumnType Type;
-        bool MixedDateForms = false;
-    };
-    std::vector<TWatched> FWatched;
+    TSchema FWatched;
     std::function<void()> FDiverged;
     QString FDivergence;
 };

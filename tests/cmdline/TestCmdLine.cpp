@@ -1697,6 +1697,62 @@ protected:
     QString key = QStringLiteral("_row");
 };
 
+// With child tables too, the tables an import makes from the first records
+// and checks against the later ones are those of a pass over every record
+// first (a row window, here skip=0, still makes that pass).
+TEST_F(CmdLineArrays, ALaterRecordThatDoesNotFitMakesTheChildTablesAgain)
+{
+    const struct {
+        const char* name;
+        const char* late;   // the late record's members after "id"
+        bool remade;
+    } cases[] = {
+        {"every record fits", R"("tags": ["a", "b"], "cast": [{"n": "x", "age": 3}], "extra": null)", false},
+        {"an element with a new member", R"("tags": ["a"], "cast": [{"n": "x", "age": 3, "role": "lead"}])", true},
+        {"an element value past 32 bits", R"("tags": ["a"], "cast": [{"n": "x", "age": 9000000000}])", true},
+        {"an array no earlier record had", R"("tags": ["a"], "cast": [], "crew": [{"n": "y"}])", true},
+        {"an array where the first records held null", R"("tags": ["a"], "cast": [], "extra": [1, 2])", true},
+    };
+    constexpr int Records = 17000;
+    constexpr int LateRecord = 16900;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        for (int i = 1; i <= Records; ++i)
+            text += i == LateRecord ? QStringLiteral("{\"id\": %1, %2}\n").arg(i).arg(QLatin1String(c.late))
+                                    : QStringLiteral("{\"id\": %1, \"tags\": [\"t%1\"], \"cast\": [{\"n\": \"c%1\", \"age\": %2}], "
+                                                     "\"extra\": null}\n")
+                                          .arg(i)
+                                          .arg(i % 90);
+        const QString lines = Write(QStringLiteral("late.jsonl"), text);
+        QFile::remove(db);
+
+        const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked"), QStringLiteral("arrays=tables")}));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), c.remade) << run.err.toStdString();
+        const TSplitRun whole = RunSplit(
+            Args(lines, {QStringLiteral("table=scanned"), QStringLiteral("arrays=tables"), QStringLiteral("skip=0")}));
+        ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+
+        const QStringList checked = Query(db, QStringLiteral("select name from sqlite_master where type = 'table' and name like "
+                                                             "'checked%' order by name"));
+        QStringList scanned = Query(db, QStringLiteral("select name from sqlite_master where type = 'table' and name like "
+                                                       "'scanned%' order by name"));
+        EXPECT_EQ(scanned.replaceInStrings(QStringLiteral("scanned"), QStringLiteral("checked")), checked);
+        for (const QString& table : checked) {
+            SCOPED_TRACE(table.toStdString());
+            const QString twin = QString(table).replace(QStringLiteral("checked"), QStringLiteral("scanned"));
+            EXPECT_EQ(Query(db, QStringLiteral("select sql from sqlite_master where name = '%1'").arg(table))
+                          .join(QLatin1Char('\n'))
+                          .replace(QStringLiteral("checked"), QStringLiteral("scanned")),
+                      Query(db, QStringLiteral("select sql from sqlite_master where name = '%1'").arg(twin)).join(QLatin1Char('\n')));
+            EXPECT_EQ(Query(db, QStringLiteral("select (select count(*) from %1), (select count(*) from (select * from %1 "
+                                               "except select * from %2))").arg(table, twin)),
+                      Query(db, QStringLiteral("select (select count(*) from %1), 0").arg(twin)));
+        }
+    }
+}
+
 TEST_F(CmdLineArrays, EveryShapeOfArrayGoesToItsChildTable)
 {
     const TSplitRun columns = RunSplit({QStringLiteral("columns=") + movies, QStringLiteral("arrays=tables")});
