@@ -139,7 +139,7 @@ void TImportCmdHandler::SetUpFolder(const QString& folder)
     FSource->SetSourceName(first);
 }
 
-void TImportCmdHandler::BuildSession(const QString& source)
+void TImportCmdHandler::BuildSession(const QString& source, bool checkedRun)
 {
     const bool folder = source != QLatin1String("-") && !IsUrl(source) && QFileInfo(source).isDir();
     const auto type = TConvertTypeOptions::CreateFromConvertType(folder ? ConvertTypes::JsonSetToTable
@@ -158,10 +158,10 @@ void TImportCmdHandler::BuildSession(const QString& source)
         SetUpFolder(source);
     else
         FSource->SetFileName(LocalFileOf(source));
-    ReadSample(source);
+    ReadSample(source, checkedRun);
 }
 
-void TImportCmdHandler::ReadSample(const QString& source)
+void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
 {
     const QString file = FSource->SourceFile();
     QString dataItem = Param("dataitem");
@@ -188,7 +188,7 @@ void TImportCmdHandler::ReadSample(const QString& source)
     // types from the first records, the run checking each later one against
     // them; anything else needs them from every record before it begins.
     const bool firstRecords =
-        FCheckedRun && !QFileInfo(source).isDir() && Param("skip").isEmpty() && Param("rows").isEmpty();
+        checkedRun && !QFileInfo(source).isDir() && Param("skip").isEmpty() && Param("rows").isEmpty();
     ScanRecords(firstRecords);
     if (FSource->ScannedRecords() == 0 && !FSource->ScanStopped())
         throw Exception(noRecords);
@@ -328,8 +328,7 @@ void TImportCmdHandler::SaveSession(const QString& fileName)
 
 TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, const QString& logFile)
 {
-    FCheckedRun = true;
-    BuildSession(Param("import"));
+    BuildSession(Param("import"), true);
     CheckColumnCount();
     ConfigureRun();
     CheckSessionFileName();
@@ -471,7 +470,7 @@ void TImportCmdHandler::PrintChildTables(QTextStream& out, TCreateTableCommand& 
 
 void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
 {
-    BuildSession(Param("columns"));
+    BuildSession(Param("columns"), false);
     const QString wanted = Param("table");
     QString table;
     if (!wanted.isEmpty()) {

@@ -44,11 +44,12 @@ public:
 
 private:
     QString Param(const char* name) const;
-    // The session for the source, its columns and sample read.
-    void BuildSession(const QString& source);
+    // The session for the source, its columns and sample read; with
+    // checkedRun a run that can check the records after the first ones follows.
+    void BuildSession(const QString& source, bool checkedRun);
     QString LocalFileOf(const QString& source);
     void SetUpFolder(const QString& folder);
-    void ReadSample(const QString& source);
+    void ReadSample(const QString& source, bool checkedRun);
     // The columns and types from the source's records: from the first ones
     // only when firstRecords (kept in FFirstRecords while later ones may differ).
     void ScanRecords(bool firstRecords);
@@ -84,7 +85,6 @@ private:
     TJsonSourceOptions* FSource = nullptr;     // in FSession
     TTableDestOptions* FDest = nullptr;        // in FSession
     QStringList FLeftColumns;                  // source columns no field of an existing table took
-    bool FCheckedRun = false;  // the run may check the records the scan did not read
     std::unique_ptr<TJsonSchemaScan> FFirstRecords;
     QStringList FMadeTables;  // the tables the run's table creation made, children first
 };

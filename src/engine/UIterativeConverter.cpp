@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <ctime>
 
 namespace {
 
@@ -30,13 +29,10 @@ void ProcessMessages()
     if (!app || QThread::currentThread() != app->thread())
         return;
     // A pump is a system call; a window needs a few dozen a second, not one
-    // per record. Asked once a record, the time comes from the coarse clock
-    // (a few milliseconds fine), the cheapest to read.
+    // per record. Asked once a record, the time comes from the coarse clock.
     constexpr uint64_t PumpIntervalMs = 20;
     static uint64_t lastPump = 0;
-    timespec coarse{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse);
-    const uint64_t now = uint64_t(coarse.tv_sec) * 1000 + uint64_t(coarse.tv_nsec) / 1000000;
+    const uint64_t now = GetCoarseTickCount64();
     if (now - lastPump < PumpIntervalMs)
         return;
     lastPump = now;

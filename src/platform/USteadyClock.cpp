@@ -2,6 +2,13 @@
 
 #include <ctime>
 
+uint64_t GetCoarseTickCount64()
+{
+    timespec coarse{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse);
+    return uint64_t(coarse.tv_sec) * 1000 + uint64_t(coarse.tv_nsec) / 1000000;
+}
+
 double ThreadCpuSeconds()
 {
     timespec t{};

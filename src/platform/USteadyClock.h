@@ -11,5 +11,9 @@ inline uint64_t GetTickCount64()
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// The same from the coarse clock: a few milliseconds fine, and the cheapest
+// to read, for a check made once a record.
+uint64_t GetCoarseTickCount64();
+
 // Processor time the calling thread has used, in seconds.
 double ThreadCpuSeconds();
