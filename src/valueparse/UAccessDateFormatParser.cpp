@@ -5,8 +5,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 using namespace ValueText;
 
 namespace {
