@@ -2,10 +2,11 @@
 # JSON lines into a PostgreSQL table by import=, against psql's \copy of the
 # same rows already converted to CSV, on the same server in the same run.
 # Each round runs import= into a new table (dropped outside the timing: the
-# import makes it, as a first import does), then \copy, then import= into the
-# existing, emptied table; every run's rows are checked. Prints the medians,
-# the median of the ratios of each round, rows per second, the peak memory of
-# each program and the load before and after.
+# import makes it, as a first import does), \copy, and import= into the
+# existing, emptied table, the first of them moving on by one every round;
+# every run's rows are checked, and the load is taken around each round.
+# Prints the medians, the median of the ratios of each round, rows per
+# second, the peak memory of each program and the load before and after.
 # Usage: bench/pg_copy.sh BUILD_DIR [ROWS] [ROUNDS]
 # The work folder (BENCH_WORK, default BUILD_DIR/pg-copy-bench) keeps the data
 # and a server of its own (fsync off, a Unix socket in the folder), stopped at the end.
@@ -71,10 +72,18 @@ run copy >/dev/null  # warm-up: file cache, program pages
 imports="" copies="" existing="" ratios="" existingRatios="" importPeak="" copyPeak=""
 i=1
 while [ "$i" -le "$rounds" ]; do
-    set -- $(run new); a=$1; importPeak="$importPeak $2"
-    set -- $(run copy); b=$1; copyPeak="$copyPeak $2"
-    set -- $(run existing); e=$1
-    echo "round $i: import ${a}s  copy ${b}s  import into the existing table ${e}s"
+    # The three runs take turns at going first: round i starts with run i of the three.
+    before=$(cut -d' ' -f1 /proc/loadavg)
+    k=0
+    while [ "$k" -lt 3 ]; do
+        case $(( (i - 1 + k) % 3 )) in
+        0) set -- $(run new); a=$1; importPeak="$importPeak $2" ;;
+        1) set -- $(run copy); b=$1; copyPeak="$copyPeak $2" ;;
+        2) set -- $(run existing); e=$1 ;;
+        esac
+        k=$((k + 1))
+    done
+    echo "round $i: import ${a}s  copy ${b}s  import into the existing table ${e}s  (load $before -> $(cut -d' ' -f1 /proc/loadavg))"
     imports="$imports $a"; copies="$copies $b"; existing="$existing $e"
     ratios="$ratios $(echo "scale=4; $a / $b" | bc)"; existingRatios="$existingRatios $(echo "scale=4; $e / $b" | bc)"
     i=$((i + 1))
