@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rows into an Access table: the engine's raw prepared insert with typed
 // values against the Access writer, which gets every value as text and runs
 // the SQL creator's number and date conversions before binding. Both commit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object tree over a database with many tables: how long binding after
 // logon takes (reading the table and view lists and filling the tree), and a
 // Refresh after it.

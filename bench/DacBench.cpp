@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A prepared insert of rows of 10 columns, committed every 1,000 rows: once
 // through TUniQuery with named, typed parameters (the way the one-by-one
 // writer binds), once through the raw SQLite C API into the same table of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the conversion engine adds to the reader and the writer: a whole run of
 // N JSON-lines rows of 10 columns into a new table, against reading every
 // value through the JSON reader and writing the same rows through the Access

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the JSON parser on JSON lines of 10-member records, and of the
 // JSON reader over a generated file of 1,000,000 of them.
 //   json_bench [--benchmark_filter=...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "JsonBenchData.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Generated JSON-lines data of 10-member records: integers, floats, strings
 // with escapes and non-ASCII characters, booleans, null and a nested object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two ways for a Replace run to keep the table's old rows until its last row
 // is in: (1) the emptying and every new row in one transaction, committed at
 // the end; (2) the new rows into a staging table in blocks of 1,000, then in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JSON source page opening a large file, offscreen: how long until the
 // tree and the 10-row preview are shown, and the process's peak memory
 // against the file's size (bench/source_page.sh makes the files and runs it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The query window over a large table: how soon the first rows show, and what
 // scrolling to the end costs in time and memory.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the raw line counter and of the block text reader on
 // generated JSON-lines files in a temporary folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wizard's convert page on a saved session, offscreen, against the same
 // session on the command line (bench/wizard_vs_cmdline.sh runs both).
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What child tables cost: import= of ROWS movie-like records (a cast array of
 # 0-30 names, a genres array of 0-4) with arrays=tables against the same
 # import with the arrays as JSON text, ROUNDS times, the pair's order turned

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints the import benchmark's rounds (written by scripts/bench): per data
 form and tool the medians over the rounds of wall time, processor time and
 peak memory, and the medians of each run's ratio to sqlite3's run of the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The floor of a JSON-lines load on this machine: a naive scan of each line
  * for its scalar values in order (nested objects flattened by just reading on),
  * bound by position to one prepared insert into a table without checks, one

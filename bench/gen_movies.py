@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Movie-like records as JSON lines: a title, a year, a cast array of 0-30
 names and a genres array of 0-4 (about 8 child rows a record on average
 after the empty ones). Deterministic for a given --rows."""

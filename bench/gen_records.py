@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the import benchmark's records: 10 members each, one of them a nested
 address object, as JSON lines and/or as one pretty-printed array.
 

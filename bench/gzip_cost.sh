@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What reading a compressed source costs: import= of the benchmark's N
 # records from the plain file and from a gzip copy of it, each into a new
 # database, in turn, PAIRS times; every run's rows are counted. Prints each

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the JSON benchmarks and, when jq is installed, times `jq -c .` on the
 # same generated JSON-lines file.
 #   bench/json_compare.sh [path/to/json_bench]

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The same short JSON lines into a table whose text column is Memo and into
 # one where it is Text(255), in turns (memo, text, memo, text ...): each run
 # starts from a copy of an empty database, every run's rows are checked, and

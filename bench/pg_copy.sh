@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # JSON lines into a PostgreSQL table by import=, against psql's \copy of the
 # same rows already converted to CSV, on the same server in the same run.
 # Each round runs import= into a new table (dropped outside the timing: the

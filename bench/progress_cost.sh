@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the terminal progress line costs: the same import of N JSON lines run
 # on a pseudo-terminal (script) with the progress line, and with quiet=1 (no
 # progress, same terminal), in turn, PAIRS times; prints each run's wall time,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # What the pass over every record costs within an import: `import=` of
 # JSON lines into a new table, in several rounds; each run's log says how long
 # its pass took ("Columns and types from N records, read in S s.", or from the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The JSON source page on large files: a JSON-lines file of about 1 GB must
 # show its tree and 10 preview rows within 2 s without being held in memory;
 # a single-array document of about 400 MB must stay under 1.5x its size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Date detection runs on every value of a "detect per record" column, and
 // the date and number parsers on every value bound for a date or numeric
 // column: these are the per-value costs of an import.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The same 1,000,000-row session through the wizard's convert page (offscreen)
 # and through the command line, in turns, in one run; then a Stop on the wizard.
 # Usage: [STOP_AFTER_MS=N] bench/wizard_vs_cmdline.sh BUILD_DIR [ROWS] [ROUNDS]

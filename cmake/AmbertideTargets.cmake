@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One precompiled header for the Qt includes, shared by every target so that
 # the 2-core build machines compile it once.
 add_library(ambertide_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)

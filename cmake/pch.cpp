@@ -1,1 +1,2 @@
+// SPDX-License-Identifier: MIT
 // Carrier of the shared precompiled header.

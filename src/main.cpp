@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ambertide: with any parameter the command-line road (no window, no display
 // needed), without parameters the main window; a single existing session file
 // (".jif", ".jin") opens the main window with that session's wizard. An

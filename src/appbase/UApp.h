@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base layer of the application object: the road choice (command line when
 // the process has any parameter, interactive otherwise), the interactive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAppSettings.h"
 
 #include "UAppFolders.h"

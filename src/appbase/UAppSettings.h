@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Per-user settings read at start-up: the show-launch flag (registry value
 // "NotShowLaunch"), and "config.ini" in the program's data folder with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Creation by unit-qualified class name ("UAccessDBHelper.TAccessDBHelper").
 // A table of factory functions; names compare without letter case.

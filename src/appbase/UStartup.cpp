@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UStartup.h"
 
 #include "UAppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The unit start-up steps that run before the application object exists:
 // logging, the in-memory debug log, the per-user settings, then the steps the

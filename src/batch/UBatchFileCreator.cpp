@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UBatchFileCreator.h"
 
 #include "ULogonBatchOptions.h"

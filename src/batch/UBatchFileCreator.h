@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Makes batch files through the batch-file dialog. The dialog is a window, so
 // the user interface installs it; without one (the command line) nothing is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UBatchOptions.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a batch file is made of: the session (or task) file, the log file, the
 // batch file, and the program that runs them. The batch file is one line that

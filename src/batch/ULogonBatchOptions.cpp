@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ULogonBatchOptions.h"
 
 #include "ULogonOption.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Batch options that also carry the database logons: making the batch file
 // writes them into the session file ("SourceDB", "TargetDB"), so the command

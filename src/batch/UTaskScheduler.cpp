@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTaskScheduler.h"
 
 #include "UException.h"

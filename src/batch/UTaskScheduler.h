@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scheduled tasks over the user's crontab: a task is one line that runs a
 // batch file with sh, tagged with a comment that names the task. Every other

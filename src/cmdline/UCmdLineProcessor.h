@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command-line road: name=value parameters, the log file on the "cmdline"
 // logger, and the error trap around the work of the layer above.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertSessionCmdHandler.h"
 
 #include "UConvertSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs one session file unattended: load it, attach a log outputer writing to
 // the run's log file, execute.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBConvertCmdLineProcessor.h"
 
 #include "UConvertSessionCmdHandler.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of a database conversion tool: logon (from parameters or
 // from the session file's "SourceDB"/"TargetDB" sections), then a workspace,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UImportCmdHandler.h"
 
 #include "UConvertSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The import road of the command line: one JSON source (file, URL, folder or
 // standard input) into one table, with every choice the wizard's pages make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAmbertide.h"
 
 #include "UAccessDBClassInit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The product: Access as the target database. Instance creates the one
 // application object on first call.

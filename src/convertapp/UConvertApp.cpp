@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertApp.h"
 
 #include "UBatchFileCreator.h"

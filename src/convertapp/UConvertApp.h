@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A conversion tool: the application object with the session object factory,
 // the session manager and the batch-file creator. Building them needs virtual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBConvertApp.h"
 
 #include "UConvertSessionObjectFactory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A conversion tool whose source or target is a database: the database object
 // factories (through the global stores) and the command-line road.

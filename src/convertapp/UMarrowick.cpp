@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UMarrowick.h"
 
 #include "UMarrowickSessionObjectFactory.h"

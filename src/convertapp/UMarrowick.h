@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The JSON-to-database family: JSON session parts, no source database, and
 // the main window on the interactive road (installed by the user interface,

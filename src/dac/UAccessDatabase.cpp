@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessDatabase.h"
 
 #include "UAccessFunctions.h"

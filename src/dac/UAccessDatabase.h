@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One open database file of the embedded Access engine: the SQLite handle,
 // the file checks at open, the password check, transactions, the table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading date texts the way the Access engine does, into the one stored form
 // "yyyy-mm-dd hh:nn:ss".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessEngine.h"
 
 #include "UAccessDatabase.h"

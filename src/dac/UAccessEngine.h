@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The embedded Access engine: one database is one SQLite 3 file at any path
 // (".mdb" and ".accdb" alike). These are the engine's entry points for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessFunctions.h"
 
 #include "UAccessDateText.h"

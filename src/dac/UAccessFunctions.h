@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Access functions that queries typed by hand use most, as SQLite
 // functions of the connection: Now, UCase, LCase, Len, Mid, Left, Right, IIf,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessProvider.h"
 
 #include "UAccessDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The provider "Access": the embedded engine. Database is the file path.
 // Its statements speak the Access dialect; the rows of a select over one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessSelectSource.h"
 
 #include "UAccessSqlTranslator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which table a select reads its rows from, when it reads them from exactly
 // one: "select [top n] <list> from <table> [[as] alias] [where ...] [order by ...]".

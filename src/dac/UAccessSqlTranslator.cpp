@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessSqlTranslator.h"
 
 #include "UAccessDateText.h"

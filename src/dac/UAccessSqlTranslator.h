@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Access dialect in SQLite terms. Works on tokens, so that nothing inside
 // a string literal, a [name] or a comment is ever rewritten:

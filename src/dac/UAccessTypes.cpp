@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessTypes.h"
 
 #include <QRegularExpression>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Access column types: reading them from DDL, how the engine declares and
 // checks them in the SQLite file, and how metadata and result fields show them.

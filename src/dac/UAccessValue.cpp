@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessValue.h"
 
 #include "UAccessDateText.h"

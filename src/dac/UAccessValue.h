@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's conversion of a value for a column, as Access converts what a
 // statement gives it: a text "12" for an integer column is 12, a date text is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UBoundRow.h"
 
 void TBoundRow::Clear(int count)

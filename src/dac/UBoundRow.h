@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TBoundRow: the parameter values of one row, held so that another thread can
 // bind them without touching a string of the thread that made them: texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFieldType.h"
 
 #include <array>

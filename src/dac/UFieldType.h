@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Field kinds of result fields and parameters. The order and the names are
 // those of the classic data-set field types, because session files and the

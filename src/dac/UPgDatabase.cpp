@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPgDatabase.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One session with a PostgreSQL server through libpq: the connection, its
 // statements, and COPY for appends. Messages carry libpq's own text.

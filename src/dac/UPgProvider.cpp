@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPgProvider.h"
 
 #include "UBoundRow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The provider "PostgreSQL" over libpq. Server, Port, Database, Username and
 // Password of the connection are the logon fields; the specific option

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniConnection.h"
 
 #include "UException.h"

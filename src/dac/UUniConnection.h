@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A connection to one database through a provider, chosen by ProviderName:
 // "Access", the embedded engine (Database is the file path), or "PostgreSQL"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniDataSet.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A forward-only set of rows with named, typed fields: the common part of
 // queries and metadata reads. Rows are read one at a time; Eof is true after

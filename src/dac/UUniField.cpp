@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniField.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Result fields of an open data set. A field describes one column and reads
 // the value of the data set's current row.

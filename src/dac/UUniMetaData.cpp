@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniMetaData.h"
 
 #include "UUniConnection.h"

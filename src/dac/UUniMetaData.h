@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Metadata reads of a connection, as a forward-only data set.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Named parameters of a statement. A parameter holds one typed value or NULL;
 // the value is converted to its column's kind by the engine when the statement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniProvider.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seam between the data-access components and the databases behind them.
 // A provider opens sessions and knows its SQL text (parameters, statements of

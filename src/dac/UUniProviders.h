@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The providers by name: "Access" (the embedded engine) and "PostgreSQL".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniQuery.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One statement of the connection's provider on a connection: SQL text, named
 // parameters (":name"), prepare once and execute many times, or open the

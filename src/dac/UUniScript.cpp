@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniScript.h"
 
 #include "UUniConnection.h"

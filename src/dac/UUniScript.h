@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A script: SQL text split into statements at semicolons outside quotes and
 // comments (as the connection's provider reads them: on PostgreSQL also

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // New empty Access database files, and whether the engine has a driver for a
 // kind of file.

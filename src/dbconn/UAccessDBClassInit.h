@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the classes of the Access type that are created by name: the
 // provider component, the logon option, the dialect helper and the

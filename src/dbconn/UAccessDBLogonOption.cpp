@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessDBLogonOption.h"
 
 #include "UAccessCreator.h"

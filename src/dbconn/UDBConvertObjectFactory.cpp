@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBConvertObjectFactory.h"
 
 #include "UDBTypeNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Creates the conversion parts of a database type: the writer of the
 // connection's type and the date format parser of a type. Their classes live

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The database object factories of the application (not owned here), set
 // while the application object is built and cleared when it is freed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kinds of database a user can log on to, in the order they are offered,
 // each with the caption the logon window shows for it ("Access File",

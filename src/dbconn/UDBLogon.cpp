@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBLogon.h"
 
 #include "UAppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One logon per database object factory: the connection of one database type,
 // its logon option, and the ways to open it (from a session file, from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBLogonOption.h"
 
 #include "UDBTypeNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The logon of a database: the password part plus Unicode and SSH settings,
 // the registry key forms of remembered logons and the last logon of a role.

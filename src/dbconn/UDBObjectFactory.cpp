@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBObjectFactory.h"
 
 #include "UDBDictionary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything of one database role (the target database of this product): its
 // logon with the connection, its dictionary and its SQL executor. Classes that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a logon uses of its logon window. The windows live in the user
 // interface, which registers them by name ("UAccessLogonForm.TAccessLogonForm");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ULogonOption.h"
 
 #include "UMyIniFile.h"

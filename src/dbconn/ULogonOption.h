@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The part of a logon that every kind of logon has: the password and how it is kept.
 

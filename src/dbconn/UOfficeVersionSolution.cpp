@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UOfficeVersionSolution.h"
 
 #include "URegistry.h"

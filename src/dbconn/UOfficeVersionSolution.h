@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The advice that an error report attaches to errors that look like a missing
 // or unsuitable Access database engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPasswordCipher.h"
 
 #include "UException.h"

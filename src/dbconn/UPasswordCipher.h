@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The encipherment of remembered logon passwords (registry and session files):
 // DES in 8-byte blocks under a key built from an MD5 digest, the text padded

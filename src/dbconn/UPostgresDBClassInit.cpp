@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPostgresDBClassInit.h"
 
 #include "UDBKinds.h"

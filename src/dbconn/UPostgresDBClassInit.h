@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the classes of PostgreSQL logons under their unit names.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPostgresDBLogonOption.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The logon of a PostgreSQL server: server, port, database and user, or a
 // libpq connection URI. A field left empty is left to libpq, which then reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessWriter.h"
 
 void TAccessWriter::ChooseExecutorKind()

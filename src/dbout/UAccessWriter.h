@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Access writer: Access has no single upsert statement, so "Upsert" runs
 // an update and, when nothing was updated, an insert per row.

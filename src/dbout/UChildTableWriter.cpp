@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UChildTableWriter.h"
 
 #include "UAccessDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rows one array of a record gives its child table (a row per element,
 // keyed by the parent row and numbered from 1), and the rows of its

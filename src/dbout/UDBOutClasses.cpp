@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBOutClasses.h"
 
 #include "UAccessDBClassInit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the classes of the database output that are created by name
 // (writers, write executors, the table creator). Idempotent; the application

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Binds a destination structure to a database object factory: its kind, its
 // dictionary and its connection. Here rather than in the structure's own unit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBWriteExecutor.h"
 
 #include "UException.h"

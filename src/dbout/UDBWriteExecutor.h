@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The strategies by which a database writer puts rows into its table, and
 // the registry that creates them by kind ("one_by_one", "simple_upsert").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBWriter.h"
 
 #include "USqlCreator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDataWriter.h"
 
 QString TDataWriter::LogText()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The contract through which the conversion engine hands a writer one row
 // after another, column by column, as text.

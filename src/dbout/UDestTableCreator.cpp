@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDestTableCreator.h"
 
 #include "UCreateTableCommand.h"

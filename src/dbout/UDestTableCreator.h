@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two ways to the create-table dialog: a new target table proposed from
 // the source of a wizard (TDestTableCreator), and an empty new table from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UOneByOneExecutor.h"
 
 #include "UDBHelper.h"

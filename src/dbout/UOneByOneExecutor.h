@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One prepared parameterised statement executed once per row, inside
 // transactions committed every CommitInterval rows.

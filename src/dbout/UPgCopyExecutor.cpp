@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPgCopyExecutor.h"
 
 #include "UDBHelper.h"

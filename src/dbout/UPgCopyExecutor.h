@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Appends rows to a PostgreSQL table by COPY: the writer's thread converts
 // each row to COPY's text format and streams it into a COPY kept open until

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PostgreSQL writer: Append and Replace by COPY, Update through the
 // prepared update, Upsert through the server's own insert ... on conflict,

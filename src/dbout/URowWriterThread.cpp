@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "URowWriterThread.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TRowWriterThread: stores rows on a thread of its own while the caller reads
 // and converts the next ones. The caller fills a slot, hands it over with

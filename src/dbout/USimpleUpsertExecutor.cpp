@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USimpleUpsertExecutor.h"
 
 #include "UException.h"

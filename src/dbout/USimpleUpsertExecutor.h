@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The upsert of kinds without an upsert statement: per row an update with
 // literal values, then an insert when the update changed no row. The rows go

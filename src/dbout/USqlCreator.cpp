@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USqlCreator.h"
 
 #include "UAccessValue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a destination table structure into the statements that put rows into
 // the table, and converts the values of numeric, boolean and date columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The database writer over a connection of the data-access layer: empties the
 // table for "Replace", then hands every row to a write executor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDestOptionsClassInit.h"
 
 #include "URttiUtil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the destination option classes for creation by unit-qualified
 // name ("UTableDestOptions.TTableDestOptions"). Idempotent.

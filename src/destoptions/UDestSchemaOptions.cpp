@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDestSchemaOptions.h"
 
 void TDestSchemaOptions::SaveToIni(TMyIniFile& ini, const QString& section)

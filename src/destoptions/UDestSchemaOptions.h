@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDestSchemaOptions: the schema of the destination table (empty for Access).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDestTableOptions.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDestTableOptions: the destination table, its write mode ("Append",
 // "Replace", "Update", "Upsert") and key field, and the SQL file that takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFieldMapMatcher.h"
 
 #include "UDateFormatDetector.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The field map of an item without its grid: one row per source column, the
 // table field it goes to, its date format and its NULLIF text. The target page

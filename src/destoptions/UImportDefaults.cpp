@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UImportDefaults.h"
 
 #include "UDBDictionary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The choices a new import makes before the user changes any: the node a
 // source opens on, the table it goes to (an existing one found by its name,

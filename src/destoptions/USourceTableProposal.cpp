@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USourceTableProposal.h"
 
 #include "UCreateTableCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a new target table is proposed from: the source options of an item
 // (their item name, column names and sample rows). The wizard's target page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTableDateFormatMatcher.h"
 
 #include "UDateFormatParser.h"

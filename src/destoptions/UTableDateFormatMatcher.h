@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The date format matchers of the destinations. A table destination asks its
 // structure which fields are date/time fields and proposes the lenient

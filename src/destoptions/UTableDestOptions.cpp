@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTableDestOptions.h"
 
 #include "UDBConvertObjectFactory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TTableDestOptions: an Access table as the destination of a conversion: the
 // schema and table options, the field map of TDestOptions, the destination

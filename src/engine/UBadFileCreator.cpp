@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UBadFileCreator.h"
 
 #include "UAppFolders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TBadFileCreator: collects the records the writer rejected in a delimited
 // UTF-8 file beside the source. The file is opened at the first rejected

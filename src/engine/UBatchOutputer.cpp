@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UBatchOutputer.h"
 
 #include "UConvertStatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Batch outputers show one step per item of a multi-item session: a progress
 // bar over the items (TProgressBatchOutputer) or the item grid of the wizard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConsoleProgress.h"
 
 #include "UConsole.h"

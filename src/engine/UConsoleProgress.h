@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConsoleProgress: the progress line of an unattended run on a terminal,
 // rewritten at most every 200 ms: the item, rows done, rows per second, the

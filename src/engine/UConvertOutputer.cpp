@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertOutputer.h"
 
 #include "UConvertStatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertOutputer: an outputer that follows the status of a converter run
 // through five handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertSessionExecutor.h"
 
 #include "UAppFolders.h"

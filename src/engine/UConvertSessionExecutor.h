@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertSessionExecutor: runs a conversion session item by item through one
 // converter and reports per-item results, totals and failures to the outputer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertStatus.h"
 
 #include "USteadyClock.h"

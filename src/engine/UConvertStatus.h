@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertStatus: the counters and texts of one converter run, and the five
 // events through which outputers follow it. Owned by the converter and reset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDataConvertItem.h"
 
 #include "UConvertMiscOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDataConvertItem: the session's convert item as the engine uses it: it
 // prepares the source and destination options of the configured item, takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UEngineClassInit.h"
 
 #include "UBatchOutputer.h"

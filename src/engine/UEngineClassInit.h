@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the conversion engine's classes created by name (the session
 // executor and the outputers) and makes the engine's convert item the one

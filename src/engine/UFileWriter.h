@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFileWriter: the base of the writers that write rows into files. The file
 // name may carry date macros (#yyyy#, #mm#, #dd#, #hh#, #mi#, #ss#).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFlatFileWriter.h"
 
 #include "UException.h"

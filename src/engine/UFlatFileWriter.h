@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFlatFileWriter: a file writer over one open file. Opening keeps the
 // previous file as name + ".bak", writes the encoding's byte-order mark and,

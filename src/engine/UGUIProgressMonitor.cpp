@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UGUIProgressMonitor.h"
 
 #include "UConvertStatus.h"

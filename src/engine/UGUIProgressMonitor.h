@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TGUIProgressMonitor: drives a progress bar with its status, percent and
 // notice labels (none owned). Progress is shown only on multiples of the

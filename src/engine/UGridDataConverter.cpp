@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UGridDataConverter.h"
 
 #include "UBadFileCreator.h"

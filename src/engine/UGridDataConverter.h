@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TGridDataConverter: moves the rows of the convert item's reader into its
 // writer, column by column. A rejected record is counted, reported and

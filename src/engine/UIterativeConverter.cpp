@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UIterativeConverter.h"
 
 #include "UException.h"

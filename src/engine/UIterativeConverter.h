@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TIterativeConverter: the record loop of a conversion with its hooks: it
 // counts converted and rejected rows, stops at the error limit, at the end of

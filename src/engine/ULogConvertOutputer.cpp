@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ULogConvertOutputer.h"
 
 #include "UConsole.h"

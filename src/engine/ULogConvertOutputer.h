@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TLogConvertOutputer: the outputer of command-line runs; everything goes to
 // the log file, and on a terminal a progress line and the closing summary go

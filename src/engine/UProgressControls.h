@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controls that the progress displays drive. The user interface wraps its
 // widgets in these; tests use plain recording implementations.

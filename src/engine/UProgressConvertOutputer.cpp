@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UProgressConvertOutputer.h"
 
 #include "UConvertStatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TProgressConvertOutputer: the outputer of the convert page: a progress bar
 // with its labels, the output memo and the session's log file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USqlWriter.h"
 
 #include "UArrayTables.h"

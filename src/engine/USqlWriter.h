@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSqlWriter: writes the statements that would put the rows into the
 // destination table to an SQL file instead of running them.

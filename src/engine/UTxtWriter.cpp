@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTxtWriter.h"
 
 TTxtWriter::TTxtWriter(const QString& encoding)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TTxtWriter: a delimited text file, one record per line, every field quoted
 // and line breaks flattened so that a record stays on one line.

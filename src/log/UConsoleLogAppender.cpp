@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConsoleLogAppender.h"
 
 #include "UConsole.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConsoleLogAppender: the lines of a logger on standard error, through the
 // console of the command-line road. The tab after the level prefix becomes a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDebugHelper.h"
 
 #include "ULog.h"

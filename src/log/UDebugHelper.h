@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The in-memory debug log of the whole process (524,288 characters, level
 // debug, on "Global") and the set of source files already described in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UErrorReport.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error report of the support services: shows a message with the in-memory
 // log. The user interface installs the dialog; without one the message goes

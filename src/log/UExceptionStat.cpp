@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UExceptionStat.h"
 
 #include "UErrorReport.h"

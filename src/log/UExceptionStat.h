@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error statistics of the interactive road: a small error-level memory log
 // on "Global" that tells a finished run whether an error was logged while it ran.

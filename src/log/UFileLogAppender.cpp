@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFileLogAppender.h"
 
 #include "ULogUtil.h"

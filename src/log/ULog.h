@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The registry of named loggers. Names compare without letter case; a logger is
 // created on first use. "Global" takes everything, "cmdline" the command-line run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Appenders decide where a formatted line goes. A line reaches an appender when
 // its level is at least the appender's level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ULogUtil.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file line writer: one process-wide lock around open, append, close.
 

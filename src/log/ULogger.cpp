@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ULogger.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A named logger: an ordered list of appenders it does not own. A run on a
 // worker thread logs while the window's thread may log too.

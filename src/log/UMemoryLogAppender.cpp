@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UMemoryLogAppender.h"
 
 #include "ULogUtil.h"

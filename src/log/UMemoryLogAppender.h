@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A bounded in-memory log. The size check runs once per 1,001 appends, so an
 // append is one list insertion; after a trim the joined text is exactly the capacity.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAppFolders.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's folders: the program's data folder (the roaming application data
 // of the original design) and its documents folder. Both end with "/".

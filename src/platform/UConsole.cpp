@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConsole.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal side of an unattended run: error, warning and summary lines on
 // standard error, and one progress line rewritten in place while standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one exception type of the program: a single message text. Layers that
 // re-raise prefix their context to the message ("In " + place + ", " + ...).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFoldedIndex.h"
 
 #include <QChar>

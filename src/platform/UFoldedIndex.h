@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFoldedIndex: the first position of each text, letter case ignored exactly
 // as QString::compare with Qt::CaseInsensitive ignores it (code point by code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UMyIniFile.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // INI files with the Windows semantics: sections and keys compare without
 // letter case, a write updates its key in place or appends it at the end of its

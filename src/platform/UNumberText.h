@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Number texts read the way QString::toDouble reads them, with a fast road for
 // the plain ASCII numbers an import meets millions of times.

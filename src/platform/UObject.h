@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of every class that can be created by name. ClassName() is the bare
 // class name ("TAccessDBHelper"), as the class registry and its errors show it.

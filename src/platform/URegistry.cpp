@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "URegistry.h"
 
 #include "UException.h"

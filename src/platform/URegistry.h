@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The current user's registry, kept in one INI file. A key path such as
 // "Software\Corvella\Ambertide" is a section "[Software/Corvella/Ambertide]";

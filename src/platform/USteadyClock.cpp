@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USteadyClock.h"
 
 #include <ctime>

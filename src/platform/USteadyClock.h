@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The millisecond tick counter: a steady clock that never goes back when the
 // wall clock is changed.

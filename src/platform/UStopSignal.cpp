@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UStopSignal.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SIGINT and SIGTERM on an unattended run. While a conversion runs (a
 // TDeferral lives) the handler only notes the signal; the record loop sees it

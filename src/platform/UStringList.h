@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TStringList: the shared list of texts and name=value entries.
 // Names compare without letter case; Text joins the entries, each followed by

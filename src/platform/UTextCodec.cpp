@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTextCodec.h"
 
 #include <QStringDecoder>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text codecs by the program's encoding names. "Ansi" is the system locale's
 // encoding (UTF-8 on Linux); invalid bytes decode to U+FFFD, never a failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's locale as the program reads it: a process-wide set of values
 // taken from the system locale at first use. Tests set their own values.

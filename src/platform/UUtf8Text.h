@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A text as valid UTF-8 bytes owned by someone else, with what the reader
 // that made it learned on its way over every byte: the length QString would

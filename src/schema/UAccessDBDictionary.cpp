@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessDBDictionary.h"
 
 #include "ULog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dictionary of an Access database: no schemas, and a primary key guessed
 // from an "id" column or the columns that identify a row.

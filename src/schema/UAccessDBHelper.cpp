@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessDBHelper.h"
 
 QString TAccessDBHelper::QuoteName(const QString& name) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Access dialect: names in square brackets, "select top n", Memo and OLE Object.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessTableCreator.h"
 
 #include "UAccessDBHelper.h"

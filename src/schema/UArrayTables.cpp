@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UArrayTables.h"
 
 #include "UTableCreateHelper.h"

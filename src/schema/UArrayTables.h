@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Arrays of the records that go to child tables: what the pass over every
 // record found in them, the child tables they are created as, and how a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UColumnProfile.h"
 
 #include "UDateFormatParser.h"

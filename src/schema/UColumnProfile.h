@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every record of a source holds in one column, and the column type that
 // keeps each of those values exactly as written. Filled value by value by the

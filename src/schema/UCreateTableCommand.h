@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What stands behind the create-table dialog: the column and index rows it
 // edits, the proposal it starts from, its checks and the creation. The dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBDictionary.h"
 
 #include "UDBHelper.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the program knows about a connected database: tables, views, columns
 // and their type texts, indexes and a primary key, and the fixed statements

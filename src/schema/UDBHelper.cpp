@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBHelper.h"
 
 #include "UException.h"

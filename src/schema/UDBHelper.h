@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SQL dialect of a database kind. A helper holds no state; the base class
 // answers for a generic SQL database, each kind overrides what differs.

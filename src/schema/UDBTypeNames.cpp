@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBTypeNames.h"
 
 QString NormalizeDBType(const QString& dbType)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Database type names and the names of the classes that depend on the type.
 // A class for type T and role R is registered as "U" + T + R + "." + "T" + T + R

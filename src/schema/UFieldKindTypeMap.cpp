@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFieldKindTypeMap.h"
 
 #include "UAppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Field kind -> column type text of a new table, one table per database kind.
 // Keys are kind names in lower case without "ft" ("widestring").

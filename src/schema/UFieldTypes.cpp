@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFieldTypes.h"
 
 bool IsDateTimeType(TFieldType type)

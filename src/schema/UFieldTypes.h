@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The classification of field kinds shared by the table structure, the SQL
 // creator and the write executors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPostgresDBDictionary.h"
 
 #include "UException.h"

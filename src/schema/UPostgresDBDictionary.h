@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dictionary of a PostgreSQL database: schemas ("public" first), tables,
 // columns with the server's type texts, indexes, the primary key and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPostgresDBHelper.h"
 
 QString TPostgresDBHelper::QuoteName(const QString& name) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PostgreSQL dialect: names in double quotes and kept exactly as written
 // (the server folds unquoted names to lower case), "limit n", a boolean type

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPostgresTableCreator.h"
 
 #include "UFieldInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PostgreSQL dialect of the table creator: the Access type names that
 // sessions, the kind map and users carry become the server's nearest types;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USchemaClassInit.h"
 
 #include "UAccessDBDictionary.h"

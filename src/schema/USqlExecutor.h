@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs free SQL (scripts of one or more statements) on a database.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTableCreateHelper.h"
 
 #include "UDBHelper.h"

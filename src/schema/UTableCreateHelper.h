@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Proposes the column types of a new table from the field kinds of a source.
 

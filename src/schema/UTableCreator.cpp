@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTableCreator.h"
 
 #include "UAppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The statement builder behind the create-table dialog: cleans and checks
 // names, writes CREATE TABLE / CREATE INDEX in the dialect of a subclass and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTableCreatorClasses.h"
 
 #include "UAccessTableCreator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The description of one table: read back by the dictionary, or built by the
 // table creator for a table to create. Booleans in the lists are "-1" and "0".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The working structure of one side of a conversion: column names in use, the
 // field kind and database type text of each column, the per-column date

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniDBDictionary.h"
 
 #include "UDBTypeNames.h"

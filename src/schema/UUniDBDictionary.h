@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dictionary of connections of the data-access layer: table and view
 // lists from its metadata reads, the description from its connection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUniSqlExecutor.h"
 
 #include "ULog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SQL executor of a connection of the data-access layer. The statements
 // run one by one; the first failing statement ends the script with its error,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Process-wide references set once by the application object while it is
 // built and cleared when it is freed; other code reads them instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertItem: the per-item run configuration that the session fills in
 // ConfigOne: the current source and destination options, the rows-select and

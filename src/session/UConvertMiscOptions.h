@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error limit of a run (0 or less: no limit) and the run's log file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which rows of each item are converted: all, or (when the type is "Part" in
 // any letter case) at most LoadRows rows after skipping SkipRows.

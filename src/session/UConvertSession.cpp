@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertSession.h"
 
 #include "UException.h"

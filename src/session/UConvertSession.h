@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertSession: one conversion job as six option objects, in the order of
 // saving, loading, comparing and describing: the convert-type options, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertSessionObjectFactory.h"
 
 #include "UConvertItem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertSessionObjectFactory: the one place where type, role and convert-type
 // names become classes. Five registries:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertSessionSaveLoadAgent: how a wizard saves and loads its session. The
 // wizard's form mapper (which copies between the pages and the option objects)

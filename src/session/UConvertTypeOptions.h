@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kind of one conversion: its convert type ("JsonToTable"), source type
 // ("Json", "JsonSet"), destination type ("Table") and where a one-file source

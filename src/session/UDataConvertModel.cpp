@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDataConvertModel.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDataConvertModel: the base of every option object of a conversion session.
 // An option object writes its keys into one section of a session file, reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDateFormatMatcher.h"
 
 QString TDateFormatMatcher::MatchFormat(const QString& fieldName, int column, const QList<QStringList>& rows) const

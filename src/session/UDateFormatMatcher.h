@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDateFormatMatcher: answers which date format a destination field takes from
 // a source column. This neutral base is not enabled, treats no field as a date

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDestOptions.h"
 
 #include "UException.h"

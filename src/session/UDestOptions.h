@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDestOptions: the destination side of one item: the field map (destination
 // field names in order, each field's date format and NULL marker, the fields

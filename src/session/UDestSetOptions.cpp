@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDestSetOptions.h"
 
 TDestSetOptions::TDestSetOptions(const QString& destType, std::unique_ptr<TDestOptions> destOptions)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The destination side of a session: one destination (T1ItemDestSetOptions,
 // used by every convert type of this product) or, for N-to-N sessions, a set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFileSourceOptions.h"
 
 #include "UApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFileSourceOptions: a source read from one file, possibly downloaded from a
 // URL first. The two file-name-as-column flags are handed to the reader per

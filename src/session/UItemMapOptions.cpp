@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UItemMapOptions.h"
 
 #include "UDestSetOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The item map steps a session through its items: one item for one-to-one,
 // the files of a set for N-to-one (all into one destination), and pairs of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Write modes of a table destination and their session-file integers:
 // 0 "Append", 1 "Replace", 2 "Update", 3 "Upsert".

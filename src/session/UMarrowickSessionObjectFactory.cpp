@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UMarrowickSessionObjectFactory.h"
 
 TMarrowickSessionObjectFactory::TMarrowickSessionObjectFactory()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The session parts of the JSON-to-database family: ".jif" one-file sessions
 // ("JsonToTable") and ".jin" folder sessions ("JsonSetToTable"), JSON sources

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UOutputer.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TOutputer: receives the progress of a run; the base writes log lines.
 

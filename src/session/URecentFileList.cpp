@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "URecentFileList.h"
 
 #include "UAppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A most-recently-used list of file names kept in the registry stand-in under
 // "Software\Corvella\Ambertide\" + the list name: at most 10 names, newest

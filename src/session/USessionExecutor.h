@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSessionExecutor: runs a session and reports to an outputer (neither owned).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a convert type's session files look like: its recent list, the file
 // dialog's filter ("caption|pattern"), the default extension without the dot,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USessionManager.h"
 
 #include "UAppFolders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSessionManager: the save workflow around a session: the prompt that offers
 // to save changes, "save as", and the template copy written before each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSessionObjectFactory: what the command line and a session ask of the
 // session factory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USessionSaver.h"
 
 #include "UAppFolders.h"

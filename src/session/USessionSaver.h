@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSessionSaver: what the save dialog does besides showing itself: the label
 // text, the checks of the chosen file name, and the save itself. It holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USourceOptions.h"
 
 #include "UException.h"

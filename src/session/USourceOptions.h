@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSourceOptions: the source side of one item: its name, the default target
 // table name, the columns found in the source, up to 10 sample rows, and which

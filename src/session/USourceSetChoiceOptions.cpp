@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USourceSetChoiceOptions.h"
 
 QString FilterOfLegacyExt(const QString& ext)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSourceSetChoiceOptions: the list of items of a source set (the files of a
 // folder, for instance), and how each item is handed to the source options.

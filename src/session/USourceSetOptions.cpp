@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USourceSetOptions.h"
 
 #include "UException.h"

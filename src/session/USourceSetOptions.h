@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The source side of a session: one item (T1ItemSourceSetOptions) or the items
 // of a set read one after another through one source options object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTaskSession.h"
 
 void TTaskSession::ApplyFileSetting(const TSessionFileSetting& setting)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TTaskSession: the file-bound part of a session: its recent list, the file
 // dialog's filter, the default extension, the INI section, and the file it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UBlockTextReader.h"
 
 #include "UException.h"

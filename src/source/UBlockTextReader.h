@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hands out the lines of a text file one at a time, decoding it in blocks of
 // 4 MiB so that a file of any size costs one block of memory. A block always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDataReader.h"
 
 #include "UException.h"

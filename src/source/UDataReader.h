@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The row and column contract of every source. Callers see a table with a
 // fixed list of named columns and a cursor over its rows; every value is text.

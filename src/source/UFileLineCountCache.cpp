@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFileLineCountCache.h"
 
 #include "UTxtFileLineCounter.h"

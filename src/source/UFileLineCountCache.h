@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The line counts of the process, kept per path and last-write time so that
 // the wizard, the preview and the run count an unchanged file once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFileReader.h"
 
 #include "UException.h"

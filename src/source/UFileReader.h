@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of the readers of one source file: the checks made when the file is
 // set, its line count, the optional file-name column after the data columns,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A reader that passes everything to an inner reader it does not own. Open,
 // Reopen and OpenFirst all reach the inner reader's Open, so a filter always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rows an array member gives its child table, one per element. An object
 // element's members are its columns, nested objects flattened as a record's

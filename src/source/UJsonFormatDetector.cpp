@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonFormatDetector.h"
 
 #include "UTextCodec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Picks the layout of a JSON data file from its first lines: one object per
 // line (JSON lines), a series of pretty-printed objects each starting with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonNodeCache.h"
 
 TJsonNodeCache& TJsonNodeCache::Instance()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The object readers of the process, one per file, so that the wizard, the
 // preview, the sampling and the run parse an unchanged file once. At most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonObjectReader.h"
 
 #include "UJsonFormatDetector.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Delivers the objects of a JSON data file one at a time, by layout: one object
 // per line, pretty-printed objects one after another, or one whole document.

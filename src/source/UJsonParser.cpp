@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonParser.h"
 
 #include "USourceFile.h"

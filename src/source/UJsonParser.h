@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One parse's cursor and the tolerant recursive-descent parser behind
 // TJsonValue::ParseString. It accepts what real exports contain: comments,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonReader.h"
 
 #include "UJsonFormatDetector.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Rows and columns of a JSON file. DataItem names the node that holds the
 // records ("{}|data|items", "[]^0|address", "{}|orders^2"); Sublevel says how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A cursor over one record's UTF-8 text that reads the tokens of plain JSON:
 // strings, numbers, true, false, null and the punctuation between them. It

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonStreamedArray.h"
 
 #include "UJsonWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The top-level array of a JSON document, read from its file one element at a
 // time. A tree of the whole document takes several times the file's size; this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonTree.h"
 
 #include "UJsonWriter.h"

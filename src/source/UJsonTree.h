@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The JSON document tree. A tree is built once by the parser and only read
 // afterwards. Scalars keep their source text: a number is never converted, so

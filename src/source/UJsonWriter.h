@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The compact JSON writer: no blanks, no line breaks. Strings are escaped so
 // that the text stays plain ASCII above code 255 and survives any code page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPartColumnDataReader.h"
 
 #include "UException.h"

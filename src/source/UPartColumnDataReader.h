@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The column filter: output column i is the inner column named by entry i of
 // an index list ("-1" gives an empty column). The list belongs to the source

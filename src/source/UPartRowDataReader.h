@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The row filter: row FirstRow of the inner reader becomes row 1, and at most
 // MaxRows rows are passed on. It relies on the engine starting with

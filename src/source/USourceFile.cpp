@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USourceFile.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place where the readers of source files open them. A file whose
 // first bytes are those of a known compression is decompressed as it is read;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UStreamDecoder.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decoders of compressed data streams, one small class per format, found by
 // the first bytes of a file rather than by its name: users rename files, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTextEncoding.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the bytes of a text file are read: its byte-order mark, the encoding
 // taken from the mark or guessed, and the decoding by an encoding name. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTextFileUtil.h"
 
 #include "UBlockTextReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // File helpers of the text sources and the log: first and last lines,
 // previews, sizes and file times.

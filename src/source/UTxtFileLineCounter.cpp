@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTxtFileLineCounter.h"
 
 #include "USourceFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Counts the lines of a text file with a raw scan for line feeds, without
 // decoding: one byte 0A, or the pair 0A 00 / 00 0A at even offsets in UTF-16.

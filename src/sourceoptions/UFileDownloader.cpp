@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFileDownloader.h"
 
 #include "UAppFolders.h"

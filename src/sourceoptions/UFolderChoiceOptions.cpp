@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFolderChoiceOptions.h"
 
 #include "UFileSourceOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFolderChoiceOptions: the items of a folder source, the files of one folder
 // (and, when asked, of its subfolders) that match a mask. Items are named by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFolderScanner.h"
 
 #include "UStreamDecoder.h"

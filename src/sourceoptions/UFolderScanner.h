@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lists the files of a folder that match a mask such as "*.json", optionally
 // with its subfolders, depth first after the folder's own files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonSchemaScan.h"
 
 #include "UDateFormatParser.h"

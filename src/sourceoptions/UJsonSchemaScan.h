@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pass over every record of a JSON source that decides a new table's
 // columns and types: each member met in any record is a column (in order of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonSourceOptions.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TJsonSourceOptions: one JSON file as the source of an item: the file (and
 // the URL it comes from), the node that holds the records and how many levels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where long operations (a conversion, a download) report how far they are.
 // The window's progress bar implements it; TMockProgressMonitor is for runs

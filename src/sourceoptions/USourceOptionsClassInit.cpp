@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USourceOptionsClassInit.h"
 
 #include "UFolderChoiceOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the source option classes for creation by unit-qualified name
 // ("UJsonSourceOptions.TJsonSourceOptions"). Idempotent.

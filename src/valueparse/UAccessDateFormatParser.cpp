@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessDateFormatParser.h"
 
 #include "UValueText.h"

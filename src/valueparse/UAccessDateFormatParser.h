@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TAccessDateFormatParser: the date rewrite for Access. Formats that Access
 // does not read as they are get rewritten into yyyy-mm-dd forms; then every

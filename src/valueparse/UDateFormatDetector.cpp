@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDateFormatDetector.h"
 
 #include "UOrderedPatternSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDateFormatDetector: which of the known date and time pictures a text
 // follows. The table is ordered; the first picture whose pattern matches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDateFormatParser.h"
 
 #include "UException.h"

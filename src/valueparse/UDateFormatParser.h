@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDateFormatParser: rewrites a date text, guided by a date format name, into
 // a text the database reads reliably. The output is text again; the SQL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDateLocaleTranslator.h"
 
 #include "UUserLocale.h"

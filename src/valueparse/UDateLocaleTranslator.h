@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDateLocaleTranslator: turns the user's local month abbreviations and AM/PM
 // designators inside a date text into the English ones the database reads.

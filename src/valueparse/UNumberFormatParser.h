@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TNumberFormatParser: which local habit a number text follows (decimal
 // comma, trailing minus, yes/no words, hexadecimal, dollar sign,

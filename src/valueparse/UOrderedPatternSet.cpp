@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UOrderedPatternSet.h"
 
 #include "UException.h"

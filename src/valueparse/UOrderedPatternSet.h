@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An ordered list of anchored patterns: which is the first pattern that
 // matches a whole text. Each pattern is compiled once. Before a pattern is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the date format parsers for creation by unit-qualified name
 // ("UAccessDateFormatParser.TAccessDateFormatParser"). Idempotent.

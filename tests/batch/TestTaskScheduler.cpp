@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestCrontab.h"
 #include "TestUtil.h"
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestCompress.h"
 #include "TestHttpServer.h"
 #include "TestUtil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Black-box tests of the command line on a PostgreSQL target: they start the
 // real program against the test server.
 #include "PgTestSchema.h"

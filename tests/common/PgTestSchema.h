@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A schema of its own on the test server (the fixture's socket in
 // AMBERTIDE_PG_DIR, user and password "ambertide"), made afresh for one test

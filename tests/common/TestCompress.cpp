@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestCompress.h"
 
 #include <QStringList>

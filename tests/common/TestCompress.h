@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Compressed fixtures made at run time with the same libraries the program
 // reads them with, so that no binary file is kept in the tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A crontab stand-in for tests: "-l" prints the store file (or says there is
 // no crontab when it is missing), "-" replaces it from standard input.

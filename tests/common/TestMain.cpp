@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every test process runs with its own home, data and config folders (so the
 // registry file, config.ini and the data folder are its own, even when ctest
 // runs tests in parallel) and with the English locale values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes rows into an engine file until it is killed. Arguments: the file,
 // then "hold" (commit 2,000 rows in batches of 1,000, insert 500 more in an
 // open transaction, print "ready" and wait) or "stream" (batches of 1,000 rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh database on the test server, open on a connection of the
 // PostgreSQL provider, dropped again after the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The value checks of new tables against the ones earlier versions wrote into
 // their files: both must accept and refuse exactly the same values, and a
 // refusal must name the same rule, since the error text comes from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A row bound from its UTF-8 copy (the writer thread's road), or pointing at
 // UTF-8 bytes kept elsewhere, must store and refuse exactly what binding the
 // parameters themselves does.

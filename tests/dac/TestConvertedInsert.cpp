@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An insert whose every value is a parameter converted for its own column runs
 // without the table's CHECK constraints. It must store and refuse exactly what
 // the same insert with its checks does, for every column type, and only such

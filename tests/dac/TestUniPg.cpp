@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PgTestUtil.h"
 
 #include "UBoundRow.h"

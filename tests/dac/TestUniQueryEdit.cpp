@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DacTestUtil.h"
 
 #include "UAccessSelectSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 #include "UAccessCreator.h"
 #include "UAccessEngine.h"

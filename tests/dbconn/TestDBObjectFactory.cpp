@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 #include "UAccessDBClassInit.h"
 #include "UAccessDBDictionary.h"

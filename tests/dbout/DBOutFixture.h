@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh Access database file per test, with the dictionary on its connection.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A schema of its own on the test server per test, a connection of the
 // program to it, and the dictionary on that connection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DBOutFixture.h"
 #include "UAccessWriter.h"
 #include "UDBWriteExecutor.h"

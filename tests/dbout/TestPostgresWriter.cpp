@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PgOutFixture.h"
 #include "UBoundRow.h"
 #include "UPgCopyExecutor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 #include "UDBOutClasses.h"
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole sessions with the real source and destination options: a file written
 // by hand is opened through the product's factory, reads its JSON file and
 // its table, and saves back key for key.

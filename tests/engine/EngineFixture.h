@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh Access database and a folder for JSON files per test, sessions
 // built by the real factory, and an outputer that records its lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EngineTestClasses.h"
 
 #include "UDBOutClasses.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Stand-ins for the JSON source, folder choice and table destination classes
 // of the session, built on the real JSON reader, the real Access writer and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh Access database behind the product's logon and factories, session
 // files written per test and run by the executor with the log outputer of the

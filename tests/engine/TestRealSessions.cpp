@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Session files run end to end with the product's own JSON source, folder
 // source and table destination: loaded through the factory, run by the
 // executor with the log outputer of the command-line road.

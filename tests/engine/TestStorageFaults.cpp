@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults of the files a run writes to (the database file, the bad file) end
 // the run at once: the open block is rolled back, the log says how many rows
 // were committed, and the total is what the table holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values that used to be stored wrong, or dropped without a word, run end to
 // end: a JSON file, a session file, the executor and a table of the engine.
 // Each row states what the table must hold afterwards, how many records go to

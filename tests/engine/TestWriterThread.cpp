@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rows stored on the writer's own thread must leave everything as storing
 // each row before the next is read: the rows in the table and their order,
 // the lines of the run, the counts, the stop at the error limit and the bad file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the JSON parser. A parse either fails with a parse
 // error or gives a tree whose compact text parses back to the same text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 #include "UAccessDBHelper.h"
 #include "UException.h"

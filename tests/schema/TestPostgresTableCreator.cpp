@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PgTestSchema.h"
 #include "TestUtil.h"
 #include "UPostgresDBDictionary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 #include "UAppSettings.h"
 #include "UFieldKindTypeMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SessionTestClasses.h"
 
 #include "ULoadType.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small stand-ins for the concrete JSON source, folder choice and table
 // destination classes, registered under their names so that the factory builds

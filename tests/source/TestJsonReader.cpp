@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 #include "UJsonNodeCache.h"
 #include "UJsonReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for download tests, served from the
 // test's own event loop (the downloader runs one while it waits). Plain or

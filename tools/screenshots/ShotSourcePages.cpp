@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source pages of both wizards, filled with the demo orders: the JSON
 // page with its tree opened and its preview at depth 2, the URL page with a
 // proposed file name, the folder page after a preview, and the first-file

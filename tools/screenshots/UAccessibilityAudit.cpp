@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessibilityAudit.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a screen reader finds in a window, checked through Qt's accessibility
 // interfaces (the ones the desktop bridge serves): every visible interactive

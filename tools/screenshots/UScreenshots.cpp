@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make screenshots: renders every registered window to build/screenshots/NAME.png.
 // Usage: ambertide_screenshots [--audit] OUTPUT_FOLDER [NAME ...]
 // With --audit, each window is also checked as a screen reader finds it; the

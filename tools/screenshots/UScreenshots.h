@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every window of the product, rendered offscreen to a PNG so that it can be
 // looked at as a user sees it. Each UI area adds a Shot*.cpp file here whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessibility.h"
 
 #include "UAccessibleItemView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What assistive technology (screen readers, desktop test tools) finds beyond
 // the toolkit's own interfaces: grids and trees that can be worked cell by

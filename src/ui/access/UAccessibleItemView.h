@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Grids and trees as assistive technology reads and works them. Beyond the
 // toolkit's own interface: a check cell is named after its column when it shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small pieces the batch dialogs share: the message box and the file opener.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UBatchFileCreateDlg.h"
 
 #include "UAccessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog that turns a session file into a batch file: the session (or
 // task) file, the log file and the batch file; OK makes the batch file and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ULogonBatchFileCreateDlg.h"
 
 #include "UBatchFileCreator.h"

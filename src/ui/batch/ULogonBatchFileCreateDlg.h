@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Create Batch File" with the database logons: a panel for the source and
 // one for the target database shows the logon the batch file will carry,

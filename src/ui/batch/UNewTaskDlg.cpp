@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UNewTaskDlg.h"
 
 #include "UAccessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "New Task": a task name, a schedule (the five cron time fields, or one of
 // a few presets at a time of day) and the batch file to run. OK checks them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTaskSchedulerForm.h"
 
 #include "UBatchDialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Task Scheduler": the Ambertide tasks of the user's crontab with their
 // schedule and batch file; a new task, run now, delete and refresh.

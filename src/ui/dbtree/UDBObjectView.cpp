@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBObjectView.h"
 
 #include "UCreateTableCommand.h"

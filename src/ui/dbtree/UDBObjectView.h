@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The database object tree of the main window: the connected database with
 // its tables and views, and a popup to refresh, create, drop, inspect and open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A list of icons that nodes refer to by index, like the image list a tree
 // of the original toolkit points at. It is a child object with its component

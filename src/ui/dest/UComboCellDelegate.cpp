@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UComboCellDelegate.h"
 
 #include <QApplication>

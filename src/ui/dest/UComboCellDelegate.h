@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A grid column whose values are chosen from a list. The cell's item holds the
 // text, so the cell reads and takes its value like any other (a screen reader

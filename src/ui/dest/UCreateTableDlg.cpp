@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UCreateTableDlg.h"
 
 #include "UComboCellDelegate.h"

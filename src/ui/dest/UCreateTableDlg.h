@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Create Table": shows and edits the design of a TCreateTableCommand (its
 // columns, indexes and the plain-type mode box), shows the statements on

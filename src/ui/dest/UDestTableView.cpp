@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDestTableView.h"
 
 #include "UCreateTableDlg.h"

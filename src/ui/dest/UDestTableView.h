@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The views of the target page's destination part: the schema box, and the
 // table box with its new/refresh buttons, the load type and the update key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFieldMapUIPackage.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controls of the target page's field map: the grid, its two buttons and
 // the list of child tables under it.

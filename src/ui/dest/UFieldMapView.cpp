@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFieldMapView.h"
 
 #include "UComboCellDelegate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The views of the target page's field map: the grid grdFields (one row per
 // source column: include, file column, table field, date format, NULLIF) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USchemaScanDialog.h"
 
 #include "UImportDefaults.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pass over every record of a wizard's source, with a progress dialog
 // whose Stop ends it early; the proposal then comes from the records read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Set Target": the wizards' target page. It only holds the controls; the
 // destination and field-map controllers bind them by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Sql Message": the outcome of a table creation and the statements that were
 // run for it, shown modally.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controllers of the target page's destination part: TTableDestController
 // over the TTableDestOptions with its two sub-controllers, one for the schema

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controls of the target page's destination part: the schema bundle and
 // the table bundle (table, new/refresh buttons, load type, update key).

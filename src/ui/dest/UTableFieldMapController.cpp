@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTableFieldMapController.h"
 
 #include "UDestOptions.h"

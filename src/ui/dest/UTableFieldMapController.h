@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controllers of the target page's field map. The rows are built,
 // matched, checked and saved by a TFieldMapMatcher over the first item's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTargetClasses.h"
 
 #include "UFieldMapUIPackage.h"

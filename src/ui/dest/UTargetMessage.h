@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The message box of the target page and the create-table dialog: one text,
 // one OK button, modal over the given window.

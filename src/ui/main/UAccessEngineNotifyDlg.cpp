@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessEngineNotifyDlg.h"
 
 #include "UHelp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UAccessLogonForm.h"
 
 #include "UAccessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Logon - Ambertide" for an Access database file: username, password, file,
 // Unicode and save-password, the remembered logons, and "New " for a file that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBFacade.h"
 
 #include "UAppSettings.h"

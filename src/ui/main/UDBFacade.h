@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window's view of the target database: log on, log off, and whether
 // the connection is open. The logon window shows its own messages; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDBLogonForm.h"
 
 #include "UDBKinds.h"

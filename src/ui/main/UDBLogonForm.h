@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The logon window of a database kind. This part is common to every kind:
 // the use mode, the connect label and the connect request; a kind's window

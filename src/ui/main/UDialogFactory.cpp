@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDialogFactory.h"
 
 #include "UAppSettings.h"

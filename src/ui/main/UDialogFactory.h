@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The side dialogs of the main window: the launch dialog (at most once per
 // run on its own, any time from "Select Task") and the About box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFormManager.h"
 
 #include "UException.h"

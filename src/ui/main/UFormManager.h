@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pages of the main window (its child windows) as a workspace sees them.
 // TFormManager: open a page from a workspace line, activate, describe the

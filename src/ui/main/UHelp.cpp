@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UHelp.h"
 
 #include "UAppFolders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files the Help menu opens through the desktop: the HTML user guide
 // and exception.log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UInteractiveApplication.h"
 
 #include "UAccessLogonForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application of the interactive road. Every error that escapes an event
 // handler reaches the application object's exception hook instead of ending

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UMDIPager.h"
 
 #include "UException.h"

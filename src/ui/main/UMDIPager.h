@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tab strip "pgcChild" over the child windows of the main window's
 // multiple-document area: one tab per child, matched by a tag that both carry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UMainForm.h"
 
 #include "UConvertApp.h"

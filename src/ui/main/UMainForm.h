@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: the logon state of the target database, the import
 // wizards, SQL windows in tabs, workspaces, and the small tools of the

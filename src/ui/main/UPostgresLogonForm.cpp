@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPostgresLogonForm.h"
 
 #include "UPostgresDBLogonOption.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Logon - Ambertide" for a PostgreSQL server: server, port, database,
 // username, password and save-password, and the remembered logons of this

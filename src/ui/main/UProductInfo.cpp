@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UProductInfo.h"
 
 #include "UAccessEngine.h"

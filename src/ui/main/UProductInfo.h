@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the About box, the Help menu and the error boxes say about the program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USmallDialogs.h"
 
 #include "UAppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The small dialogs of the main window: the convert type of a one-file import,
 // the database information, the in-memory log, and the options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UStartTaskDlg.h"
 
 #include "UAppSettings.h"

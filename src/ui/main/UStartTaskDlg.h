@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Start a task - Ambertide": the four ways into an import, the recent
 // session files of each wizard, and "Do not show on start". A link only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UTabRenameDlg.h"
 
 #include <QDialogButtonBox>

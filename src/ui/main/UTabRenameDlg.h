@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Rename Tab Name": the current name and a box for the new one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A workspace file (".xtw"): one line per open page that can be reopened, in
 // tab order. What a line means is the form manager's business.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFolderChoiceController.h"
 
 #include "UFolderChoiceOptions.h"

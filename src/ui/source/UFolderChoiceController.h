@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFolderChoiceController copies the folder page to and from the session's
 // TFolderChoiceOptions.

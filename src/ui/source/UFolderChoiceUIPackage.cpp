@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFolderChoiceUIPackage.h"
 
 #include "UOpenFolderDlg.h"

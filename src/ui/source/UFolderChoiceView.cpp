@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UFolderChoiceView.h"
 
 #include "UFolderChoiceUIPackage.h"

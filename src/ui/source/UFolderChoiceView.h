@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TFolderChoiceView runs the folder page: a change of what is scanned resets
 // the preview and points at the Preview button; the preview scans with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours the file view of the JSON source page: member names, strings,
 // numbers, and the words true, false and null.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonNodeBrowser.h"
 
 #include "UFileLineCountCache.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the JSON source page reads of a file: the children of a tree node and
 // the preview of a data item, each time with the reader set up anew and

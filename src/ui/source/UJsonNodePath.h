@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The paths of the source page's node tree. A path joins member names with
 // "|" and the position of an array element with "^": the member "name" of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonSourceController.h"
 
 #include "UJsonSourceOptions.h"

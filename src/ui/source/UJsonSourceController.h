@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TJsonSourceController copies the JSON source page to and from the
 // session's TJsonSourceOptions: the file, the data item and the depth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonSourceUIPackage.h"
 
 #include "USourceOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The controls of the JSON source page. Outside "Import 1 File to 1 Table"
 // the file comes from the folder, so the file box is disabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UJsonSourceView.h"
 
 #include "UJsonNodePath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TJsonSourceView runs the JSON source page: it loads a file into the node
 // tree (children are read when a node is first expanded), keeps the path of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TOpenFolderDlg: the first page of "Import N Files to 1 Table": the folder,
 // its file mask and recursion, the preview of what it holds, and what

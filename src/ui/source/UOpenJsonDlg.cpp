@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UOpenJsonDlg.h"
 
 #include "UJsonHighlighter.h"

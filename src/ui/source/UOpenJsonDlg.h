@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TOpenJsonDlg: the JSON source page of "Import 1 File to 1 Table", and the
 // first-file page of "Import N Files to 1 Table". It only lays out the

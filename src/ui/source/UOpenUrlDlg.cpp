@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UOpenUrlDlg.h"
 
 #include "UFileDownloader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TOpenUrlDlg: the first page of "Import 1 File to 1 Table" from a URL. It
 // proposes where the file goes, downloads it with a moving bar that Stop can

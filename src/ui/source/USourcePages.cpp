@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USourcePages.h"
 
 #include "UFolderChoiceController.h"

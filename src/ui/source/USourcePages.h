@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the source pages with their bundles and controllers under their
 // unit-qualified names ("UJsonSourceUIPackage.TJsonSourceUIPackage"), so that

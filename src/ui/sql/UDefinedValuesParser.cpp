@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDefinedValuesParser.h"
 
 #include <QRegularExpression>

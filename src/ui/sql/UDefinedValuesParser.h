@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The definitions of a statement text: lines with "DEFINE name=value ..." give
 // values that "&&name" references take before the text runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPanDBGrid.h"
 
 #include "UFieldTypes.h"

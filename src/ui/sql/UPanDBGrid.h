@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The result grid: record numbers in the indicator column, a selection mode
 // chosen by where the user clicks (a column title, the indicator column, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UQueryOpenRetry.h"
 
 #include "UException.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the query window does when a statement fails to open as a query: the
 // driver's passing "Invalid expression" gets one more try, a statement that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UQueryTableModel.h"
 
 #include "UException.h"

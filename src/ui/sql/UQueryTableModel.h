@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rows of an open forward-only query as a table model that reads them as
 // the view asks for them. Rows are read in pages and only the pages used last

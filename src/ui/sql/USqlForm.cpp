@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USqlForm.h"
 
 #include "UAccessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Query": write, load, save and run SQL on the connected database. Rows of a
 // select appear in the grid, everything else as lines in the message pane.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USqlHighlighter.h"
 
 TSqlHighlighter::TSqlHighlighter(QTextDocument* document) : QSyntaxHighlighter(document)

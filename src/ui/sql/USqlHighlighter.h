@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SQL colouring of the editor: key words, strings, numbers and comments.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SQL files the user opened or saved last, newest first (at most 10), on
 // the registry key "Software\Corvella\Ambertide\SqlFileList".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // "Text": a read-only view of a memo cell, or of a binary cell as hexadecimal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertSessionExecuteController.h"
 
 #include "UConvertSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The convert page's part: the bundle of its progress controls and the
 // controller that runs the session through the same TConvertSessionExecutor

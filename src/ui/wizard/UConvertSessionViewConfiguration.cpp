@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertSessionViewConfiguration.h"
 
 #include "UConvertSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TConvertSessionViewConfiguration: the controllers of a whole session, each
 // connected to its options, bound to its bundle and wired to the parts that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UConvertWizard.h"
 
 #include "UConvertSession.h"

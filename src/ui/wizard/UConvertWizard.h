@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The conversion wizards: a chain of modeless pages over one conversion
 // session. Exactly one page is visible; Next and Back hide one page and show

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UDataConvertController.h"
 
 #include "UDataConvertModel.h"

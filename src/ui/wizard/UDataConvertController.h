@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDataConvertController: connects one view to one options object. Controllers
 // form trees: a container holds sub-controllers and loads, saves and validates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TDataConvertView: wraps the controls of one page part, reads and writes
 // their values, checks the input and raises one change event.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UGuarded.h"
 
 #include "UApp.h"

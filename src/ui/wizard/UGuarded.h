@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a handler of the user interface; an error goes to the application's
 // exception hook (logged to exception.log and shown once) instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The convert page of a session of many files: a second bar with its labels
 // shows the items, through a batch outputer handed to the executor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPartControllers.h"
 
 #include "USourceSetOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The container controllers of the source and destination sides, and the
 // parts this product leaves empty (item map, field map of a set destination,

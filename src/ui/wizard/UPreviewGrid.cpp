@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UPreviewGrid.h"
 
 #include <QHeaderView>

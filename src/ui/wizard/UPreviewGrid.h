@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The string grids that preview a source's first rows (the source page's
 // sheet and the summary page's preview): a row-number column in front, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UQtProgressControls.h"
 
 #include <QLabel>

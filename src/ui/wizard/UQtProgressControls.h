@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The widgets of the convert page behind the control interfaces that the
 // progress monitors and outputers drive. None owns its widget.

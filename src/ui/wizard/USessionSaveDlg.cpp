@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USessionSaveDlg.h"
 
 #include "UAccessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The save dialog of a session and the prompter through which the session
 // manager asks its questions on the interactive road.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "USummaryControllers.h"
 
 #include "UAppFolders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parts on the summary page: which rows to convert, the error limit and
 // the log file, and the preview grid of the source sample under the

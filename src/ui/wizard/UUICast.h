@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Casts between the framework's generic references and the classes a
 // controller or a bundle expects. The message names the type the value was

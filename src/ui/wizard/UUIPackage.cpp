@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UUIPackage.h"
 
 void TConvertUIPackage::BindControls(QWidget* form)

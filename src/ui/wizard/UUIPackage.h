@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Control bundles: each finds the controls of one part of the wizard on a page
 // by their component names and keeps references to them. A missing name raises

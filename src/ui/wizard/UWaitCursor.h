@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TWaitCursor: the hourglass for the lifetime of a scope, taken down also when
 // the work in it fails.

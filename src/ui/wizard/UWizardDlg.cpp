@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UWizardDlg.h"
 
 #include "UAccessibility.h"

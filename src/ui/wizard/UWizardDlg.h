@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TWizardDlg: the base of every wizard page: the step list on the left, the
 // page's work area, and Back, Next and Cancel at the bottom. A page raises

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UWizardObjectFactory.h"
 
 #include "UConvertSessionExecuteController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TWizardObjectFactory: the user-interface creation operations of the session
 // object factory. The session layer keeps the registries (roles, types, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UWizardStandIns.h"
 
 #include "UDataConvertController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plain pages and controllers in the roles of the pages built elsewhere (the
 // JSON source page, the folder page, the target page with its field map), so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology finds in real widgets (offscreen), through the
 // same accessibility interfaces the desktop bridge serves.
 

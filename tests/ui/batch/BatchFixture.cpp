@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BatchFixture.h"
 
 #include "TestCrontab.h"

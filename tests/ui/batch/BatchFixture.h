@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The batch dialogs over the product's application object: a fresh Access
 // database with an Orders table, the target logon on it, a session over a

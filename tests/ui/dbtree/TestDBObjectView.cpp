@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object tree through its real widgets, bound to an engine database in a
 // temporary folder.
 

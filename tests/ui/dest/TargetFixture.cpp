@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TargetFixture.h"
 
 #include "TestDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The target page and the create-table dialog over a fresh engine database:
 // the product's application object (its factories and stores), the target

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window over the product's application object: a temporary folder
 // for database, SQL and workspace files, the logon window registered by name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PgWindowsFixture.h"
 
 #include "UDBGlobalStore.h"

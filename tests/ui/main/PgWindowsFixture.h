@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application's target database on a fresh database of the test
 // server (socket folder AMBERTIDE_PG_DIR, user and password "ambertide"),

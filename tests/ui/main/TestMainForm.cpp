@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainFixture.h"
 
 #include "UAmbertide.h"

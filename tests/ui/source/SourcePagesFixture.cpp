@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SourcePagesFixture.h"
 
 #include "UAmbertide.h"

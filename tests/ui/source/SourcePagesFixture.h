@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The source pages inside real wizards: the wizard fixture's application,
 // database and stand-ins for the target page, with the real source pages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder page of "Import N Files to 1 Table" and the first-file page after it.
 
 #include "SourcePagesFixture.h"

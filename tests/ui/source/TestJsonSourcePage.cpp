@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JSON source page in "Import 1 File to 1 Table": the node tree, the
 // data item and depth, the preview, the session round trip and the messages.
 

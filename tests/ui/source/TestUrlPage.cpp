@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The URL page of "Import 1 File to 1 Table" against a local HTTP server.
 
 #include "SourcePagesFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SqlFormFixture.h"
 
 #include "TestDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A query window bound to a fresh engine database in a temporary folder.
 

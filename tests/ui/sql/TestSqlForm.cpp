@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running statements in the query window, through its real widgets.
 
 #include "SqlFormFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result grid: selection and copying, fetching as it scrolls, editing and the text viewer.
 
 #include "SqlFormFixture.h"

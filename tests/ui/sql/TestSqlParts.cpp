@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's parts that need no database: definitions and the open retries.
 
 #include "TestUtil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The view and controller framework on its own: detached events, the failure
 // chain of loading and saving, validation order and the assembly errors.
 

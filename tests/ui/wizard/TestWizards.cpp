@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wizards through their real pages, driven offscreen: a saved session
 // opens at its summary page, Next runs it through the executor, Stop, Close
 // and "Save Session" behave as the user sees them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WizardFixture.h"
 
 #include "UAmbertide.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Wizards over real sessions: the product's application object with its
 // session factory and manager, a fresh Access database per test, JSON files
