@@ -9,10 +9,9 @@
 void TSimpleUpsertExecutor::Prepare()
 {
     FSqlCreator->PrepareStatements();
-    FUpdateTemplate = FSqlCreator->GetUpdateSql();
-    FInsertTemplate = FSqlCreator->GetInsertSql();
-    FUpdateSql = FUpdateTemplate;
-    FInsertSql = FInsertTemplate;
+    FUpdateTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetUpdateSql());
+    FInsertTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetInsertSql());
+    FLiterals.clear();
     TUniConnection* connection = FQuery->Connection();
     // A run that ended in an error may have left its transaction open.
     if (connection->InTransaction())
@@ -31,16 +30,18 @@ void TSimpleUpsertExecutor::Finish()
 
 void TSimpleUpsertExecutor::SetValue(int row, int column, const QString& value)
 {
-    FUpdateSql = FSqlCreator->FillValue(FUpdateSql, column, value);
-    FInsertSql = FSqlCreator->FillValue(FInsertSql, column, value);
+    if (FLiterals.size() <= column)
+        FLiterals.resize(column + 1);
+    FLiterals[column] = FSqlCreator->Literal(column, value);
 }
 
 void TSimpleUpsertExecutor::PostRow(int row)
 {
     FCurrentRow = row;
-    // The next row starts from fresh templates whatever happens to this one.
-    const QString update = std::exchange(FUpdateSql, FUpdateTemplate);
-    const QString insert = std::exchange(FInsertSql, FInsertTemplate);
+    // The next row starts without values whatever happens to this one.
+    const QStringList literals = std::exchange(FLiterals, QStringList());
+    const QString update = FUpdateTemplate.Fill(literals);
+    const QString insert = FInsertTemplate.Fill(literals);
     TUniConnection* connection = FQuery->Connection();
     const QString* running = &update;
     QString failure;

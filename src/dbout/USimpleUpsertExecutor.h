@@ -6,6 +6,9 @@
 // one-by-one executor: a commit per statement waits for the disk every row.
 
 #include "UDBWriteExecutor.h"
+#include "USqlCreator.h"
+
+#include <QStringList>
 
 class TSimpleUpsertExecutor : public TDBWriteExecutor {
 public:
@@ -14,12 +17,9 @@ public:
     void PostRow(int row) override;
     void SetValue(int row, int column, const QString& value) override;
 
-    const QString& UpdateSql() const { return FUpdateSql; }
-    const QString& InsertSql() const { return FInsertSql; }
-
 private:
-    QString FUpdateTemplate;
-    QString FInsertTemplate;
-    QString FUpdateSql;
-    QString FInsertSql;
+    // Filled once per row: a value's text is never searched for placeholders.
+    TSqlStatementTemplate FUpdateTemplate;
+    TSqlStatementTemplate FInsertTemplate;
+    QStringList FLiterals;  // of the current row, by column
 };

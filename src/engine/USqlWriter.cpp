@@ -7,10 +7,14 @@
 #include "UDestTableCreator.h"
 #include "UJsonArrayElements.h"
 #include "UJsonReader.h"
+#include "UNumberText.h"
+#include "UException.h"
 #include "USqlCreator.h"
 #include "UTableCreator.h"
 #include "UTableStruct.h"
 #include "UUniConnection.h"
+
+#include <QFileInfo>
 
 static const QString StatementEnd = QStringLiteral(";\r\n");
 
@@ -39,38 +43,42 @@ void TSqlWriter::ReadSourceSample(const QList<QStringList>& rows)
 
 void TSqlWriter::BeforeWork()
 {
+    // A session file from anyone names the script: it may not take the place
+    // of a file that something else reads, such as a shell's start-up file.
+    if (!FilePath().endsWith(QLatin1String(".sql"), Qt::CaseInsensitive) || QFileInfo(FilePath()).fileName().size() <= 4)
+        throw Exception(QStringLiteral("Cannot write the SQL script \"%1\": a script's name ends in .sql.").arg(FilePath()));
     OpenFile();
     if (FTableStruct && FTableStruct->LoadType == TLoadType::Replace)
         WriteText(FSqlCreator->GetDeleteSql() + StatementEnd);
-    FTemplate = FSqlCreator->GetWriteSql() + StatementEnd;
+    FTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetWriteSql() + StatementEnd);
     PrepareChildTables();
 }
 
 void TSqlWriter::NewRecord()
 {
-    FStatement = FTemplate;
+    FLiterals = QStringList(OutputColumnNames.Count());
     FArrays.clear();
 }
 
 void TSqlWriter::SetValue(int column, const QString& value)
 {
-    FStatement = FSqlCreator->FillValue(FStatement, column, value);
+    // A value that is no literal of its column raises here: the record goes
+    // to the bad file and nothing of it reaches the script.
+    const QString literal = FSqlCreator->Literal(column, value);
+    if (column >= 0 && column < FLiterals.size())
+        FLiterals[column] = literal;
     if (column == FKeyColumn)
-        FKeyValue = value;
+        FKeyLiteral = literal;
 }
 
 void TSqlWriter::Write()
 {
-    WriteText(FStatement);
+    WriteText(FTemplate.Fill(FLiterals));
     if (FArrays.empty())
         return;
-    QString key = QStringLiteral("(select max(%1) from %2)").arg(Quote(FKeyName), Quote(FTableStruct->TableName));
-    if (FKeyColumn >= 0) {
-        bool number = false;
-        FKeyValue.trimmed().toDouble(&number);
-        key = number ? FKeyValue.trimmed()
-                     : QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(FKeyValue) + QLatin1Char('\'');
-    }
+    const QString key = FKeyColumn >= 0
+        ? FKeyLiteral
+        : QStringLiteral("(select max(%1) from %2)").arg(Quote(FKeyName), Quote(FTableStruct->TableName));
     for (const auto& [path, array] : FArrays)
         if (CountOf(array) > 0)
             WriteChildren(FTableStruct->TableName, key, path, array);
@@ -143,11 +151,22 @@ QString TSqlWriter::FieldOf(TScriptTable& table, const QString& column)
 QString TSqlWriter::Literal(const TJsonValue* value) const
 {
     switch (KindOf(value)) {
-    case TJsonValueKind::Number: return TextOf(value);
+    case TJsonValueKind::Number: {
+        // The tolerant parser keeps a number's text as written; only a plain one goes bare.
+        TExactDecimal exact;
+        const QString text = TextOf(value);
+        return TExactDecimal::Parse(text, exact) ? text.trimmed()
+                                                 : QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(text) + QLatin1Char('\'');
+    }
     case TJsonValueKind::Boolean: return FSqlCreator->DBHelper()->BooleanLiteral(TextOf(value) == QLatin1String("true") ? -1 : 0);
     case TJsonValueKind::Null:
     case TJsonValueKind::Undefined: return QStringLiteral("null");
-    default: return QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(TJsonReader::ValueText(value)) + QLatin1Char('\'');
+    default: {
+        const QString text = TJsonReader::ValueText(value);
+        if (text.contains(QChar(0)))
+            throw Exception(QStringLiteral("A text holding the character U+0000 cannot be written into an SQL statement."));
+        return QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(text) + QLatin1Char('\'');
+    }
     }
 }
 

@@ -4,6 +4,7 @@
 // destination table to an SQL file instead of running them.
 
 #include "UFlatFileWriter.h"
+#include "USqlCreator.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-class TSqlCreator;
 class TTableCreator;
 class TTableStruct;
 
@@ -61,10 +61,10 @@ private:
     TStringList FTables;        // of the database, when the structure has one
     int FKeyColumn = -1;        // the written column of the table's key; -1: its AutoNumber
     QString FKeyName;           // the AutoNumber key's name
-    QString FKeyValue;          // the key column's value in the current record
+    QString FKeyLiteral;        // the key column's literal in the current record
     QHash<QString, TScriptTable> FScriptTables;  // by table name
     std::unique_ptr<TSqlCreator> FSqlCreator;
     TTableStruct* FTableStruct = nullptr;
-    QString FTemplate;
-    QString FStatement;
+    TSqlStatementTemplate FTemplate;
+    QStringList FLiterals;      // of the current record, by column; null: not set
 };
