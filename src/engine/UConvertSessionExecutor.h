@@ -5,6 +5,7 @@
 // the optional batch outputer and the log.
 
 #include "UGridDataConverter.h"
+#include "UItemFailurePolicy.h"
 #include "USessionExecutor.h"
 
 #include <QStringList>
@@ -30,7 +31,7 @@ public:
 
     void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
     TGridDataConverter& Converter() { return FConverter; }
-    int TotalRecords() const { return FTotalRecords; }
+    int TotalRecords() const override { return FTotalRecords; }
     TRunResult RunResult() const override { return FRunResult; }
     int ItemCount() const { return FItemCount; }
 
@@ -45,6 +46,10 @@ private:
     void StopAtFailure();
     // A line for the log and standard error.
     void ReportClosing(const QString& text);
+    static TItemFailurePolicy::TCause CauseOf(const std::exception* e);
+    // Carries out what the policy decides for a failed item (or a signal
+    // between items); true when the next item may start.
+    bool AfterFailure(TItemFailurePolicy::TCause cause, bool itemWrote);
     QString ItemName(int index) const;
 
     // Stop comes from the window's thread while a run goes on on a worker.
@@ -56,4 +61,11 @@ private:
     TGridDataConverter FConverter;
     TConvertOutputer* FConvertOutputer = nullptr;
     TBatchOutputer* FBatchOutputer = nullptr;
+    // The items of the current run by result, for the summary and the source set.
+    struct TItemLists {
+        QStringList Failed;
+        QStringList Succeeded;
+        QStringList SucceededShortNames;  // as the batch outputer knows them
+    } FItems;
+    bool FStopSaid = false;  // "Stopped by signal ..." is out for this run
 };

@@ -20,6 +20,8 @@ public:
     // (rows rejected or stopped), or some "Failed".
     enum class TRunResult { Success, Partly, Failed };
     virtual TRunResult RunResult() const { return TRunResult::Success; }
+    // The rows the last Execute committed.
+    virtual int TotalRecords() const { return 0; }
 
     void SetOutputer(TOutputer* outputer) { FOutputer = outputer; }
     // True for command-line runs.
