@@ -4,6 +4,7 @@
 #include "UAccessEngine.h"
 #include "UConsole.h"
 #include "UConsoleLogAppender.h"
+#include "UConvertSessionCmdHandler.h"
 #include "UException.h"
 #include "UFileLogAppender.h"
 #include "ULog.h"
@@ -220,11 +221,22 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
     FAppender->SetInfoLevel();
     TLog::CmdLine().AddAppender(FAppender.get());
     try {
+        // A signal since the start of main ends the run before it does anything.
+        TStopSignal::CheckPoint();
         const bool result = Execute();
         if (!result)
             ReportOutcome(TCmdLineOutcome::Failed);
+        ReportStop();
         return result;
+    } catch (const EStopSignal&) {
+        ReportStop();
+        return false;
     } catch (const std::exception& e) {
+        if (TStopSignal::Received()) {
+            // The stage the signal broke off failed because of it: the stop is the news.
+            ReportStop();
+            return false;
+        }
         ReportOutcome(TCmdLineOutcome::Failed);
         try {
             TLog::CmdLine().Error(ExceptionMessage(e));
@@ -233,6 +245,25 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
             TConsole::Error(QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, ExceptionMessage(logError)));
         }
         return false;
+    }
+}
+
+void TCmdLineProcessor::ReportStop()
+{
+    const int signal = TStopSignal::Received();
+    if (signal == 0 || TStopSignal::Reported())
+        return;
+    TStopSignal::SetReported();
+    // The run itself reports a stop during its rows; this is a stop before,
+    // between or after runs, which have committed what they say.
+    for (const QString& line : {TStopSignal::StoppedText(signal),
+                                QStringLiteral("The run stopped: %1 rows are committed.").arg(TConvertSessionCmdHandler::CommittedRows())}) {
+        TConsole::Error(line);
+        try {
+            TLog::CmdLine().Info(line);
+        } catch (const std::exception&) {
+            // The console has it; a log that cannot be written was reported before.
+        }
     }
 }
 
@@ -276,6 +307,10 @@ QString TCmdLineProcessor::UsageText()
         "  access_username=NAME, access_password=TEXT, access_unicode=True|False\n"
         "                       (database=, username=, password= are the same); a password\n"
         "                       here is visible to other users: keep it in [TargetDB] instead\n"
+        "  pg_host=, pg_port=, pg_database=, pg_username=, pg_password=, postgres=URI\n"
+        "                       a PostgreSQL server instead (not with access_database=)\n"
+        "  pg_lock_timeout=SECONDS  how long a statement waits for a table another\n"
+        "                       session holds locked\n"
         "Output:\n"
         "  logfile=FILE         append the run's log to FILE (/dev/stdout works too)\n"
         "  quiet=1              print errors and warnings only: no progress, no summary\n"
@@ -288,8 +323,9 @@ QString TCmdLineProcessor::UsageText()
         "  2  the run finished, but rows were rejected or an item was only partly converted\n"
         "  1  something could not run: no logon, a missing or invalid session or workspace,\n"
         "     a load error, a failed item, an SQL error, an unknown option or parameter\n"
-        "  130, 143  stopped by SIGINT or SIGTERM after the current row; the rows not\n"
-        "     committed are rolled back (with loadtype=Replace: all of them)\n"
+        "  130, 143  stopped by SIGINT or SIGTERM at any moment (a statement that waits\n"
+        "     for the server is cancelled); the rows not committed are rolled back\n"
+        "     (with loadtype=Replace: all of them), the final commit is never cut short\n"
         "\n"
         "Examples:\n"
         "  ambertide import=issues.json access_database=shop.accdb dataitem='{}|data|items' sublevel=2\n"

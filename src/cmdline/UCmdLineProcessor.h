@@ -56,6 +56,9 @@ protected:
     TSessionObjectFactory* SessionObjectFactory() const { return FSessionObjectFactory; }
 
 private:
+    // After a signal that no run reported: "Stopped by signal ..." and the
+    // committed rows, on standard error and in the log.
+    void ReportStop();
     // Why the log file cannot take the log; empty when it can (then it exists).
     QString LogFileProblem() const;
     // Why an argument cannot be taken: a name=value of no parameter of this

@@ -6,6 +6,12 @@
 #include "USessionExecutor.h"
 #include "USessionObjectFactory.h"
 
+int& TConvertSessionCmdHandler::CommittedRowsTotal()
+{
+    static int total = 0;
+    return total;
+}
+
 TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile)
 {
     std::unique_ptr<TConvertSession> session = FFactory->CreateSessionFromFile(sessionFile);
@@ -23,6 +29,7 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
     FRunning = executor.get();
     const bool ran = executor->Execute();
     FRunning = nullptr;
+    CommittedRowsTotal() += executor->TotalRecords();
     const TSessionExecutor::TRunResult result = ran ? executor->RunResult() : TSessionExecutor::TRunResult::Failed;
     // The executor and the outputer refer to the session: free them first.
     executor.reset();

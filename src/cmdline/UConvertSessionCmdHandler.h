@@ -19,8 +19,11 @@ public:
     TSessionExecutor::TRunResult RunSession(TConvertSession& session, const QString& sessionName, const QString& logFile);
     // Ends the run in progress before its next record, as the stop button does.
     void Stop();
+    // The rows every run of the process has committed so far.
+    static int CommittedRows() { return CommittedRowsTotal(); }
 
 private:
+    static int& CommittedRowsTotal();
     TSessionObjectFactory* FFactory;  // not owned
     TSessionExecutor* FRunning = nullptr;
 };

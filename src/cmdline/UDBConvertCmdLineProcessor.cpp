@@ -27,7 +27,12 @@ TLogger& CmdLog()
 }
 
 // The parameters of a PostgreSQL logon.
-const char* const PgLogonParams[] = {"pg_host", "pg_port", "pg_database", "pg_username", "pg_password", "postgres"};
+const char* const PgLogonParams[] = {"pg_host",     "pg_port",  "pg_database",    "pg_username",
+                                     "pg_password", "postgres", "pg_lock_timeout"};
+
+// The parameters of a database file's logon.
+const char* const AccessLogonParams[] = {"access_database", "database", "access_username", "username",
+                                         "access_password", "password", "access_unicode"};
 
 bool IsPgLogonParam(const QString& name)
 {
@@ -51,10 +56,11 @@ QStringList TDBConvertCmdLineProcessor::KnownParams() const
 {
     QStringList names = TCmdLineProcessor::KnownParams();
     // The road's own, the logon's and the import road's.
-    for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
-                             "access_password", "password", "access_database", "database", "access_unicode", "import",
-                             "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
-                             "rows", "save_session", "filter", "recursive", "schema"})
+    for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "import", "columns", "table",
+                             "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip", "rows",
+                             "save_session", "filter", "recursive", "schema"})
+        names.append(QString::fromLatin1(name));
+    for (const char* name : AccessLogonParams)
         names.append(QString::fromLatin1(name));
     for (const char* name : PgLogonParams)
         names.append(QString::fromLatin1(name));
@@ -78,8 +84,34 @@ QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
     return type.isEmpty() ? QString() : NormalizeDBType(type);
 }
 
+QString TDBConvertCmdLineProcessor::TwoTargetsProblem() const
+{
+    QString pg, file;
+    for (int i = 0; i < Params().Count(); ++i) {
+        const QString name = Params().Names(i).toLower();
+        if (IsPgLogonParam(name)) {
+            if (pg.isEmpty())
+                pg = name;
+        } else if (file.isEmpty()) {
+            for (const char* access : AccessLogonParams)
+                if (name == QLatin1String(access))
+                    file = name;
+        }
+    }
+    if (pg.isEmpty() || file.isEmpty())
+        return QString();
+    return QStringLiteral("%1= logs on to a PostgreSQL server and %2= to a database file: give the logon of one "
+                          "database.")
+        .arg(pg, file);
+}
+
 bool TDBConvertCmdLineProcessor::Execute()
 {
+    // Either would be taken silently, and the rows go where they were not meant to.
+    if (const QString problem = TwoTargetsProblem(); !problem.isEmpty()) {
+        CmdLog().Error(problem);
+        return false;
+    }
     for (const char* road : {"import", "columns"}) {
         const QString name = QString::fromLatin1(road);
         if (Params().IndexOfName(name) >= 0 && Param(name).isEmpty()) {
@@ -291,6 +323,8 @@ bool TDBConvertCmdLineProcessor::RunImport()
         if (result == TSessionExecutor::TRunResult::Partly)
             CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source."));
         ReportRunResult(result);
+    } catch (const EStopSignal&) {
+        throw;
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));
         ReportOutcome(TCmdLineOutcome::Failed);

@@ -24,6 +24,7 @@
 #include "USourceTableProposal.h"
 #include "USqlExecutor.h"
 #include "USteadyClock.h"
+#include "UStopSignal.h"
 #include "UTableCreator.h"
 #include "UTableDateFormatMatcher.h"
 #include "UTableDestOptions.h"
@@ -33,8 +34,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -98,17 +104,13 @@ QString TImportCmdHandler::LocalFileOf(const QString& source)
         // The file's name gives the default table name "stdin".
         FSpoolDir = std::make_unique<QTemporaryDir>();
         const QString spooled = FSpoolDir->filePath(QStringLiteral("stdin.json"));
-        QFile in, out(spooled);
-        if (!FSpoolDir->isValid() || !in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-            throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral("."));
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(1 << 20);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                break;
-            if (out.write(block) != block.size())
-                throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral(": ")
-                                  + out.errorString());
-        }
+        const auto fail = [&](const QString& reason) {
+            throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral(": ") + reason);
+        };
+        if (!FSpoolDir->isValid())
+            fail(FSpoolDir->errorString());
+        CmdLog().Info(QStringLiteral("Reading standard input into ") + spooled);
+        SpoolStandardInput(spooled, fail);
         return spooled;
     }
     if (IsUrl(source)) {
@@ -122,6 +124,43 @@ QString TImportCmdHandler::LocalFileOf(const QString& source)
     if (!QFileInfo(source).isFile())
         throw Exception(QStringLiteral("Json File: \"%1\" not exists.").arg(source));
     return QFileInfo(source).absoluteFilePath();
+}
+
+void TImportCmdHandler::SpoolStandardInput(const QString& spooled, const std::function<void(const QString&)>& fail)
+{
+    const int out = ::open(QFile::encodeName(spooled).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0)
+        fail(qt_error_string(errno));
+    const struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } closer{out};
+    std::vector<char> block(1 << 20);
+    for (;;) {
+        // A pause in the input must not hide a signal: the wait ends now and then to look.
+        TStopSignal::CheckPoint();
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&in, 1, TStopSignal::RepeatIntervalMs) <= 0)
+            continue;
+        const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            throw EInOutError(QStringLiteral("Cannot read standard input: ") + qt_error_string(errno));
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, block.data() + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                fail(qt_error_string(errno));
+            done += put;
+        }
+    }
+    if (::fsync(out) != 0 && errno != EINVAL)
+        fail(qt_error_string(errno));
 }
 
 void TImportCmdHandler::SetUpFolder(const QString& folder)
@@ -181,6 +220,8 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
         throw Exception(noRecords);
     try {
         FSource->Refresh();
+    } catch (const EStopSignal&) {
+        throw;
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\": ") + ExceptionMessage(e));
@@ -201,6 +242,7 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
 void TImportCmdHandler::ScanRecords(bool firstRecords)
 {
     const QString file = FSource->SourceFile();
+    CmdLog().Info(QStringLiteral("Scanning %1 for the columns and types of its records").arg(file));
     try {
         const uint64_t start = GetTickCount64();
         // After the first records the file is read in its whole.
@@ -224,6 +266,8 @@ void TImportCmdHandler::ScanRecords(bool firstRecords)
                           .arg(double(GetTickCount64() - start) / 1000, 0, 'f', 2)
                           .arg(FFirstRecords ? QStringLiteral("; the run checks every later record against them")
                                              : QString()));
+    } catch (const EStopSignal&) {
+        throw;
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Cannot read data item \"") + FSource->DataItem() + QStringLiteral("\" of \"")
                         + file + QStringLiteral("\": ") + ExceptionMessage(e));
@@ -340,6 +384,8 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
         ScanRecords(false);
     TSessionExecutor::TRunResult result = CreateAndRun(logFile);
     if (FFirstRecords && !FFirstRecords->Divergence().isEmpty()) {
+        // A run that a signal ended keeps what it committed.
+        TStopSignal::CheckPoint();
         // The run stopped before the record that did not fit; the tables it
         // made go (children first), and tables made from every record take
         // all of them.

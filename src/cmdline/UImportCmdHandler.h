@@ -49,6 +49,8 @@ private:
     // checkedRun a run that can check the records after the first ones follows.
     void BuildSession(const QString& source, bool checkedRun);
     QString LocalFileOf(const QString& source);
+    // Copies standard input into the spool file; fail raises with the reason.
+    static void SpoolStandardInput(const QString& spooled, const std::function<void(const QString&)>& fail);
     void SetUpFolder(const QString& folder);
     void ReadSample(const QString& source, bool checkedRun);
     // The columns and types from the source's records: from the first ones

@@ -30,6 +30,8 @@ public:
     int AbortWriter();
     // Whether the writer keeps its rows only when the run ends well (Replace).
     bool WriterAllOrNothing() const;
+    // Whether a writer of this session run is started and not finished.
+    bool WriterOpen() const { return FOpenSharedWriter || FWriterStarted; }
 
     bool NeedDebugOnRecordLevel() const { return FNeedDebugOnRecordLevel; }
 
@@ -54,6 +56,8 @@ protected:
     void FinishRecords(bool stored) override;
 
 private:
+    // The writer's AfterWork, its last commit, which no signal cuts short.
+    static void CommitWriter(TDataWriter& writer);
     void ReadError(int column, const QString& message);
     void SetValueError(int column, const QString& value, const QString& message);
     // A record the writer thread has: what its errors report and the bad file keeps.

@@ -6,6 +6,7 @@
 #include "UJsonRecordScanner.h"
 #include "UJsonStreamedArray.h"
 #include "ULog.h"
+#include "UStopSignal.h"
 #include "UStringList.h"
 
 #include <QSet>
@@ -648,6 +649,8 @@ void TJsonReader::GotoIndex(int index)
 
 void TJsonReader::Next()
 {
+    // Every pass over the records (a scan, a sample, a run) meets a signal here.
+    TStopSignal::CheckPoint();
     ++FCurrentRow;
     if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
