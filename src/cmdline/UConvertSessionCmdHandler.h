@@ -8,6 +8,7 @@
 #include <QString>
 
 class TConvertSession;
+class TRunSummary;
 class TSessionObjectFactory;
 
 class TConvertSessionCmdHandler {
@@ -21,9 +22,12 @@ public:
     void Stop();
     // The rows every run of the process has committed so far.
     static int CommittedRows() { return CommittedRowsTotal(); }
+    // The summary that each run tells what it did (not owned; none by default).
+    void SetSummary(TRunSummary* summary) { FSummary = summary; }
 
 private:
     static int& CommittedRowsTotal();
     TSessionObjectFactory* FFactory;  // not owned
+    TRunSummary* FSummary = nullptr;
     TSessionExecutor* FRunning = nullptr;
 };

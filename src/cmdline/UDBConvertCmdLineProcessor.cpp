@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "UDBConvertCmdLineProcessor.h"
 
+#include "UCmdLineParams.h"
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UImportCmdHandler.h"
+#include "UQueryCmdHandler.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBTypeNames.h"
@@ -26,20 +28,9 @@ TLogger& CmdLog()
     return TLog::CmdLine();
 }
 
-// The parameters of a PostgreSQL logon.
-const char* const PgLogonParams[] = {"pg_host",     "pg_port",  "pg_database",    "pg_username",
-                                     "pg_password", "postgres", "pg_lock_timeout"};
-
-// The parameters of a database file's logon.
-const char* const AccessLogonParams[] = {"access_database", "database", "access_username", "username",
-                                         "access_password", "password", "access_unicode"};
-
 bool IsPgLogonParam(const QString& name)
 {
-    for (const char* param : PgLogonParams)
-        if (name.compare(QLatin1String(param), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return LogonParamNamesOf(QStringLiteral("Postgres")).contains(name.toLower());
 }
 
 QString ReadTextFile(const QString& fileName)
@@ -51,21 +42,6 @@ QString ReadTextFile(const QString& fileName)
 }
 
 }  // namespace
-
-QStringList TDBConvertCmdLineProcessor::KnownParams() const
-{
-    QStringList names = TCmdLineProcessor::KnownParams();
-    // The road's own, the logon's and the import road's.
-    for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "import", "columns", "table",
-                             "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip", "rows",
-                             "save_session", "filter", "recursive", "schema"})
-        names.append(QString::fromLatin1(name));
-    for (const char* name : AccessLogonParams)
-        names.append(QString::fromLatin1(name));
-    for (const char* name : PgLogonParams)
-        names.append(QString::fromLatin1(name));
-    return names;
-}
 
 QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
 {
@@ -86,17 +62,15 @@ QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
 
 QString TDBConvertCmdLineProcessor::TwoTargetsProblem() const
 {
+    const QStringList pgNames = LogonParamNamesOf(QStringLiteral("Postgres"));
+    const QStringList fileNames = LogonParamNamesOf(QStringLiteral("Access"));
     QString pg, file;
     for (int i = 0; i < Params().Count(); ++i) {
         const QString name = Params().Names(i).toLower();
-        if (IsPgLogonParam(name)) {
-            if (pg.isEmpty())
-                pg = name;
-        } else if (file.isEmpty()) {
-            for (const char* access : AccessLogonParams)
-                if (name == QLatin1String(access))
-                    file = name;
-        }
+        if (pg.isEmpty() && pgNames.contains(name))
+            pg = name;
+        else if (file.isEmpty() && fileNames.contains(name))
+            file = name;
     }
     if (pg.isEmpty() || file.isEmpty())
         return QString();
@@ -119,13 +93,17 @@ bool TDBConvertCmdLineProcessor::Execute()
             return false;
         }
     }
-    if (!Param(QStringLiteral("import")).isEmpty() && !LogonFromParams()) {
-        CmdLog().Error(QStringLiteral("import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
-                                      "pg_database=, pg_username=, pg_password= or postgres=URI."));
-        return false;
-    }
+    for (const char* road : {"import", "query"})
+        if (Params().IndexOfName(QString::fromLatin1(road)) >= 0 && !LogonFromParams()) {
+            CmdLog().Error(QString::fromLatin1(road)
+                           + QStringLiteral("= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
+                                            "pg_database=, pg_username=, pg_password= or postgres=URI."));
+            return false;
+        }
     if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
         return RunImport();
+    if (Params().IndexOfName(QStringLiteral("query")) >= 0)
+        return RunQuery();
     FSessionFileName = Param(QStringLiteral("session"));
     FWorkspaceFileName = Param(QStringLiteral("workspace"));
     // The cause first: a missing file would otherwise show as a failed logon.
@@ -285,6 +263,7 @@ void TDBConvertCmdLineProcessor::RunSession()
         return;
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
+    handler.SetSummary(Summary());
     try {
         ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName()));
     } catch (...) {
@@ -311,6 +290,7 @@ bool TDBConvertCmdLineProcessor::RunImport()
         return false;
     }
     TImportCmdHandler handler(*factory, *FTargetFactory, Params());
+    handler.SetSummary(Summary());
     const auto logon = [this] { return Logon(); };
     try {
         if (Param(QStringLiteral("import")).isEmpty()) {
@@ -325,6 +305,20 @@ bool TDBConvertCmdLineProcessor::RunImport()
         ReportRunResult(result);
     } catch (const EStopSignal&) {
         throw;
+    } catch (const std::exception& e) {
+        CmdLog().Error(ExceptionMessage(e));
+        ReportOutcome(TCmdLineOutcome::Failed);
+    }
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::RunQuery()
+{
+    if (!Logon())
+        return false;
+    try {
+        QTextStream out(stdout);
+        TQueryCmdHandler(FTargetFactory->Connection()).Run(Param(QStringLiteral("query")), Param(QStringLiteral("format")), out);
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));
         ReportOutcome(TCmdLineOutcome::Failed);
