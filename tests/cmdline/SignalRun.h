@@ -5,6 +5,7 @@
 // there through logfile=/dev/stderr), never after a guessed pause.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,10 +19,12 @@ struct TSignalledRun {
     bool Ended = false;    // the program ended
 };
 
-// args gain logfile=/dev/stderr. input goes to standard input, which is
-// closed afterwards unless keepInputOpen. env changes the environment. When
-// given, ready must hold too (asked after the stage was seen) before the
-// signal goes: for a moment that no line shows, such as a wait for a lock.
+// args gain logfile=/dev/stderr, which wins over a logfile= among them.
+// input goes to standard input, which is closed afterwards unless
+// keepInputOpen. env changes the environment. When given, ready must hold
+// too (asked after the stage was seen) before the signal goes: for a moment
+// that no line shows, such as a wait for a lock. A stage not seen within a
+// minute ends the program without a signal (Sent stays false).
 inline TSignalledRun RunSignalledAt(const QStringList& args, const QString& stage, int signal,
                                     const std::function<void(QProcessEnvironment&)>& env = nullptr,
                                     const QByteArray& input = QByteArray(), bool keepInputOpen = false,
@@ -36,7 +39,8 @@ inline TSignalledRun RunSignalledAt(const QStringList& args, const QString& stag
         env(e);
     p.setProcessEnvironment(e);
     p.setReadChannel(QProcess::StandardError);
-    p.start(QStringLiteral(AMBERTIDE_EXE), args + QStringList{QStringLiteral("logfile=/dev/stderr")});
+    // First: the first of two equal names counts, and args may name a log file of their own.
+    p.start(QStringLiteral(AMBERTIDE_EXE), QStringList{QStringLiteral("logfile=/dev/stderr")} + args);
     TSignalledRun run;
     if (!p.waitForStarted(10000))
         return run;
@@ -44,7 +48,8 @@ inline TSignalledRun RunSignalledAt(const QStringList& args, const QString& stag
     if (!keepInputOpen)
         p.closeWriteChannel();
     QByteArray err;
-    while (!run.Sent && p.state() == QProcess::Running) {
+    const QDeadlineTimer stageDeadline(60000);
+    while (!run.Sent && p.state() == QProcess::Running && !stageDeadline.hasExpired()) {
         p.waitForReadyRead(100);
         err += p.readAllStandardError();
         // A pid of 0 would signal the whole process group, this test's too.
@@ -54,7 +59,7 @@ inline TSignalledRun RunSignalledAt(const QStringList& args, const QString& stag
             run.Sent = true;
         }
     }
-    run.Ended = p.waitForFinished(60000);
+    run.Ended = run.Sent ? p.waitForFinished(60000) : p.waitForFinished(0);
     if (!run.Ended) {
         p.kill();
         p.waitForFinished(10000);

@@ -131,8 +131,12 @@ QStringList LogLines(const QString& file)
 {
     static const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] "));
     QStringList lines;
-    for (QString line : ReadFileText(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    for (QString line : ReadFileText(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        // A message's later lines are indented by a tab.
+        if (line.startsWith(QLatin1Char('\t')))
+            line.remove(0, 1);
         lines.append(line.remove(stamp));
+    }
     return lines;
 }
 
