@@ -54,7 +54,7 @@ QStringList TDBConvertCmdLineProcessor::KnownParams() const
     for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
                              "access_password", "password", "access_database", "database", "access_unicode", "import",
                              "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
-                             "rows", "save_session", "filter", "recursive", "schema"})
+                             "rows", "save_session", "filter", "recursive", "schema", "alter"})
         names.append(QString::fromLatin1(name));
     for (const char* name : PgLogonParams)
         names.append(QString::fromLatin1(name));

@@ -100,6 +100,7 @@ private:
 
     bool FNeedDebugOnRecordLevel = false;
     int FColumnCount = 0;
+    int FWriterColumnCount = 0;  // at least FColumnCount (the item checks it)
     TDataReader* FDataReader = nullptr;
     TDataWriter* FDataWriter = nullptr;
     TBadFileCreator* FBadFileCreator = nullptr;

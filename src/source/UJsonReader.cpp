@@ -504,9 +504,14 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     if (slot < 0) {
         if (FObserver)
             FObserver->ObserveUnread(name, KindOf(value));
-        // No value is lost with a null (an empty array's, mostly).
-        if (FArrayTables && KindOf(value) == TJsonValueKind::Null)
+        // No value is lost with a null (an empty array's or object's,
+        // mostly); one where other records hold an array is the array's: an
+        // update replaces its rows with none.
+        if (KindOf(value) == TJsonValueKind::Null) {
+            if (FArrayTables && FArraySlotOfPath.contains(name))
+                StoreArray(prefix, member, value);
             return;
+        }
         int& count = FUnreadCounts[name];
         if (count++ == 0)
             FUnreadNames << name;
@@ -518,6 +523,7 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     TSlotValue& stored = FSlotValues[size_t(slot)];
     AssignValueText(stored.Text, value);
     stored.IsScanned = false;
+    stored.IsNull = KindOf(value) == TJsonValueKind::Null;
     if (FObserver)
         FObserver->Observe(slot, KindOf(value), stored.Text);
 }
@@ -545,7 +551,7 @@ void TJsonReader::StoreArray(const QString& prefix, QStringView member, const TJ
     FLastArraySlot = slot;
     FArrayValues[slot] = value;
     FArrayRow[slot] = FRowStamp;
-    if (FObserver)
+    if (FObserver && KindOf(value) == TJsonValueKind::Array)
         FObserver->ObserveArray(FArrayPaths.at(qsizetype(slot)), value);
 }
 
@@ -607,7 +613,8 @@ QStringList TJsonReader::ReadNotes() const
 {
     QStringList notes;
     for (const QString& name : FUnreadNames)
-        notes << QStringLiteral("Member \"%1\" is not a column: %2 records carried it and its values were not imported.")
+        notes << QStringLiteral("Member \"%1\" is not a column: %2 records carried it and its values were not imported; "
+                                "import= with alter=1 adds a field for it.")
                      .arg(name)
                      .arg(FUnreadCounts.value(name));
     return notes;
@@ -732,6 +739,7 @@ bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const std::string& pr
             if (!scanner.ReadScalar(c, stored.Scanned))
                 return false;
             stored.IsScanned = true;
+            stored.IsNull = c == 'n';
             FSlotRow[slot] = FRowStamp;
             if (FObserver)
                 FScannedKinds.emplace_back(int(slot), ScalarKindOf(c));
@@ -762,12 +770,19 @@ bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
         return false;  // ColumnValue words the fault
     const size_t slot = size_t(FColumnSlot[size_t(index)]);
     const TSlotValue& value = FSlotValues[slot];
-    if (FSlotRow[slot] != FRowStamp || !value.IsScanned)
+    const bool absent = FSlotRow[slot] != FRowStamp;
+    if (absent || value.IsNull) {
+        text = TUtf8Text();
+        text.State = absent ? TCellState::Absent : TCellState::Null;
+        return true;
+    }
+    if (!value.IsScanned)
         return false;
     text.Data = value.Scanned.Data;
     text.Size = value.Scanned.Size;
     text.Utf16Size = value.Scanned.Utf16Size;
     text.HasNul = value.Scanned.HasNul;
+    text.State = TCellState::Text;
     return true;
 }
 

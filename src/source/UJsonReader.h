@@ -224,6 +224,7 @@ private:
         QString Text;
         TScannedText Scanned;
         bool IsScanned = false;
+        bool IsNull = false;  // a JSON null: no value, though its cell text is "null"
     };
     std::vector<TSlotValue> FSlotValues;
     // The column names in UTF-8 for the scanner; a lone quote, which no

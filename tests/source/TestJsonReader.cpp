@@ -152,7 +152,7 @@ TEST_F(JsonReaderTest, MembersBeyondTheSampleAreCounted)
     EXPECT_EQ(run.Columns, (QStringList{"a", "b"}));
     EXPECT_EQ(run.Rows.mid(99), (QStringList{"100|1", "101|", "|2"}));
     EXPECT_EQ(reader.ReadNotes(),
-              QStringList{"Member \"late\" is not a column: 2 records carried it and its values were not imported."});
+              QStringList{"Member \"late\" is not a column: 2 records carried it and its values were not imported; import= with alter=1 adds a field for it."});
     reader.Open();
     EXPECT_TRUE(reader.ReadNotes().isEmpty());
 }
