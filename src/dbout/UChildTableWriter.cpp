@@ -502,7 +502,8 @@ void TChildRowsWriter::Convert(int slot, const std::vector<std::pair<QString, co
     for (const auto& [path, array] : arrays) {
         // An update replaces the rows of the arrays a record carries, empty or null too.
         const bool elements = CountOf(array) > 0;
-        if (!elements && !FReplacesChildren)
+        // Nothing to replace in a table there is not.
+        if (!elements && (!FReplacesChildren || !FContext.Plan->Root().Child(path).Exists()))
             continue;
         TChildTableWriter& writer = TChildTableWriter::Of(FChildren, FContext.Plan->Root(), path);
         record.Touch(&writer);

@@ -400,7 +400,8 @@ TRecordPlan::TRecordPlan(TTableCreator& creator, TDBDictionary* dictionary, cons
     // Without a connected database (columns= of a source alone) no table exists yet.
     if (dictionary && dictionary->Connection() && dictionary->Connection()->Connected()) {
         FDictionary = dictionary;
-        for (const QString& name : *dictionary->GetTables(schema))
+        const std::unique_ptr<TStringList> tables = dictionary->GetTables(schema);
+        for (const QString& name : *tables)
             FTables.insert(Folded(name), name);
     } else {
         FDictionary = nullptr;

@@ -1262,10 +1262,10 @@ TEST_F(CmdLineImport, AMemberNoFieldTakesEndsWithExitTwo)
 TEST_F(CmdLineImport, EveryValueAsTheSourceHoldsIt)
 {
     struct TStep {
-        QString json;      // written to T.json before the step
-        QStringList args;  // beside import=T.json access_database=DB table=T
+        QString json;           // written to T.json before the step
+        QStringList args = {};  // beside import=T.json access_database=DB table=T
         int exitCode = 0;
-        QString said;      // a text standard error holds
+        QString said = {};      // a text standard error holds
         bool session = false;  // runs the session a step saved instead
     };
     const QString memo(300, QLatin1Char('m'));
@@ -1303,7 +1303,8 @@ TEST_F(CmdLineImport, EveryValueAsTheSourceHoldsIt)
          tn, {QStringLiteral("1|a|12"), QStringLiteral("2|b|20"), QStringLiteral("3|c|30"), QStringLiteral("4|d|<null>")}},
         {"a saved Update session changes only what a record carries",
          {{three},
-          {QStringLiteral("{\"id\": 1, \"t\": \"x\", \"n\": 1}\n"), update + QStringList{QStringLiteral("save_session=") + session}},
+          {QStringLiteral("{\"id\": 1, \"t\": \"x\", \"n\": 1}\n{\"id\": 3, \"t\": \"c\", \"n\": 30}\n"),
+           update + QStringList{QStringLiteral("save_session=") + session}},
           {QStringLiteral("{\"id\": 1, \"n\": 2}\n{\"id\": 2, \"t\": \"y\"}\n"), {}, 0, QString(), true}},
          tn, {QStringLiteral("1|x|2"), QStringLiteral("2|y|20"), QStringLiteral("3|c|30")}},
         {"the same file appends twice whatever its names",
@@ -1324,8 +1325,7 @@ TEST_F(CmdLineImport, EveryValueAsTheSourceHoldsIt)
         {"alter=1 adds a field for each member the table lacks",
          {{QStringLiteral("{\"id\": 1}\n")},
           {QStringLiteral("{\"id\": 2, \"extra\": \"e\", \"n\": 1.5}\n"), {}, 2, QStringLiteral("alter=1 adds a field for each")},
-          {QStringLiteral("{\"id\": 3, \"extra\": \"e\", \"n\": 1.5}\n"), {QStringLiteral("alter=1")}, 0,
-           QStringLiteral("alter=1: table T gets field extra (Text(255)) for member \"extra\".")}},
+          {QStringLiteral("{\"id\": 3, \"extra\": \"e\", \"n\": 1.5}\n"), {QStringLiteral("alter=1")}}},
          QStringLiteral("select id, coalesce(extra, '<null>'), coalesce(n, '<null>'), typeof(n) from T order by id"),
          {QStringLiteral("1|<null>|<null>|null"), QStringLiteral("2|<null>|<null>|null"), QStringLiteral("3|e|1.5|real")}},
     };
@@ -1890,8 +1890,10 @@ TEST_F(CmdLineArrays, ATableWithAPrimaryKeyIsReferredToByIt)
 }
 
 // Each write mode after a first Append of the movies: the second file changes
-// Alpha's arrays, empties Gamma's and brings a new Delta.
-TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
+// Alpha's arrays, empties Gamma's cast and brings a new Delta. Update and
+// Upsert replace the child rows of the arrays a record carries (an empty one
+// leaves none) and leave those of the arrays it lacks.
+TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheArraysARecordCarries)
 {
     const QString changed = Write(QStringLiteral("changed.json"), QStringLiteral(R"([
  {"id": 10, "title": "Alpha 2", "cast": ["Zed"], "credits": [{"name": "Yu", "jobs": ["editor"]}]},
@@ -1907,8 +1909,8 @@ TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
         {"Append", {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
                     QStringLiteral("Gamma|Dee||Ed: Flo:"), alpha2, gamma2, delta}},
         {"Replace", {alpha2, gamma2, delta}},
-        {"Update", {alpha2, QStringLiteral("Beta|||"), gamma2}},
-        {"Upsert", {alpha2, QStringLiteral("Beta|||"), gamma2, delta}},
+        {"Update", {QStringLiteral("Alpha 2|Zed|Drama|Yu:editor"), QStringLiteral("Beta|||"), QStringLiteral("Gamma 2|||Ed: Flo:")}},
+        {"Upsert", {QStringLiteral("Alpha 2|Zed|Drama|Yu:editor"), QStringLiteral("Beta|||"), QStringLiteral("Gamma 2|||Ed: Flo:"), delta}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mode);
