@@ -308,18 +308,24 @@ void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& ta
         throw Exception(keyProblem + QStringLiteral(" is no mapped field of table ") + table + QStringLiteral("."));
 }
 
+std::unique_ptr<TRecordPlan> TImportCmdHandler::PlanOf(const QString& table, TTableCreator& creator) const
+{
+    auto plan = std::make_unique<TRecordPlan>(creator, &FTarget.GetDictionary(), FDest->SchemaOptions().Schema(), table);
+    QString problem;
+    plan->AddScan(FSource->ColumnNames(), ScannedTypesOf(FSource->ColumnNames()),
+                  FSource->ArrayTables() ? FSource->ScannedArrayTables() : std::vector<TArrayTable>(), &problem);
+    if (!problem.isEmpty())
+        throw Exception(problem);
+    return plan;
+}
+
 void TImportCmdHandler::AlterTable(const QString& table)
 {
     const QString schema = FDest->SchemaOptions().Schema();
     const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FTarget);
-    TRecordPlan plan(*creator, &FTarget.GetDictionary(), schema, table);
-    QString problem;
-    plan.AddScan(FSource->ColumnNames(), ScannedTypesOf(FSource->ColumnNames()),
-                 FSource->ArrayTables() ? FSource->ScannedArrayTables() : std::vector<TArrayTable>(), &problem);
-    if (!problem.isEmpty())
-        throw Exception(problem);
+    const std::unique_ptr<TRecordPlan> plan = PlanOf(table, *creator);
     QStringList statements;
-    for (TTablePlan* part : plan.Tables()) {
+    for (TTablePlan* part : plan->Tables()) {
         if (!part->Exists())
             continue;
         TStringList kinds;
@@ -466,6 +472,19 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
     }
     if (!proposed && Param("alter") == QLatin1String("1"))
         AlterTable(table);
+    QStringList leftMembers;
+    if (!proposed && FSource->ArrayTables()) {
+        // The elements' members that no field of their existing child table takes.
+        const std::unique_ptr<TTableCreator> tableCreator = CreateTableCreatorFor(FTarget);
+        const std::unique_ptr<TRecordPlan> plan = PlanOf(table, *tableCreator);
+        for (const TTablePlan* part : plan->Tables())
+            if (part->Parent() && part->Exists() && !part->Unmatched().isEmpty()) {
+                CmdLog().Warn(QStringLiteral("Members of array \"%1\" without a field in table %2, not imported: %3; "
+                                             "alter=1 adds a field for each.")
+                                  .arg(part->FullPath(), part->Name(), part->Unmatched().join(QStringLiteral(", "))));
+                leftMembers << part->Unmatched();
+            }
+    }
     const QString wanted = ProposedName();
     if (table.compare(wanted, Qt::CaseInsensitive) != 0)
         CmdLog().Warn(QStringLiteral("The rows go to table %1: \"%2\" is no valid table name.").arg(table, wanted));
@@ -473,6 +492,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
     FDest->Refresh();
     matcher.SetDBFieldNames(FDest->TableStruct().DBFieldNames.List());
     MatchFields(matcher, table);
+    FLeftColumns << leftMembers;
     matcher.UpdateOptions();
 
     const QString sessionFile = Param("save_session");

@@ -25,6 +25,8 @@ class TDBObjectFactory;
 class TFieldMapMatcher;
 class TJsonSchemaScan;
 class TJsonSourceOptions;
+class TRecordPlan;
+class TTableCreator;
 class TTableDestOptions;
 class TTableStruct;
 
@@ -70,6 +72,8 @@ private:
     // plan's rule; columns without a field are left out and named in a
     // warning, two columns the fields cannot tell apart stop the run.
     void MatchFields(TFieldMapMatcher& matcher, const QString& table);
+    // The record plan of the source into table, from the scan.
+    std::unique_ptr<TRecordPlan> PlanOf(const QString& table, TTableCreator& creator) const;
     // alter=1: a field of the type the scan found for each member the
     // existing table, or one of its child tables, lacks.
     void AlterTable(const QString& table);

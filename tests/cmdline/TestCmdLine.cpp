@@ -1328,6 +1328,13 @@ TEST_F(CmdLineImport, EveryValueAsTheSourceHoldsIt)
           {QStringLiteral("{\"id\": 3, \"extra\": \"e\", \"n\": 1.5}\n"), {QStringLiteral("alter=1")}}},
          QStringLiteral("select id, coalesce(extra, '<null>'), coalesce(n, '<null>'), typeof(n) from T order by id"),
          {QStringLiteral("1|<null>|<null>|null"), QStringLiteral("2|<null>|<null>|null"), QStringLiteral("3|e|1.5|real")}},
+        {"and for each member of an array's elements its child table lacks",
+         {{QStringLiteral("{\"id\": 1, \"items\": [{\"a\": 1}]}\n"), arrays},
+          {QStringLiteral("{\"id\": 2, \"items\": [{\"a\": 2, \"b\": \"x\"}]}\n"), arrays, 2,
+           QStringLiteral("Members of array \"items\" without a field in table T_items, not imported: b")},
+          {QStringLiteral("{\"id\": 3, \"items\": [{\"a\": 3, \"b\": \"y\"}]}\n"), arrays + QStringList{QStringLiteral("alter=1")}}},
+         QStringLiteral("select a, coalesce(b, '<null>') from T_items order by rowid"),
+         {QStringLiteral("1|<null>"), QStringLiteral("2|<null>"), QStringLiteral("3|y")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
