@@ -313,9 +313,7 @@ void TGridDataConverter::ConvertOneRecord()
         throw;
     } catch (const std::exception& e) {
         FinishRecords(true);
-        TQueuedRecord record;
-        FillRecord(record);
-        WriteError(ExceptionMessage(e), record);
+        WriteErrorOfCurrent(ExceptionMessage(e));
         return;
     }
     // Arrays that go to child tables, written with the record.
@@ -330,9 +328,7 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const std::exception& e) {
             // Refused before it was queued: told after the rows queued before it.
             FinishRecords(true);
-            TQueuedRecord record;
-            FillRecord(record);
-            WriteError(ExceptionMessage(e), record);
+            WriteErrorOfCurrent(ExceptionMessage(e));
             return;
         }
         QueueCurrentRecord();
@@ -351,10 +347,15 @@ void TGridDataConverter::ConvertOneRecord()
     } catch (const EStorageError&) {
         throw;
     } catch (const std::exception& e) {
-        TQueuedRecord record;
-        FillRecord(record);
-        WriteError(ExceptionMessage(e), record);
+        WriteErrorOfCurrent(ExceptionMessage(e));
     }
+}
+
+void TGridDataConverter::WriteErrorOfCurrent(const QString& message)
+{
+    TQueuedRecord record;
+    FillRecord(record);
+    WriteError(message, record);
 }
 
 TGridDataConverter::TQueuedRecord& TGridDataConverter::NextQueuedRecord()

@@ -91,6 +91,8 @@ private:
     // Keeps the current record at the end of the queued ones.
     void QueueCurrentRecord();
     void WriteError(const QString& message, const TQueuedRecord& record);
+    // WriteError of the current record.
+    void WriteErrorOfCurrent(const QString& message);
     // Reports the oldest queued record's outcome; false when wait is false
     // and it is not there yet.
     bool TakeOutcome(bool wait);
