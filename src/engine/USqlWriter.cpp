@@ -122,9 +122,11 @@ void TSqlWriter::PrepareChildTables()
     auto* db = dynamic_cast<TDBTableStruct*>(FTableStruct);
     TDBDictionary* dictionary = db ? db->Dictionary() : nullptr;
     FPlan = std::make_unique<TRecordPlan>(*FCreator, dictionary, FTableStruct->Schema, FTableStruct->TableName);
-    FPlan->AddScan(FTableStruct->FieldNames.List(), {}, FScannedArrays);
-    // A new table's key is the name its creation gives; an existing one's is its own.
-    if (!FPlan->Root().Exists()) {
+    // A new table's key is the name its creation gives, past its fields;
+    // an existing one's is its own.
+    const bool exists = FPlan->Root().Exists();
+    FPlan->AddScan(exists ? QStringList() : FTableStruct->FieldNames.List(), {}, FScannedArrays);
+    if (!exists) {
         FKeyName = FPlan->Root().NewRowKey();
         return;
     }
