@@ -422,7 +422,11 @@ void TJsonReader::BuildColumns()
         MergeNames(list, seen, known);
     }
     FColumnNames.clear();
-    const QStringList names = std::move(list.Names);
+    QStringList names = std::move(list.Names);
+    // A null where the pass over every record found an object or an array
+    // is no column of its own.
+    if (!FNoColumns.isEmpty())
+        names.removeIf([this](const QString& name) { return FNoColumns.contains(name); });
     FColumnSlot.reserve(size_t(names.size()));
     for (const QString& name : names)
         AddColumn(name);

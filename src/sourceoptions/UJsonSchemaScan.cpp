@@ -312,6 +312,16 @@ QStringList TJsonSchemaScan::Columns() const
     return columns;
 }
 
+QStringList TJsonSchemaScan::NoColumns() const
+{
+    const QSet<QString> objects = FlattenedObjects(FColumns);
+    QStringList names;
+    for (size_t i = 0; i < FProfiles.size(); ++i)
+        if (!IsColumn(i, objects))
+            names << FColumns[qsizetype(i)];
+    return names;
+}
+
 QStringList TJsonSchemaScan::MixedDateColumns() const
 {
     QStringList columns;

@@ -54,6 +54,8 @@ public:
     // array (those are arrays for child tables) or an object whose members
     // are columns.
     QStringList Columns() const;
+    // The members met that Columns leaves out.
+    QStringList NoColumns() const;
     // One type per column.
     QList<TProposedColumnType> Types() const;
     // The columns whose dates come in more than one form.

@@ -103,6 +103,7 @@ private:
     QStringList FColumnIndexTexts;  // what the column adapter's filter reads
     TSchemaScanKey FSchemaKey;       // what the scanned columns and types are of
     QStringList FScannedColumns;
+    QStringList FScannedNoColumns;
     QList<TProposedColumnType> FScannedTypes;
     QStringList FMixedDateColumns;
     std::vector<TArrayTable> FScannedArrayTables;
