@@ -223,7 +223,7 @@ TEST_F(TDBWriterTest, MemoTablesUseThePreparedInsertOnTheWriterThread)
     QList<QStringList> input;
     for (int i = 0; i < int(std::size(memos)); ++i)
         input.append({QString::number(i), memos[i], QStringLiteral("ok")});
-    input.append({QStringLiteral("10"), QStringLiteral("null"), QStringLiteral("ok")});
+    input.append({QStringLiteral("10"), NullValue, QStringLiteral("ok")});
     input.append({QStringLiteral("11"), QStringLiteral("refused by the converter"), QStringLiteral("ok")});
     input[6][0] = QStringLiteral("eleven");
     input.append({QStringLiteral("12"), QStringLiteral("refused by the statement"), QStringLiteral("long")});
