@@ -6,12 +6,15 @@
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
+#include <algorithm>
+
 void TSimpleUpsertExecutor::Prepare()
 {
     FSqlCreator->PrepareStatements();
     FUpdateTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetUpdateSql());
     FInsertTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetInsertSql());
-    FLiterals.clear();
+    FUpdateShapes.clear();
+    NewRow();
     TUniConnection* connection = FQuery->Connection();
     // A run that ended in an error may have left its transaction open.
     if (connection->InTransaction())
@@ -28,29 +31,60 @@ void TSimpleUpsertExecutor::Finish()
         CommitBlock(false);
 }
 
+void TSimpleUpsertExecutor::NewRow()
+{
+    // A column the row sets nothing for is absent from it.
+    FLiterals.assign(size_t(FFieldNames->Count()), QString());
+    FAbsent.clear();
+}
+
 void TSimpleUpsertExecutor::SetValue(int row, int column, const QString& value)
 {
-    if (FLiterals.size() <= column)
-        FLiterals.resize(column + 1);
-    FLiterals[column] = FSqlCreator->Literal(column, value);
+    FLiterals[size_t(column)] = FSqlCreator->LiteralOf(column, value);
+}
+
+void TSimpleUpsertExecutor::SetNull(int row, int column, bool absent)
+{
+    FLiterals[size_t(column)] = TSqlCreator::NullLiteral;
+    if (absent)
+        FAbsent.push_back(column);
+}
+
+const TSqlStatementTemplate& TSimpleUpsertExecutor::UpdateTemplate()
+{
+    if (FAbsent.empty())
+        return FUpdateTemplate;
+    const auto known = FUpdateShapes.find(FAbsent);
+    if (known != FUpdateShapes.end())
+        return known->second;
+    std::vector<bool> present(size_t(FFieldNames->Count()), true);
+    for (const int column : FAbsent)
+        present[size_t(column)] = false;
+    return FUpdateShapes[FAbsent] = FSqlCreator->StatementTemplate(FSqlCreator->GetUpdateSql(&present));
 }
 
 void TSimpleUpsertExecutor::PostRow(int row)
 {
     FCurrentRow = row;
-    // The next row starts without values whatever happens to this one.
-    const QStringList literals = std::exchange(FLiterals, QStringList());
-    const QString update = FUpdateTemplate.Fill(literals);
-    const QString insert = FInsertTemplate.Fill(literals);
+    for (int c = 0; c < int(FLiterals.size()); ++c)
+        if (FLiterals[size_t(c)].isNull()) {
+            FLiterals[size_t(c)] = TSqlCreator::NullLiteral;
+            FAbsent.push_back(c);
+        }
+    std::sort(FAbsent.begin(), FAbsent.end());
+    FUpdateSql = UpdateTemplate().Fill(FLiterals);
+    FInsertSql = FInsertTemplate.Fill(FLiterals);
+    // The next row starts afresh whatever happens to this one.
+    NewRow();
     TUniConnection* connection = FQuery->Connection();
-    const QString* running = &update;
+    const QString* running = &FUpdateSql;
     QString failure;
     bool stored = false;
     try {
         StoreWithChildren(0, [&] {
-            if (connection->ExecSQL(update) == 0) {
-                running = &insert;
-                connection->ExecSQL(insert);
+            if (connection->ExecSQL(FUpdateSql) == 0) {
+                running = &FInsertSql;
+                connection->ExecSQL(FInsertSql);
             }
             stored = true;
         });

@@ -225,7 +225,8 @@ void TSqlCreator::PrepareStatements()
         else if (FNumberColumns.IndexOf(column) >= 0)
             FColumnClasses[i] = TColumnClass::Number;
         FWholeNumberColumns[i] = IsIntegerType(FTableStruct->FieldTypes.value(column, ftUnknown));
-        FNullIfTexts.append(FTableStruct->NullIfValues.Values(column));
+        const QString nullIf = FTableStruct->NullIfValues.Values(column);
+        FNullIfTexts.append(nullIf == DefaultNullIf ? QString() : nullIf);
         FDateFormats.append(FTableStruct->DateFormats.Values(column));
     }
 }
@@ -264,34 +265,56 @@ QString TSqlCreator::GetInsertSqlWithParams()
            + QStringLiteral(") ");
 }
 
-QString TSqlCreator::GetUpdateSql() const
+QString TSqlCreator::GetUpdateSql(const std::vector<bool>* present) const
 {
     const TTableStruct& ts = *FTableStruct;
     QString sets;
     QString where;
+    QString self;
     for (int i = 0; i < ts.FieldNames.Count(); ++i) {
         const QString& column = ts.FieldNames[i];
         const QString assignment = QuoteColumn(column) + QLatin1Char('=') + FValueExpressions[i];
-        if (column.compare(ts.UpdateKey, Qt::CaseInsensitive) == 0)
+        if (column.compare(ts.UpdateKey, Qt::CaseInsensitive) == 0) {
             where = QStringLiteral("where ") + assignment + QLatin1Char(' ');
-        else
+            self = QuoteColumn(column) + QLatin1Char('=') + QuoteColumn(column);
+        } else if (!present || (*present)[size_t(i)]) {
             sets += assignment + QLatin1Char(',');
+        }
     }
     if (sets.endsWith(QLatin1Char(',')))
         sets.chop(1);
+    if (sets.isEmpty() && present)
+        sets = self;
     return QStringLiteral("update ") + GetQualifiedTableName() + QStringLiteral(" set ") + sets + CRLF + where;
 }
 
 QString TSqlCreator::GetWriteSql()
 {
     PrepareStatements();
+    return GetWriteSql(std::vector<bool>(size_t(FTableStruct->FieldNames.Count()), true));
+}
+
+bool TSqlCreator::WritesPresentColumnsOnly() const
+{
+    return FTableStruct->LoadType == TLoadType::Update || FTableStruct->LoadType == TLoadType::Upsert;
+}
+
+QString TSqlCreator::GetWriteSql(const std::vector<bool>& present) const
+{
     switch (FTableStruct->LoadType) {
     case TLoadType::Update:
-        return GetUpdateSql();
-    case TLoadType::Upsert:
+        return GetUpdateSql(&present);
+    case TLoadType::Upsert: {
         // The helper quotes the names it writes, the key among them.
-        return FDBHelper->UpsertStatement(GetQualifiedTableName(), FTableStruct->FieldNames.List(), FValueExpressions,
-                                          FTableStruct->UpdateKey);
+        QStringList fields;
+        QStringList expressions;
+        for (int i = 0; i < FTableStruct->FieldNames.Count(); ++i)
+            if (present[size_t(i)]) {
+                fields << FTableStruct->FieldNames[i];
+                expressions << FValueExpressions[i];
+            }
+        return FDBHelper->UpsertStatement(GetQualifiedTableName(), fields, expressions, FTableStruct->UpdateKey);
+    }
     case TLoadType::Append:
     case TLoadType::Replace:
         break;
@@ -434,16 +457,16 @@ void TSqlCreator::RequirePrepared(int column, const char* operation) const
                         + QString::number(FColumnClasses.size()) + QStringLiteral(" prepared columns."));
 }
 
-QString TSqlCreator::Literal(int column, const QString& value)
+QString TSqlCreator::LiteralOf(int column, const QString& value)
 {
-    RequirePrepared(column, "Literal");
-    const QString v = IsNullValueAt(column, value) ? QStringLiteral("null") : value;
+    RequirePrepared(column, "LiteralOf");
+    const QString v = IsNullValueAt(column, value) ? NullLiteral : value;
     switch (FColumnClasses[column]) {
     case TColumnClass::Date: {
         const QString d = OneLine(v).trimmed();
         const QString r = d.toLower();
         if (IsNullDate(r))
-            return QStringLiteral("null");
+            return NullLiteral;
         if (r == FDBHelper->EmptyValueText())
             return r;
         // The parser's text is checked and quoted by the kind: a date its
@@ -453,7 +476,7 @@ QString TSqlCreator::Literal(int column, const QString& value)
     case TColumnClass::Boolean:
         // NULLIF texts do not reach boolean columns: only the raw value counts.
         if (value.isEmpty())
-            return QStringLiteral("null");
+            return NullLiteral;
         return FDBHelper->BooleanLiteral(YesNoOf(value) ? -1 : 0);
     case TColumnClass::Number: {
         QString n = OneLine(v);
@@ -462,15 +485,17 @@ QString TSqlCreator::Literal(int column, const QString& value)
             n = ValueText::BetweenBrackets(n);
         if (r == QLatin1String("null") || r == QLatin1String("n/a") || r == QLatin1String("na") || r == QLatin1String("nan")
             || r == QLatin1String("-") || r == QLatin1String("--") || r.isEmpty())
-            return QStringLiteral("null");
+            return NullLiteral;
         return NumberLiteral(column, ParseNumber(column, n, QStringLiteral("SQL")), value);
     }
     case TColumnClass::Other:
         break;
     }
-    if (v == QLatin1String("null"))
-        return v;
-    return TextLiteral(v);
+    // A text is a text, also one that reads null: NULL comes as no value, or
+    // through the column's NULLIF text.
+    if (IsNullValueAt(column, value))
+        return NullLiteral;
+    return TextLiteral(value);
 }
 
 QString TSqlCreator::TextLiteral(const QString& text) const
@@ -494,7 +519,12 @@ QString TSqlCreator::NumberLiteral(int column, const QString& number, const QStr
 
 QString TSqlCreator::FillValue(const QString& sql, int column, const QString& value)
 {
-    return ReplacePlaceholder(sql, QLatin1Char(':') + FParamNames[column], Literal(column, value));
+    return FillLiteral(sql, column, LiteralOf(column, value));
+}
+
+QString TSqlCreator::FillLiteral(const QString& sql, int column, const QString& literal) const
+{
+    return ReplacePlaceholder(sql, QLatin1Char(':') + FParamNames[column], literal);
 }
 
 TSqlStatementTemplate TSqlCreator::StatementTemplate(const QString& sql) const
@@ -538,12 +568,13 @@ TSqlStatementTemplate::TSqlStatementTemplate(const QString& sql, const QStringLi
     FTexts.append(sql.mid(from));
 }
 
-QString TSqlStatementTemplate::Fill(const QStringList& literals) const
+QString TSqlStatementTemplate::Fill(const std::vector<QString>& literals) const
 {
     QString sql = FTexts.value(0);
     for (size_t i = 0; i < FColumns.size(); ++i) {
-        const QString& literal = literals.value(FColumns[i]);
-        sql += literal.isNull() ? FPlaceholders[qsizetype(i)] : literal;
+        const size_t column = size_t(FColumns[i]);
+        const bool set = column < literals.size() && !literals[column].isNull();
+        sql += set ? literals[column] : FPlaceholders[qsizetype(i)];
         sql += FTexts[qsizetype(i) + 1];
     }
     return sql;

@@ -131,7 +131,11 @@ TEST_F(TSqlCreatorTest, FillsLiteralsForEveryColumnClass)
     };
     const TRow rows[] = {
         {"text with apostrophe", QStringLiteral("ftString"), {}, {}, QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
-        {"text null", QStringLiteral("ftString"), {}, {}, QStringLiteral("null"), QStringLiteral("null")},
+        {"text null is a text", QStringLiteral("ftString"), {}, {}, QStringLiteral("null"), QStringLiteral("'null'")},
+        {"the default NULLIF turns no text into NULL", QStringLiteral("ftString"), QStringLiteral("NULL"), {},
+         QStringLiteral("NULL"), QStringLiteral("'NULL'")},
+        {"a NULLIF typed in other letters does", QStringLiteral("ftString"), QStringLiteral("null"), {},
+         QStringLiteral("NULL"), QStringLiteral("null")},
         {"text NULL is a text", QStringLiteral("ftString"), {}, {}, QStringLiteral("NULL"), QStringLiteral("'NULL'")},
         // The value as a direct import stores it: no quote is dropped.
         {"text quote-ampersand", QStringLiteral("ftString"), {}, {}, QStringLiteral("a'&b"), QStringLiteral("'a''&b'")},
@@ -210,8 +214,9 @@ TEST_F(TSqlCreatorTest, AStatementTemplateFillsEachPlaceholderOnce)
     FStruct.LoadType = TLoadType::Append;
     const TSqlStatementTemplate statement =
         FCreator.StatementTemplate(FCreator.GetInsertSql() + QStringLiteral(" -- [x :p_b_0] ':p_c_0'"));
-    QStringList literals{FCreator.Literal(0, QStringLiteral(":p_b_0 :p_c_0")), FCreator.Literal(1, QStringLiteral("x); drop table K; --")),
-                         FCreator.Literal(2, QStringLiteral("7"))};
+    std::vector<QString> literals{FCreator.LiteralOf(0, QStringLiteral(":p_b_0 :p_c_0")),
+                                  FCreator.LiteralOf(1, QStringLiteral("x); drop table K; --")),
+                                  FCreator.LiteralOf(2, QStringLiteral("7"))};
     EXPECT_EQ(statement.Fill(literals), QStringLiteral("insert into [T] ([a],[b],[c]) \r\n  values (':p_b_0 :p_c_0',"
                                                        "'x); drop table K; --',7)  -- [x :p_b_0] ':p_c_0'"));
     // A column without a value keeps its placeholder.
