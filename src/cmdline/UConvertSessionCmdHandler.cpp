@@ -6,9 +6,12 @@
 #include "USessionExecutor.h"
 #include "USessionObjectFactory.h"
 
-TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile)
+TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile,
+                                                                       const std::function<void(TConvertSession&)>& prepare)
 {
     std::unique_ptr<TConvertSession> session = FFactory->CreateSessionFromFile(sessionFile);
+    if (prepare)
+        prepare(*session);
     return RunSession(*session, sessionFile, logFile);
 }
 
@@ -24,6 +27,7 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
     const bool ran = executor->Execute();
     FRunning = nullptr;
     const TSessionExecutor::TRunResult result = ran ? executor->RunResult() : TSessionExecutor::TRunResult::Failed;
+    FBadFiles = executor->BadFiles();
     // The executor and the outputer refer to the session: free them first.
     executor.reset();
     outputer.reset();
@@ -34,4 +38,10 @@ void TConvertSessionCmdHandler::Stop()
 {
     if (FRunning)
         FRunning->Stop();
+}
+
+void TConvertSessionCmdHandler::Discard()
+{
+    if (FRunning)
+        FRunning->Discard();
 }

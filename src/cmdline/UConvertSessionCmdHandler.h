@@ -6,6 +6,8 @@
 #include "USessionExecutor.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class TConvertSession;
 class TSessionObjectFactory;
@@ -13,14 +15,21 @@ class TSessionObjectFactory;
 class TConvertSessionCmdHandler {
 public:
     explicit TConvertSessionCmdHandler(TSessionObjectFactory* factory) : FFactory(factory) {}
-    // How the run ended; a session that cannot even be run raises.
-    TSessionExecutor::TRunResult RunSessionFile(const QString& sessionFile, const QString& logFile);
+    // How the run ended; a session that cannot even be run raises. prepare,
+    // when given, changes the loaded session before it runs.
+    TSessionExecutor::TRunResult RunSessionFile(const QString& sessionFile, const QString& logFile,
+                                                const std::function<void(TConvertSession&)>& prepare = {});
     // The same for a session built in memory; sessionName stands for its file.
     TSessionExecutor::TRunResult RunSession(TConvertSession& session, const QString& sessionName, const QString& logFile);
     // Ends the run in progress before its next record, as the stop button does.
     void Stop();
+    // The same for a run that is to be made again: its end is no result.
+    void Discard();
+    // The bad files the last run wrote rejected rows into.
+    const QStringList& BadFiles() const { return FBadFiles; }
 
 private:
     TSessionObjectFactory* FFactory;  // not owned
     TSessionExecutor* FRunning = nullptr;
+    QStringList FBadFiles;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UDBConvertCmdLineProcessor.h"
 
+#include "UConvertSession.h"
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UImportCmdHandler.h"
@@ -54,7 +55,7 @@ QStringList TDBConvertCmdLineProcessor::KnownParams() const
     for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
                              "access_password", "password", "access_database", "database", "access_unicode", "import",
                              "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
-                             "rows", "save_session", "filter", "recursive", "schema"})
+                             "rows", "save_session", "filter", "recursive", "schema", "format"})
         names.append(QString::fromLatin1(name));
     for (const char* name : PgLogonParams)
         names.append(QString::fromLatin1(name));
@@ -254,7 +255,10 @@ void TDBConvertCmdLineProcessor::RunSession()
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
     try {
-        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName()));
+        // skip= and rows= of the command line window the session's rows as they do an import's.
+        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName(), [this](TConvertSession& session) {
+            ApplyRowWindowParams(Params(), session.RowsSelectOptions());
+        }));
     } catch (...) {
         // A session that cannot be loaded ends the run (a workspace stops here).
         ReportOutcome(TCmdLineOutcome::Failed);
@@ -287,9 +291,11 @@ bool TDBConvertCmdLineProcessor::RunImport()
             return true;
         }
         const TSessionExecutor::TRunResult result = handler.Import(logon, LogFileName());
-        // The reasons of a failure are on standard error already, as in the log.
-        if (result == TSessionExecutor::TRunResult::Partly)
-            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source."));
+        // The reasons of a failure are on standard error already, as in the
+        // log; members left out are said where they are found.
+        if (!handler.BadFiles().isEmpty())
+            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file %1.")
+                              .arg(handler.BadFiles().join(QStringLiteral(", "))));
         ReportRunResult(result);
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));

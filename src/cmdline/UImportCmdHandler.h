@@ -27,6 +27,13 @@ class TJsonSourceOptions;
 class TTableDestOptions;
 class TTableStruct;
 
+class TConvertRowsSelectOptions;
+
+// skip= and rows= of the command line on the rows a session converts: each
+// one given replaces the session's own, the other stays (all rows when it
+// had no window). Raises for a value that is no whole number.
+void ApplyRowWindowParams(const TStringList& params, TConvertRowsSelectOptions& select);
+
 class TImportCmdHandler {
 public:
     // Logs on to the target; false when it could not (and has said why).
@@ -42,6 +49,8 @@ public:
     // columns=SOURCE: the proposal and the first rows, written to out; logs
     // on only when a table is named.
     void PrintColumns(QTextStream& out, const TLogon& logon);
+    // The bad files the import's run wrote rejected rows into.
+    const QStringList& BadFiles() const { return FBadFiles; }
 
 private:
     QString Param(const char* name) const;
@@ -58,6 +67,11 @@ private:
     // Finds or creates the table, matches the fields, saves the session when
     // asked, runs it.
     TSessionExecutor::TRunResult CreateAndRun(const QString& logFile);
+    // The run, and a second one from every record when a later record did
+    // not fit the first ones.
+    TSessionExecutor::TRunResult ImportRuns(const QString& logFile);
+    // Drops the tables this run made when they hold no row.
+    void DropTablesLeftEmpty();
     // The existing table named like the wanted one (as given, then cleaned);
     // "" when there is none.
     QString FindTable(const QString& wanted) const;
@@ -79,6 +93,7 @@ private:
     TDBObjectFactory& FTarget;
     const TStringList& FParams;
     std::unique_ptr<QTemporaryDir> FSpoolDir;  // holds standard input while the run reads it
+    std::unique_ptr<QTemporaryDir> FDownloadDir;  // holds a URL's download while the run reads it
     // The structure a table still to be created would have; the session's
     // destination refers to it, so it goes after the session.
     std::unique_ptr<TTableStruct> FProposedStruct;
@@ -88,4 +103,5 @@ private:
     QStringList FLeftColumns;                  // source columns no field of an existing table took
     std::unique_ptr<TJsonSchemaScan> FFirstRecords;
     QStringList FMadeTables;  // the tables the run's table creation made, children first
+    QStringList FBadFiles;
 };

@@ -92,6 +92,12 @@ bool TConvertSessionExecutor::Execute()
     return result;
 }
 
+void TConvertSessionExecutor::Discard()
+{
+    FConverter.Status().Discarded = true;
+    Stop();
+}
+
 void TConvertSessionExecutor::Stop()
 {
     FStopRequested = true;
@@ -177,6 +183,9 @@ void TConvertSessionExecutor::ReportClosing(const QString& text)
 
 void TConvertSessionExecutor::ReportItemResult(TRunResult result)
 {
+    if (const TBadFileCreator* bad = FConverter.BadFileCreator();
+        bad && bad->HasBadRecords() && !FBadFiles.contains(bad->Path()))
+        FBadFiles.append(bad->Path());
     if (result == TRunResult::Failed)
         FRunResult = TRunResult::Failed;
     else if (result == TRunResult::Partly && FRunResult == TRunResult::Success)
@@ -196,6 +205,7 @@ void TConvertSessionExecutor::Convert()
         TConvertSessionObjectFactory::GetSetNoun(FConvertSession->ConvertTypeOptions().SourceType());
     FTotalRecords = 0;
     FRunResult = TRunResult::Success;
+    FBadFiles.clear();
     QStringList failedItems;
     QStringList succeededItems;
     QStringList succeededShortNames;  // as the batch outputer knows them
@@ -320,7 +330,9 @@ void TConvertSessionExecutor::Convert()
                           .arg(TStopSignal::Name(signal))
                           .arg(FTotalRecords));
 
-    Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
+    // A run to be made again has no total to tell: it is no result.
+    if (!FConverter.Status().Discarded)
+        Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
     Report(QStringLiteral("End Convert"));
     if (FItemCount > 1) {
         const QString n = QLatin1Char(' ') + unitWord;
