@@ -1163,6 +1163,9 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
         const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked")}));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), *c.member != 0) << run.err.toStdString();
+        // The stopped pass is no result: one summary, and nothing it missed is said to be lost.
+        EXPECT_EQ(run.err.count(QStringLiteral(" records    Elapsed: ")), 1) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("not imported"))) << run.err.toStdString();
         const TSplitRun whole = RunSplit(Args(lines, {QStringLiteral("table=scanned"), QStringLiteral("skip=0")}));
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
         EXPECT_FALSE(whole.err.contains(QStringLiteral("made again"))) << whole.err.toStdString();
