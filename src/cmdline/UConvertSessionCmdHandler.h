@@ -10,6 +10,7 @@
 #include <functional>
 
 class TConvertSession;
+class TRunSummary;
 class TSessionObjectFactory;
 
 class TConvertSessionCmdHandler {
@@ -27,9 +28,12 @@ public:
     void Discard();
     // The bad files the last run wrote rejected rows into.
     const QStringList& BadFiles() const { return FBadFiles; }
+    // The summary that each run tells what it did (not owned; none by default).
+    void SetSummary(TRunSummary* summary) { FSummary = summary; }
 
 private:
     TSessionObjectFactory* FFactory;  // not owned
+    TRunSummary* FSummary = nullptr;
     TSessionExecutor* FRunning = nullptr;
     QStringList FBadFiles;
 };

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "UDBConvertCmdLineProcessor.h"
 
+#include "UCmdLineParams.h"
 #include "UConvertSession.h"
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UImportCmdHandler.h"
+#include "UQueryCmdHandler.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBTypeNames.h"
@@ -27,15 +29,9 @@ TLogger& CmdLog()
     return TLog::CmdLine();
 }
 
-// The parameters of a PostgreSQL logon.
-const char* const PgLogonParams[] = {"pg_host", "pg_port", "pg_database", "pg_username", "pg_password", "postgres"};
-
 bool IsPgLogonParam(const QString& name)
 {
-    for (const char* param : PgLogonParams)
-        if (name.compare(QLatin1String(param), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return LogonParamNamesOf(QStringLiteral("Postgres")).contains(name.toLower());
 }
 
 QString ReadTextFile(const QString& fileName)
@@ -47,20 +43,6 @@ QString ReadTextFile(const QString& fileName)
 }
 
 }  // namespace
-
-QStringList TDBConvertCmdLineProcessor::KnownParams() const
-{
-    QStringList names = TCmdLineProcessor::KnownParams();
-    // The road's own, the logon's and the import road's.
-    for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
-                             "access_password", "password", "access_database", "database", "access_unicode", "import",
-                             "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
-                             "rows", "save_session", "filter", "recursive", "schema", "format"})
-        names.append(QString::fromLatin1(name));
-    for (const char* name : PgLogonParams)
-        names.append(QString::fromLatin1(name));
-    return names;
-}
 
 QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
 {
@@ -88,13 +70,17 @@ bool TDBConvertCmdLineProcessor::Execute()
             return false;
         }
     }
-    if (!Param(QStringLiteral("import")).isEmpty() && !LogonFromParams()) {
-        CmdLog().Error(QStringLiteral("import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
-                                      "pg_database=, pg_username=, pg_password= or postgres=URI."));
-        return false;
-    }
+    for (const char* road : {"import", "query"})
+        if (Params().IndexOfName(QString::fromLatin1(road)) >= 0 && !LogonFromParams()) {
+            CmdLog().Error(QString::fromLatin1(road)
+                           + QStringLiteral("= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
+                                            "pg_database=, pg_username=, pg_password= or postgres=URI."));
+            return false;
+        }
     if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
         return RunImport();
+    if (Params().IndexOfName(QStringLiteral("query")) >= 0)
+        return RunQuery();
     FSessionFileName = Param(QStringLiteral("session"));
     FWorkspaceFileName = Param(QStringLiteral("workspace"));
     // The cause first: a missing file would otherwise show as a failed logon.
@@ -254,6 +240,7 @@ void TDBConvertCmdLineProcessor::RunSession()
         return;
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
+    handler.SetSummary(Summary());
     try {
         // skip= and rows= of the command line window the session's rows as they do an import's.
         ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName(), [this](TConvertSession& session) {
@@ -283,6 +270,7 @@ bool TDBConvertCmdLineProcessor::RunImport()
         return false;
     }
     TImportCmdHandler handler(*factory, *FTargetFactory, Params());
+    handler.SetSummary(Summary());
     const auto logon = [this] { return Logon(); };
     try {
         if (Param(QStringLiteral("import")).isEmpty()) {
@@ -297,6 +285,20 @@ bool TDBConvertCmdLineProcessor::RunImport()
             CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file %1.")
                               .arg(handler.BadFiles().join(QStringLiteral(", "))));
         ReportRunResult(result);
+    } catch (const std::exception& e) {
+        CmdLog().Error(ExceptionMessage(e));
+        ReportOutcome(TCmdLineOutcome::Failed);
+    }
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::RunQuery()
+{
+    if (!Logon())
+        return false;
+    try {
+        QTextStream out(stdout);
+        TQueryCmdHandler(FTargetFactory->Connection()).Run(Param(QStringLiteral("query")), Param(QStringLiteral("format")), out);
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));
         ReportOutcome(TCmdLineOutcome::Failed);

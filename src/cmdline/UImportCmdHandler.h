@@ -24,6 +24,7 @@ class TDBObjectFactory;
 class TFieldMapMatcher;
 class TJsonSchemaScan;
 class TJsonSourceOptions;
+class TRunSummary;
 class TTableDestOptions;
 class TTableStruct;
 
@@ -51,6 +52,8 @@ public:
     void PrintColumns(QTextStream& out, const TLogon& logon);
     // The bad files the import's run wrote rejected rows into.
     const QStringList& BadFiles() const { return FBadFiles; }
+    // The summary the run tells what it did (not owned; none by default).
+    void SetSummary(TRunSummary* summary) { FSummary = summary; }
 
 private:
     QString Param(const char* name) const;
@@ -104,4 +107,5 @@ private:
     std::unique_ptr<TJsonSchemaScan> FFirstRecords;
     QStringList FMadeTables;  // the tables the run's table creation made, children first
     QStringList FBadFiles;
+    TRunSummary* FSummary = nullptr;
 };

@@ -16,6 +16,7 @@ void TConvertStatus::Reset()
     Discarded = false;
     StopReason.clear();
     ErrorMessage.clear();
+    BadFile.clear();
     StartTime = Now();
     Fire(OnStart);
 }
