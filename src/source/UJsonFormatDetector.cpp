@@ -187,7 +187,15 @@ bool TJsonFormatDetector::IsOneObjectPerLine(const QString& fileName)
             continue;
         ++records;
         const TJsonValueKind lineKind = RecordKindOfLine(trimmed);
-        if (lineKind == TJsonValueKind::Undefined || (kind != TJsonValueKind::Undefined && lineKind != kind))
+        // A first record alone on its line can start no document that goes
+        // on. A later line that does not parse is that line's fault, told by
+        // the reader when it gets there (a row window may end before it).
+        if (lineKind == TJsonValueKind::Undefined) {
+            if (records == 1)
+                return false;
+            continue;
+        }
+        if (kind != TJsonValueKind::Undefined && lineKind != kind)
             return false;
         kind = lineKind;
     }

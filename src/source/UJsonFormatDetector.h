@@ -23,10 +23,10 @@ bool JsonFormatOfText(const QString& text, TJsonFormat& format);
 
 class TJsonFormatDetector {
 public:
-    // The first records of the file (up to 5 lines that are neither blank
-    // nor comments) each parse on their own line as an object, or each as an
-    // array, and there are not exactly 1 of them. A line longer than the part
-    // of the file that is read counts as one more record of its kind.
+    // The first line that is neither blank nor a comment parses on its own as
+    // an object or an array, more lines follow, and none of the next 4 is a
+    // record of the other kind. A line longer than the part of the file that
+    // is read counts as one more record of its kind.
     static bool IsOneObjectPerLine(const QString& fileName);
     // The first line that is neither a comment nor blank is exactly "{", a
     // "}" or "}," line among the first 100 is followed by another "{" line,

@@ -95,6 +95,31 @@ TEST(JsonObjectReader, LinesThatAreNoRecordsEachAreRefused)
         const QString error = ErrorOf([&] { TJsonObjectReader::CreateForFile(path); });
         EXPECT_TRUE(error.contains(path)) << error.toStdString();
     }
+    // A later line that does not parse leaves the file JSON lines: its fault
+    // is that line's, told when the reader gets there (a row window may end
+    // before it).
+    const struct {
+        const char* text;
+        const char* error;
+    } broken[] = {
+        {"{\"a\":1}\n{\"a\":2}\n{\"a\":3}\njunk\n", "Invalid value start character \"j\""},
+        {"{\"a\":1}\n\n{\"a\":2}\n{\"a\":3}\n{\"a\":4} x\n", "Unexpected text \"x\" after the record"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.text);
+        const QString path = dir.File(QStringLiteral("broken.json"));
+        WriteFileText(path, QString::fromUtf8(b.text));
+        auto reader = TJsonObjectReader::CreateForFile(path);
+        ASSERT_EQ(LayoutOf(*reader), QStringLiteral("lines"));
+        reader->Rewind();
+        for (int i = 0; i < 3; ++i) {
+            reader->ReadNextObject();
+            EXPECT_EQ(reader->ParseObjectText()->GetValue(QStringLiteral("a"))->AsText(), QString::number(i + 1));
+        }
+        reader->ReadNextObject();
+        const QString error = ErrorOf([&] { reader->ParseObjectText(); });
+        EXPECT_TRUE(error.contains(QString::fromUtf8(b.error))) << error.toStdString();
+    }
 }
 
 // Records that are arrays of values come as objects: named by a first line
@@ -243,10 +268,6 @@ TEST(JsonObjectReader, FirstObjectParseErrorsComeFromCreate)
         {"JSON lines", "{\"a\":1,}\n{\"a\":2}\n", "Invalid object pair name start character \"}\", at line 1, col 8"},
         {"whole document cleaned and still bad", "x = [1,", "Invalid object termination character \"0\", at line 1, col 2"},
         {"two-line object with more after it", "{\"a\":1,\n\"b\":2} {\"c\":", "File \"%1\" maybe not a valid JSON file."},
-        {"JSON lines with a line of junk", "{\"a\":1}\n{\"a\":2}\n{\"a\":3}\njunk\n",
-         "File \"%1\" maybe not a valid JSON file, at line 4, col 1: Invalid value start character \"j\"."},
-        {"JSON lines with junk after a record", "{\"a\":1}\n\n{\"a\":2}\n{\"a\":3} x\n",
-         "File \"%1\" maybe not a valid JSON file, at line 4, col 9: unexpected text \"x\"."},
         // Read as one document, the second object would be lost without a word.
         {"indented objects are no series", "  {\n    \"a\": 1\n  }\n  {\n    \"a\": 2\n  }\n",
          "Unexpected text \"{\" after the JSON value of file \"%1\", at line 4, col 3 (offset 22)"},
