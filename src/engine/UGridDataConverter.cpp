@@ -113,6 +113,7 @@ void TGridDataConverter::Init()
     log.Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
     FBadFileCreator->StartCreate();
     FColumnCount = FDataReader->ColumnCount();
+    FWriterColumnCount = FDataWriter->ColumnCount();
 }
 
 void TGridDataConverter::CalcTotalRows()
@@ -272,9 +273,9 @@ void TGridDataConverter::ConvertOneRecord()
         bool inBytes = false;
         try {
             inBytes = FDataReader->FilteredUtf8(c, bytes);
-            if (inBytes)
+            if (inBytes && bytes.State == TCellState::Text)
                 PointAtKept(bytes);
-            else
+            else if (!inBytes)
                 value = FDataReader->FilteredValue(c);
         } catch (const std::exception& e) {
             // The rows before this one are reported first, as when each is stored before the next is read.
@@ -285,6 +286,10 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
         try {
+            if (inBytes && bytes.State != TCellState::Text) {
+                FDataWriter->SetNull(c, bytes.State == TCellState::Absent);
+                continue;
+            }
             if (inBytes && FDataWriter->SetValueUtf8(c, bytes))
                 continue;
             if (inBytes)
@@ -302,6 +307,18 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
     }
+    // Fields past the source's columns get nothing from it: an insert
+    // stores NULL, an update leaves them.
+    try {
+        for (int c = FColumnCount; c < FWriterColumnCount; ++c)
+            FDataWriter->SetNull(c, true);
+    } catch (const EStorageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        FinishRecords(true);
+        WriteErrorOfCurrent(ExceptionMessage(e));
+        return;
+    }
     // Arrays that go to child tables, written with the record.
     for (int a = 0, n = FDataReader->ArrayCount(); a < n; ++a)
         if (const TJsonValue* array = FDataReader->ArrayValue(a))
@@ -314,9 +331,7 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const std::exception& e) {
             // Refused before it was queued: told after the rows queued before it.
             FinishRecords(true);
-            TQueuedRecord record;
-            FillRecord(record);
-            WriteError(ExceptionMessage(e), record);
+            WriteErrorOfCurrent(ExceptionMessage(e));
             return;
         }
         QueueCurrentRecord();
@@ -335,10 +350,15 @@ void TGridDataConverter::ConvertOneRecord()
     } catch (const EStorageError&) {
         throw;
     } catch (const std::exception& e) {
-        TQueuedRecord record;
-        FillRecord(record);
-        WriteError(ExceptionMessage(e), record);
+        WriteErrorOfCurrent(ExceptionMessage(e));
     }
+}
+
+void TGridDataConverter::WriteErrorOfCurrent(const QString& message)
+{
+    TQueuedRecord record;
+    FillRecord(record);
+    WriteError(message, record);
 }
 
 TGridDataConverter::TQueuedRecord& TGridDataConverter::NextQueuedRecord()
@@ -413,7 +433,7 @@ void TGridDataConverter::FillRecord(TQueuedRecord& record) const
     record.Ends.resize(size_t(FColumnCount));
     for (int c = 0; c < FColumnCount; ++c) {
         TUtf8Text bytes;
-        if (FDataReader->ColumnUtf8(c, bytes)) {
+        if (FDataReader->ColumnUtf8(c, bytes) && bytes.State == TCellState::Text) {
             record.Bytes.append(bytes.Data, size_t(bytes.Size));
             record.Ends[size_t(c)] = {qsizetype(record.Bytes.size()), true};
         } else {

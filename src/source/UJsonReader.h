@@ -116,6 +116,10 @@ public:
     // names: the rows end there, for a run that stores only those (0: no
     // limit). Set before Open.
     void SetRecordLimit(int count) { FRecordLimit = count; }
+    // Members an earlier pass found to be no column (a null where other
+    // records hold the object whose members are columns, or an array): the
+    // sample does not make them columns either.
+    void SetNoColumns(const QStringList& names) { FNoColumns = QSet<QString>(names.begin(), names.end()); }
     // Array members go to child tables instead of columns: a record's arrays
     // are had through ArrayValue.
     void SetArrayTables(bool value) { FArrayTables = value; }
@@ -210,6 +214,7 @@ private:
     quint32 FLastArrayStamp = 0;  // the row whose array took FLastArraySlot
     size_t FLastArraySlot = 0;
     QStringList FKnownColumns;
+    QSet<QString> FNoColumns;
     TJsonValueObserver* FObserver = nullptr;
     // What a scanned record stored, told to the observer once the whole
     // record scanned (a record that falls back to the tree is told from there).
@@ -244,6 +249,7 @@ private:
         QString Text;
         TScannedText Scanned;
         bool IsScanned = false;
+        bool IsNull = false;  // a JSON null: no value, though its cell text is "null"
     };
     std::vector<TSlotValue> FSlotValues;
     // The column names in UTF-8 for the scanner; a lone quote, which no

@@ -159,6 +159,7 @@ void TJsonSourceOptions::ConfigureReader()
     QStringList known = HasScannedSchema() ? FScannedColumns : QStringList();
     known << SelectedNames();
     FReader->SetKnownColumns(known);
+    FReader->SetNoColumns(HasScannedSchema() ? FScannedNoColumns : QStringList());
     FReader->SetArrayTables(FArrayTables);
     FReader->SetFormat(FFormat);
     FReader->SetRecordLimit(FRecordLimit);
@@ -242,6 +243,7 @@ void TJsonSourceOptions::SetScannedSchema(const TJsonSchemaScan& scan, const TSc
 {
     FSchemaKey = key;
     FScannedColumns = scan.Columns();
+    FScannedNoColumns = scan.NoColumns();
     FScannedTypes = scan.Types();
     FMixedDateColumns = scan.MixedDateColumns();
     FScannedArrayTables = scan.ArrayTables();
