@@ -14,9 +14,12 @@ int& TConvertSessionCmdHandler::CommittedRowsTotal()
     return total;
 }
 
-TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile)
+TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile,
+                                                                       const std::function<void(TConvertSession&)>& prepare)
 {
     std::unique_ptr<TConvertSession> session = FFactory->CreateSessionFromFile(sessionFile);
+    if (prepare)
+        prepare(*session);
     return RunSession(*session, sessionFile, logFile);
 }
 
@@ -37,6 +40,7 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
     FRunning = nullptr;
     CommittedRowsTotal() += executor->TotalRecords();
     const TSessionExecutor::TRunResult result = ran ? executor->RunResult() : TSessionExecutor::TRunResult::Failed;
+    FBadFiles = executor->BadFiles();
     if (FSummary)
         if (const auto* convert = dynamic_cast<const TConvertSessionExecutor*>(executor.get()))
             FSummary->EndRun(convert->ItemCount(), convert->TotalRecords());
@@ -50,4 +54,10 @@ void TConvertSessionCmdHandler::Stop()
 {
     if (FRunning)
         FRunning->Stop();
+}
+
+void TConvertSessionCmdHandler::Discard()
+{
+    if (FRunning)
+        FRunning->Discard();
 }

@@ -2,6 +2,7 @@
 #include "UDBConvertCmdLineProcessor.h"
 
 #include "UCmdLineParams.h"
+#include "UConvertSession.h"
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UImportCmdHandler.h"
@@ -265,7 +266,10 @@ void TDBConvertCmdLineProcessor::RunSession()
     TConvertSessionCmdHandler handler(SessionObjectFactory());
     handler.SetSummary(Summary());
     try {
-        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName()));
+        // skip= and rows= of the command line window the session's rows as they do an import's.
+        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName(), [this](TConvertSession& session) {
+            ApplyRowWindowParams(Params(), session.RowsSelectOptions());
+        }));
     } catch (...) {
         // A session that cannot be loaded ends the run (a workspace stops here).
         ReportOutcome(TCmdLineOutcome::Failed);
@@ -299,9 +303,11 @@ bool TDBConvertCmdLineProcessor::RunImport()
             return true;
         }
         const TSessionExecutor::TRunResult result = handler.Import(logon, LogFileName());
-        // The reasons of a failure are on standard error already, as in the log.
-        if (result == TSessionExecutor::TRunResult::Partly)
-            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source."));
+        // The reasons of a failure are on standard error already, as in the
+        // log; members left out are said where they are found.
+        if (!handler.BadFiles().isEmpty())
+            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file %1.")
+                              .arg(handler.BadFiles().join(QStringLiteral(", "))));
         ReportRunResult(result);
     } catch (const EStopSignal&) {
         throw;

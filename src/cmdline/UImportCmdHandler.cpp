@@ -117,9 +117,16 @@ QString TImportCmdHandler::LocalFileOf(const QString& source)
         return spooled;
     }
     if (IsUrl(source)) {
-        // As the URL page does: into the data folder, under the URL's file name.
+        // As the URL page does, into the data folder under the URL's file
+        // name, but in a folder of the run's own that goes when it ends: the
+        // download serves this import, and no file there is replaced.
+        const QFileInfo target(TFileDownloader::DefaultTargetOfUrl(source));
+        FDownloadDir = std::make_unique<QTemporaryDir>(target.absolutePath() + QStringLiteral("/download-XXXXXX"));
+        if (!FDownloadDir->isValid())
+            throw EInOutError(QStringLiteral("Cannot create a folder for the download in %1: %2")
+                                  .arg(target.absolutePath(), FDownloadDir->errorString()));
         FSource->SetSourceUrl(source);
-        FSource->SetFileName(TFileDownloader::DefaultTargetOfUrl(source));
+        FSource->SetFileName(FDownloadDir->filePath(target.fileName()));
         FSession->ConvertTypeOptions().SetSourceStoreType(QStringLiteral("Url"));
         FSource->Download();
         return FSource->SourceFile();
@@ -174,7 +181,7 @@ void TImportCmdHandler::SetUpFolder(const QString& folder)
     const QString filter = Param("filter");
     choice.SetFilter(filter.isEmpty() ? QStringLiteral("*.json") : filter);
     choice.SetRecursive(Param("recursive") == QLatin1String("1"));
-    choice.Refresh();
+    set.Refresh();
     const QString first = choice.FirstItemName();
     if (first.isEmpty())
         throw Exception(QStringLiteral("No file matches \"") + choice.Filter() + QStringLiteral("\" in folder \"") + folder
@@ -194,6 +201,13 @@ void TImportCmdHandler::BuildSession(const QString& source, bool checkedRun)
     FDest = dynamic_cast<TTableDestOptions*>(&FSession->DestSetOptions().DestOptions());
     if (!FSource || !FDest)
         throw Exception(QStringLiteral("The import road needs a JSON source and a table destination."));
+    TJsonFormat format = TJsonFormat::Auto;
+    if (!JsonFormatOfText(Param("format"), format))
+        throw Exception(QStringLiteral("format=") + Param("format") + QStringLiteral(" is not one of lines, document."));
+    FSource->SetFormat(format);
+    // Before the source is read: a row window bounds the pass over the records too.
+    ApplyRowWindowParams(FParams, FSession->RowsSelectOptions());
+    FSource->SetRecordLimit(FSession->RowsSelectOptions().ReadLimit());
     // A database with schemas takes the table into the named one, else its default ("public").
     const QString schema = Param("schema");
     FDest->SchemaOptions().SetSchema(schema.isEmpty() ? FTarget.GetDictionary().GetDefaultSchema() : schema);
@@ -209,7 +223,7 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
     const QString file = FSource->SourceFile();
     QString dataItem = Param("dataitem");
     if (dataItem.isEmpty())
-        dataItem = TImportDefaults::DataItemOf(file);
+        dataItem = TImportDefaults::DataItemOf(file, FSource->Format());
     FSource->SetDataItem(dataItem);
     FSource->SetSublevel(IntParam(QStringLiteral("sublevel"), Param("sublevel"), 1, 1));
     const QString arrays = Param("arrays");
@@ -232,8 +246,7 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
     // A new table made from one file in its whole can take its columns and
     // types from the first records, the run checking each later one against
     // them; anything else needs them from every record before it begins.
-    const bool firstRecords =
-        checkedRun && !QFileInfo(source).isDir() && Param("skip").isEmpty() && Param("rows").isEmpty();
+    const bool firstRecords = checkedRun && !QFileInfo(source).isDir() && !FSession->RowsSelectOptions().IsPart();
     ScanRecords(firstRecords);
     if (FSource->ScannedRecords() == 0 && !FSource->ScanStopped())
         throw Exception(noRecords);
@@ -261,7 +274,7 @@ void TImportCmdHandler::ScanRecords(bool firstRecords)
             if (!FFirstRecords->Stopped())
                 FFirstRecords.reset();
         } else {
-            TImportDefaults::ScanSource(FSession->SourceSetOptions());
+            TImportDefaults::ScanSource(FSession->SourceSetOptions(), {}, &FSession->RowsSelectOptions());
         }
         CmdLog().Info(QStringLiteral("Columns and types from %1%2 records, read in %3 s%4.")
                           .arg(FFirstRecords ? QStringLiteral("the first ") : QString())
@@ -311,14 +324,22 @@ void TImportCmdHandler::ConfigureRun()
     if (!alter.isEmpty() && alter != QLatin1String("0") && alter != QLatin1String("1"))
         throw Exception(QStringLiteral("alter=") + alter + QStringLiteral(" is not one of 0, 1."));
     FSession->MiscOptions().SetErrorsToAllow(IntParam(QStringLiteral("errors"), Param("errors"), 0, 0));
-    const int skip = IntParam(QStringLiteral("skip"), Param("skip"), 0, 0);
-    const int rows = IntParam(QStringLiteral("rows"), Param("rows"), 0, 1);
-    if (skip > 0 || rows > 0) {
-        TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
-        select.SetLoadRowsType(QStringLiteral("Part"));
-        select.SetSkipRows(skip);
-        select.SetLoadRows(rows > 0 ? rows : INT_MAX - skip - 1);
-    }
+}
+
+void ApplyRowWindowParams(const TStringList& params, TConvertRowsSelectOptions& select)
+{
+    const QString skipText = params.Values(QStringLiteral("skip"));
+    const QString rowsText = params.Values(QStringLiteral("rows"));
+    if (skipText.isEmpty() && rowsText.isEmpty())
+        return;
+    const bool window = select.IsPart();
+    const int skip = IntParam(QStringLiteral("skip"), skipText, window ? select.SkipRows() : 0, 0);
+    int rows = IntParam(QStringLiteral("rows"), rowsText, 0, 1);
+    if (rows == 0)
+        rows = window && select.LoadRows() > 0 ? select.LoadRows() : INT_MAX - skip - 1;
+    select.SetLoadRowsType(QStringLiteral("Part"));
+    select.SetSkipRows(skip);
+    select.SetLoadRows(rows);
 }
 
 void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table)
@@ -420,7 +441,16 @@ void TImportCmdHandler::CheckSessionFileName() const
 
 void TImportCmdHandler::SaveSession(const QString& fileName)
 {
-    FSession->SaveToFile(fileName);
+    if (FDownloadDir) {
+        // The session downloads again when it runs, to the file the URL page
+        // would choose: this run's copy is gone by then.
+        const QString runCopy = FSource->SourceFile();
+        FSource->SetFileName(TFileDownloader::DefaultTargetOfUrl(FSource->SourceUrl()));
+        FSession->SaveToFile(fileName);
+        FSource->SetFileName(runCopy);
+    } else {
+        FSession->SaveToFile(fileName);
+    }
     // The logon goes with it, as the batch-file creator writes it; a database
     // file named relative to this folder is written with its whole path, so
     // that the session finds it when run from elsewhere.
@@ -445,6 +475,40 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     // An existing table's fields take what every record holds.
     if (FFirstRecords && !FindTable(ProposedName()).isEmpty())
         ScanRecords(false);
+    try {
+        const TSessionExecutor::TRunResult result = ImportRuns(logFile);
+        if (result != TSessionExecutor::TRunResult::Success)
+            DropTablesLeftEmpty();
+        return result;
+    } catch (...) {
+        DropTablesLeftEmpty();
+        throw;
+    }
+}
+
+void TImportCmdHandler::DropTablesLeftEmpty()
+{
+    // A new table that holds nothing would be taken for the import's table
+    // by the next run, which then matches it instead of making it afresh.
+    if (FMadeTables.isEmpty())
+        return;
+    const QString schema = FDest->SchemaOptions().Schema();
+    const QString table = FMadeTables.last();
+    try {
+        if (FTarget.GetDictionary().HasRows(schema, table))
+            return;
+        for (const QString& made : FMadeTables)
+            FTarget.GetSqlExecutor().ExecSql(FTarget.GetDictionary().DropTableSQL(schema, made));
+        CmdLog().Info(QStringLiteral("Table %1, made by this run, holds no row: it is dropped again.").arg(table));
+    } catch (const std::exception& e) {
+        CmdLog().Warn(QStringLiteral("Table %1, made by this run, holds no row, and cannot be dropped: %2")
+                          .arg(table, ExceptionMessage(e)));
+    }
+    FMadeTables.clear();
+}
+
+TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFile)
+{
     TSessionExecutor::TRunResult result = CreateAndRun(logFile);
     if (FFirstRecords && !FFirstRecords->Divergence().isEmpty()) {
         // A run that a signal ended keeps what it committed.
@@ -569,11 +633,12 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
                                          "and table %3 is made again from every record.")
                               .arg(watch.Scan->Records())
                               .arg(watch.Scan->Divergence(), table));
-            runner.Stop();
+            runner.Discard();
         });
     }
     const auto result =
         runner.RunSession(*FSession, sessionFile.isEmpty() ? QStringLiteral("import") : sessionFile, logFile);
+    FBadFiles = runner.BadFiles();
     // Values of the left columns were not stored: the run did not do all its work.
     if (result == TSessionExecutor::TRunResult::Success && !FLeftColumns.isEmpty())
         return TSessionExecutor::TRunResult::Partly;

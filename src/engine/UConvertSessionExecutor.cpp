@@ -92,6 +92,12 @@ bool TConvertSessionExecutor::Execute()
     return result;
 }
 
+void TConvertSessionExecutor::Discard()
+{
+    FConverter.Status().Discarded = true;
+    Stop();
+}
+
 void TConvertSessionExecutor::Stop()
 {
     FStopRequested = true;
@@ -179,6 +185,9 @@ void TConvertSessionExecutor::ReportClosing(const QString& text)
 
 void TConvertSessionExecutor::ReportItemResult(TRunResult result)
 {
+    if (const TBadFileCreator* bad = FConverter.BadFileCreator();
+        bad && bad->HasBadRecords() && !FBadFiles.contains(bad->Path()))
+        FBadFiles.append(bad->Path());
     if (result == TRunResult::Failed)
         FRunResult = TRunResult::Failed;
     else if (result == TRunResult::Partly && FRunResult == TRunResult::Success)
@@ -242,6 +251,7 @@ void TConvertSessionExecutor::Convert()
     FRunResult = TRunResult::Success;
     FItems = {};
     FStopSaid = false;
+    FBadFiles.clear();
     int attempted = 0;
     Report(QStringLiteral("Start Convert"));
     // A signal from here on ends the run after its current row, with its closing lines.
@@ -321,7 +331,9 @@ void TConvertSessionExecutor::Convert()
         TStopSignal::SetReported();
     }
 
-    Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
+    // A run to be made again has no total to tell: it is no result.
+    if (!FConverter.Status().Discarded)
+        Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
     Report(QStringLiteral("End Convert"));
     if (FItemCount > 1) {
         const QString n = QLatin1Char(' ') + unitWord;

@@ -27,12 +27,14 @@ public:
     bool Execute() override;
     // Ends the current item after its current record; no further item starts.
     void Stop() override;
+    void Discard() override;
     virtual void Convert();
 
     void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
     TGridDataConverter& Converter() { return FConverter; }
     int TotalRecords() const override { return FTotalRecords; }
     TRunResult RunResult() const override { return FRunResult; }
+    const QStringList& BadFiles() const override { return FBadFiles; }
     int ItemCount() const { return FItemCount; }
 
 private:
@@ -57,6 +59,7 @@ private:
     TRunResult FRunResult = TRunResult::Success;
     int FItemCount = 0;
     int FTotalRecords = 0;
+    QStringList FBadFiles;
     TConvertSession* FConvertSession = nullptr;
     TGridDataConverter FConverter;
     TConvertOutputer* FConvertOutputer = nullptr;

@@ -183,7 +183,8 @@ void TGridDataConverter::EndConvert()
     TLogger& log = TLog::Global();
     // Source data that reached no column is lost; the run's output is where
     // the user learns of it.
-    for (const QString& note : FDataReader->ReadNotes()) {
+    // A run to be made again says nothing of members its successor will read.
+    for (const QString& note : Status().Discarded ? QStringList() : FDataReader->ReadNotes()) {
         log.Warn(note);
         // The terminal of an unattended run is where its user looks.
         TLog::CmdLine().Warn(note);

@@ -34,6 +34,8 @@ public:
     bool WriterOpen() const { return FOpenSharedWriter || FWriterStarted; }
 
     bool NeedDebugOnRecordLevel() const { return FNeedDebugOnRecordLevel; }
+    // The bad file of the item last run, once its run began; none before.
+    const TBadFileCreator* BadFileCreator() const { return FBadFileCreator; }
 
     // Whether a writer that can may store rows on a thread of its own; by
     // default when the machine has more than one core.

@@ -99,7 +99,7 @@ void TFileSourceOptions::SetFileName(const QString& fileName)
     FSourceFile = fileName;
     const QString name = SourceNameOfFile(fileName);
     SetSourceNameOnly(name);
-    SetItemName(name);
+    SetItemNameOfFile(name);
 }
 
 void TFileSourceOptions::SetProperty(const QString& name, const QString& value)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CmdLineRun.h"
 #include "TestCompress.h"
 #include "SignalRun.h"
 #include "TestHttpServer.h"
@@ -39,16 +40,6 @@ struct TRun {
     QString stdOut;
     QString stdErr;
 };
-
-QProcessEnvironment ProgramEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // No display: the command-line road must not need one.
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return env;
-}
 
 TRun RunProcess(QProcess& p, const QStringList& args)
 {
@@ -472,7 +463,7 @@ TEST_F(CmdLineRuns, SourceFaultsFailTheItemWithTheirPlace)
          {QStringLiteral("Unexpected text \"{\"id\": 3}\" after the record"), QStringLiteral("Can not parse JSON on line 2")}},
         {"a data item the file does not have", QStringLiteral("{\"data\": {\"items\": [{\"id\": 1, \"amount\": 2}]}}"),
          QStringLiteral("DataItem={}|nope|items\r\n"),
-         {QStringLiteral("Data item \"{}|nope|items\" not found in file \"%1\": no member \"nope\".").arg(Path(QStringLiteral("s2.json")))}},
+         {QStringLiteral("Data item \"{}|nope|items\" not found in file \"%1\": no member \"nope\"; the members there are \"data\".").arg(Path(QStringLiteral("s2.json")))}},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -893,51 +884,6 @@ TEST_F(CmdLineRuns, AReadOnlySettingsFolderDoesNotStopTheRun)
 
 // --- import= and columns= ---------------------------------------------------
 
-struct TSplitRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program with input on its standard input, the environment changed
-// by env, in workDir when given; standard output and error apart.
-TSplitRun RunSplit(const QStringList& args, const QByteArray& input = QByteArray(),
-                   const std::function<void(QProcessEnvironment&)>& env = nullptr, const QString& workDir = QString())
-{
-    QProcess p;
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    QProcessEnvironment e = ProgramEnvironment();
-    if (env)
-        env(e);
-    p.setProcessEnvironment(e);
-    p.start(QStringLiteral(AMBERTIDE_EXE), args);
-    if (!p.waitForStarted(10000))
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    // An event loop rather than waitForFinished: a test server of this
-    // process may have to answer the program meanwhile.
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    if (p.state() != QProcess::NotRunning)
-        loop.exec();
-    if (p.state() != QProcess::NotRunning)
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-// Rows of a query on a database, values joined by "|".
-QStringList Query(const QString& db, const QString& sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // An issue tracker's export: records under data.items, a nested user object,
 // a label array, ISO dates, yes/no flags.
 const char* const IssuesJson = R"({"data": {"total": 3, "items": [
@@ -1223,6 +1169,9 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
         const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked")}));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), *c.member != 0) << run.err.toStdString();
+        // The stopped pass is no result: one summary, and nothing it missed is said to be lost.
+        EXPECT_EQ(run.err.count(QStringLiteral(" records    Elapsed: ")), 1) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("not imported"))) << run.err.toStdString();
         const TSplitRun whole = RunSplit(Args(lines, {QStringLiteral("table=scanned"), QStringLiteral("skip=0")}));
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
         EXPECT_FALSE(whole.err.contains(QStringLiteral("made again"))) << whole.err.toStdString();
@@ -1482,7 +1431,7 @@ TEST_F(CmdLineImport, DamagedCompressedAndBinaryFilesNameTheFile)
     } rows[] = {
         {"gzip cut short", gzip.left(gzip.size() / 2), QStringLiteral("is cut short: its gzip data end before the end of the compressed stream")},
         {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0", 29),
-         QStringLiteral("is neither JSON text nor a gzip, zstd, bzip2 or xz compressed file")},
+         QStringLiteral("is not JSON: it starts like binary data, and it is no gzip, zstd, bzip2 or xz compressed file")},
     };
     int n = 0;
     for (const auto& r : rows) {

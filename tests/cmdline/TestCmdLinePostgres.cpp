@@ -20,13 +20,16 @@ struct TRun {
     QString out;
 };
 
-TRun RunProgram(const QStringList& args)
+// Runs the program, in the time zone zone when one is given.
+TRun RunProgram(const QStringList& args, const QString& zone = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!zone.isEmpty())
+        env.insert(QStringLiteral("TZ"), zone);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(AMBERTIDE_EXE), args);
     if (!p.waitForFinished(120000))
@@ -391,6 +394,50 @@ TEST_F(CmdLinePostgres, APasswordInTheAddressIsKeptApartAndEnciphered)
     const TRun again = RunProgram({QStringLiteral("session=") + session});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1").arg(Table(QStringLiteral("items")))), QStringList{QStringLiteral("9")});
+}
+
+// What the source holds reaches the server as it is: nested values with
+// their own characters, dates by the calendar in any zone, records laid out
+// as arrays, a node written as jq writes it, a folder's name, a row window.
+TEST_F(CmdLinePostgres, SourcesReachTheServerAsTheyAre)
+{
+    const QString folder = Path(QStringLiteral("movies"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFileText(folder + QStringLiteral("/movies_1990s.json"), QStringLiteral("[{\"title\": \"A\"}]"));
+    WriteFileText(folder + QStringLiteral("/movies_2000s.json"), QStringLiteral("[{\"title\": \"B\"}]"));
+    const struct {
+        const char* name;
+        const char* text;  // none: the folder
+        QStringList more;
+        const char* zone;
+        const char* table;
+        const char* query;  // %1: the table
+        QStringList rows;
+    } cases[] = {
+        {"nested values keep their characters", "{\"id\": 1, \"o\": {\"ko\": \"안도라\", \"url\": \"a/b\"}}\n", {}, "",
+         "nested", "select o from %1 where o like '%안도라%'", {R"({"ko":"안도라","url":"a/b"})"}},
+        {"a date where the clock skips midnight", "{\"id\": 1, \"d\": \"2024-09-08\", \"t\": \"2024-09-08T00:30:00\"}\n", {},
+         "America/Santiago", "days", "select d::text || '|' || t::text from %1", {"2024-09-08 00:00:00|2024-09-08 00:30:00"}},
+        {"lines of arrays after a line of names", "[\"asin\", \"brand\"]\n[\"B1\", \"Nokia\"]\n[\"B2\", \"Acme\"]\n", {}, "",
+         "products", "select asin || '/' || brand from %1 order by asin", {"B1/Nokia", "B2/Acme"}},
+        {"a node as jq writes it", "{\"data\": {\"items\": [{\"id\": 1}, {\"id\": 2}]}}", {QStringLiteral("dataitem=data.items")}, "",
+         "items", "select id from %1 order by id", {"1", "2"}},
+        {"a row window", "{\"id\": 1}\n{\"id\": 2}\n{\"id\": 3}\n{\"id\": 4, \"late\": 1}\n{oops\n",
+         {QStringLiteral("skip=1"), QStringLiteral("rows=2")}, "", "window",
+         "select string_agg(id::text, ',' order by id) from %1", {"2,3"}},
+        {"a folder's name", nullptr, {}, "", "movies", "select title from %1 order by title", {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QString::fromUtf8(c.table);
+        const QString source = c.text ? Write(table + QStringLiteral(".json"), QString::fromUtf8(c.text)) : folder;
+        const TRun run = RunProgram(Import(source, c.more), QString::fromUtf8(c.zone));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << ReadFileText(Path(QStringLiteral("run.log"))).toStdString();
+        EXPECT_EQ(Rows(QString::fromUtf8(c.query).arg(Table(table))), c.rows);
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from information_schema.columns where table_schema = '%1' and column_name = 'late'")
+                       .arg(FSchema.Name())),
+              QStringList{QStringLiteral("0")});
 }
 
 // Every value as the source holds it on the server: absent members and
