@@ -32,6 +32,10 @@
 #include "UTableDestOptions.h"
 #include "URecordPlan.h"
 #include "UTableStruct.h"
+#include "UDBHelper.h"
+#include "UUniConnection.h"
+#include "UUniQuery.h"
+#include "UUniField.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -509,26 +513,216 @@ void TImportCmdHandler::DropTablesLeftEmpty()
 
 TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFile)
 {
+    const int committedBefore = TConvertSessionCmdHandler::CommittedRows();
     TSessionExecutor::TRunResult result = CreateAndRun(logFile);
-    if (FFirstRecords && !FFirstRecords->Divergence().isEmpty()) {
-        // A run that a signal ended keeps what it committed.
-        TStopSignal::CheckPoint();
-        // The run stopped before the record that did not fit; the tables it
-        // made go (children first), and tables made from every record take
-        // all of them.
-        if (FSummary)
-            FSummary->ForgetLastRun();
-        for (const QString& table : FMadeTables)
-            FTarget.GetSqlExecutor().ExecSql(
-                FTarget.GetDictionary().DropTableSQL(FDest->SchemaOptions().Schema(), table));
-        // The columns come from the new pass alone, not from the first run's map.
-        FSource->ClearSelection();
-        FSource->SetMapColumns(false);
-        ScanRecords(false);
-        CheckColumnCount();
+    if (!FFirstRecords || FFirstRecords->Divergence().isEmpty())
+        return result;
+    // A run that a signal ended keeps what it committed.
+    TStopSignal::CheckPoint();
+    // The run stopped before the record that did not fit and committed the
+    // ones before it. Another run may have stored rows in the table since
+    // it was made: the table is widened in place, never dropped with them.
+    const int committed = TConvertSessionCmdHandler::CommittedRows() - committedBefore;
+    const qint64 stored = FFirstRecords->DivergedRecord() - 1;
+    const QStringList firstBadFiles = FBadFiles;
+    const QStringList firstColumns = FFirstRecords->WatchedColumns();
+    // The columns come from the new pass alone, not from the first run's map.
+    FSource->ClearSelection();
+    FSource->SetMapColumns(false);
+    ScanRecords(false);
+    CheckColumnCount();
+    QStringList inexact;
+    // A member that was a column of the first records and is none now (an
+    // array where they held null) would leave a field behind.
+    for (const QString& column : firstColumns)
+        if (!FSource->ScannedColumns().contains(column))
+            inexact << QStringLiteral("member \"%1\" is no column").arg(column);
+    if (inexact.isEmpty() && stored > 0 && stored < INT_MAX && !FMadeTables.isEmpty() && WidenTables(FMadeTables.last(), inexact, true)) {
+        // The run goes on from the record that did not fit.
+        TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
+        FResumeSkip = int(stored);
+        FResumeWindowType = select.LoadRowsType();
+        select.SetLoadRowsType(QStringLiteral("Part"));
+        select.SetSkipRows(FResumeSkip);
+        select.SetLoadRows(INT_MAX - FResumeSkip - 1);
+        FSource->SetRecordLimit(select.ReadLimit());
+        CmdLog().Info(QStringLiteral("%1 rows are committed; the run goes on from record %2.").arg(committed).arg(stored + 1));
         result = CreateAndRun(logFile);
+        if (FSummary)
+            FSummary->JoinLastRun();
+        for (const QString& bad : firstBadFiles)
+            if (!FBadFiles.contains(bad))
+                FBadFiles.prepend(bad);
+        if (result == TSessionExecutor::TRunResult::Success && !firstBadFiles.isEmpty())
+            result = TSessionExecutor::TRunResult::Partly;
+        return result;
     }
-    return result;
+    const QString table = FMadeTables.isEmpty() ? ProposedName() : FMadeTables.last();
+    if (!DropOwnTables(committed))
+        throw Exception(QStringLiteral("Table %1 holds rows another run stored, and the values stored would not keep "
+                                       "exactly in the types every record needs (%2): nothing is dropped or changed; "
+                                       "%3 rows of this run are committed. Import into a table of its own, or give "
+                                       "the fields these types first.")
+                            .arg(table, inexact.join(QStringLiteral("; ")))
+                            .arg(committed));
+    // Tables made from every record take all of them.
+    if (FSummary)
+        FSummary->ForgetLastRun();
+    CmdLog().Warn(QStringLiteral("Table %1 holds only this run's rows: it is made again from every record (%2).")
+                      .arg(table, inexact.join(QStringLiteral("; "))));
+    return CreateAndRun(logFile);
+}
+
+void TImportCmdHandler::ExecInTransaction(const std::function<void()>& work)
+{
+    TUniConnection& connection = FTarget.Connection();
+    connection.StartTransaction();
+    try {
+        work();
+        connection.Commit();
+    } catch (...) {
+        try {
+            connection.Rollback();
+        } catch (const std::exception&) {
+            // The first failure is the one to tell.
+        }
+        throw;
+    }
+}
+
+namespace {
+
+// The kind as the proposal names it: a database may tell its texts as wide ones.
+TFieldType NarrowKind(TFieldType kind)
+{
+    return kind == ftWideString ? ftString : kind == ftWideMemo ? ftMemo : kind;
+}
+
+// A field of kind from converts to kind to without changing a value as
+// the run would have stored it: integers to wider integers and to text,
+// text to longer text.
+bool ExactWidening(TFieldType from, TFieldType to)
+{
+    switch (NarrowKind(from)) {
+    case ftInteger: return to == ftLargeint || to == ftString || to == ftMemo;
+    case ftLargeint: return to == ftString || to == ftMemo;
+    case ftString: return to == ftMemo;
+    default: return false;
+    }
+}
+
+// The field's value count that is not null.
+bool HoldsValues(TDBObjectFactory& target, const QString& schema, const QString& table, const QString& field)
+{
+    TDBDictionary& dictionary = target.GetDictionary();
+    TUniQuery query(&target.Connection());
+    query.SetUniDirectional(true);
+    query.SetQueryRecCount(false);
+    const std::unique_ptr<TDBHelper> helper = TDBObjectFactory::CreateDBHelper(target.GetDBType());
+    query.SetSQL(helper->LimitRows(dictionary.SelectAllSQL(schema, table) + QStringLiteral(" where ")
+                                       + helper->QuoteName(field) + QStringLiteral(" is not null"),
+                                   1));
+    query.Open();
+    return !query.Eof();
+}
+
+}  // namespace
+
+bool TImportCmdHandler::WidenTables(const QString& table, QStringList& inexact, bool allOrNothing)
+{
+    const QString schema = FDest->SchemaOptions().Schema();
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FTarget);
+    const std::unique_ptr<TRecordPlan> plan = PlanOf(table, *creator);
+    bool exact = true;
+    ExecInTransaction([&] {
+        // The types are read and changed under one lock: another run's
+        // change in between is seen, not undone.
+        for (TTablePlan* part : plan->Tables())
+            if (part->Exists()) {
+                const QString lock = creator->LockTableSql(schema, part->Name());
+                if (!lock.isEmpty())
+                    FTarget.GetSqlExecutor().ExecSql(lock);
+            }
+        QStringList statements, said;
+        for (TTablePlan* part : plan->Tables()) {
+            // A new child table is made as the run goes on.
+            if (!part->Exists())
+                continue;
+            TDBTableStruct now;
+            now.SetSource(FTarget.GetDBType(), &FTarget.GetDictionary(), &FTarget.Connection());
+            now.Schema = schema;
+            now.TableName = part->Name();
+            now.FillStruct();
+            TStringList kinds;
+            QStringList fields;
+            QList<bool> added;
+            for (const TTablePlan::TColumn& column : part->Columns()) {
+                const bool missing = column.Field.isEmpty();
+                const QString field = missing ? part->NewFieldName(column.Member) : column.Field;
+                if (!missing) {
+                    const TFieldType kind = NarrowKind(now.FieldTypes.value(field, ftUnknown));
+                    if (kind == NarrowKind(column.Type.Kind))
+                        continue;
+                    if (!ExactWidening(kind, column.Type.Kind) && HoldsValues(FTarget, schema, part->Name(), field)) {
+                        inexact << QStringLiteral("field %1 of table %2: %3 to %4")
+                                       .arg(field, part->Name(), FieldTypeName(kind), column.Type.KindText());
+                        exact = false;
+                        continue;
+                    }
+                }
+                kinds.Add(column.Member + QLatin1Char('=') + column.Type.KindText());
+                fields << field;
+                added << missing;
+            }
+            TTableCreateHelper helper;
+            helper.BuildFieldTypes(kinds, FTarget.GetDBType());
+            for (int i = 0; i < fields.size(); ++i) {
+                QString type = helper.FieldDBTypes.ValueFromIndex(i);
+                if (type.isEmpty())
+                    type = creator->DefaultFieldType();
+                statements << (added[i] ? creator->AddColumnSql(schema, part->Name(), fields[i], type)
+                                        : creator->AlterColumnTypeSql(schema, part->Name(), fields[i], type));
+                said << QStringLiteral("table %1 %2 field %3 (%4) for member \"%5\"")
+                            .arg(part->Name(), added[i] ? QStringLiteral("gets") : QStringLiteral("widens"), fields[i],
+                                 creator->ShownTypeName(type), kinds.Names(i));
+            }
+        }
+        if (!exact && allOrNothing)
+            return;
+        for (const QString& sql : statements) {
+            TStopSignal::CheckPoint();
+            FTarget.GetSqlExecutor().ExecSql(sql);
+        }
+        for (const QString& line : said)
+            CmdLog().Warn(QStringLiteral("Widened in place: ") + line + QLatin1Char('.'));
+    });
+    return exact;
+}
+
+bool TImportCmdHandler::DropOwnTables(int committed)
+{
+    if (FMadeTables.isEmpty())
+        return false;
+    const QString schema = FDest->SchemaOptions().Schema();
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FTarget);
+    bool own = false;
+    ExecInTransaction([&] {
+        const QString table = FMadeTables.last();
+        const QString lock = creator->LockTableSql(schema, table);
+        if (!lock.isEmpty())
+            FTarget.GetSqlExecutor().ExecSql(lock);
+        TUniQuery query(&FTarget.Connection());
+        query.SetUniDirectional(true);
+        query.SetSQL(QStringLiteral("select count(*) from ") + FTarget.GetDictionary().QualifiedName(schema, table));
+        query.Open();
+        own = query.Fields(0).AsLargeInt() == committed;
+        query.Close();
+        if (!own)
+            return;
+        for (const QString& made : FMadeTables)
+            FTarget.GetSqlExecutor().ExecSql(FTarget.GetDictionary().DropTableSQL(schema, made));
+    });
+    return own;
 }
 
 void TImportCmdHandler::CheckColumnCount() const
@@ -583,8 +777,14 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
         if (!outcome.Created)
             throw Exception(QStringLiteral("Table create failed: ") + outcome.Text);
     }
-    if (!proposed && Param("alter") == QLatin1String("1"))
+    if (!proposed && Param("alter") == QLatin1String("1") && FResumeSkip < 0) {
         AlterTable(table);
+        // Fields too narrow for what every record holds are widened where
+        // that keeps each stored value (another run may have made the
+        // table); the values of others go to the bad file, as ever.
+        QStringList inexact;
+        WidenTables(table, inexact, false);
+    }
     QStringList leftMembers;
     if (!proposed && FSource->ArrayTables()) {
         // The elements' members that no field of their existing child table takes.
@@ -609,8 +809,15 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
     matcher.UpdateOptions();
 
     const QString sessionFile = Param("save_session");
-    if (!sessionFile.isEmpty())
+    if (!sessionFile.isEmpty()) {
+        // A run going on after widening reads from a later record; its session reads them all.
+        TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
+        const QString windowType = select.LoadRowsType();
+        if (FResumeSkip >= 0)
+            select.SetLoadRowsType(FResumeWindowType);
         SaveSession(sessionFile);
+        select.SetLoadRowsType(windowType);
+    }
     TConvertSessionCmdHandler runner(&FFactory);
     runner.SetSummary(FSummary);
     // The run reads every record: the scan of the first ones goes on with
@@ -629,8 +836,8 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
     if (watch.Scan) {
         watch.Reader.SetValueObserver(watch.Scan);
         watch.Scan->Watch(watch.Reader, [&] {
-            CmdLog().Warn(QStringLiteral("The columns and types of the first %1 records do not fit %2: the run stops, "
-                                         "and table %3 is made again from every record.")
+            CmdLog().Warn(QStringLiteral("The columns and types of the first %1 records do not fit %2: the run stops "
+                                         "before it, and table %3 takes the types of every record.")
                               .arg(watch.Scan->Records())
                               .arg(watch.Scan->Divergence(), table));
             runner.Discard();

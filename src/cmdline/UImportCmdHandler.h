@@ -80,6 +80,21 @@ private:
     TSessionExecutor::TRunResult ImportRuns(const QString& logFile);
     // Drops the tables this run made when they hold no row.
     void DropTablesLeftEmpty();
+    // The tables of the record plan into table (after a record that did not
+    // fit the first ones: those this run made) take the types of every record
+    // in place, in one transaction,
+    // where each stored value converts exactly (a wider integer, a number
+    // or a short text becoming text, a field that holds only nulls), and
+    // get the fields of new members. False, with nothing changed, when a
+    // stored value would not convert exactly; what needs what is in inexact.
+    // With allOrNothing false the exact ones are made whatever the others.
+    bool WidenTables(const QString& table, QStringList& inexact, bool allOrNothing);
+    // Drops the tables this run made, in one transaction, when the table
+    // holds no row but the committed ones this run stored; false, with
+    // nothing dropped, when another run added rows.
+    bool DropOwnTables(int committed);
+    // Runs sql in one transaction; a failure rolls all of it back and raises.
+    void ExecInTransaction(const std::function<void()>& work);
     // The existing table named like the wanted one (as given, then cleaned);
     // "" when there is none.
     QString FindTable(const QString& wanted) const;
@@ -118,6 +133,8 @@ private:
     QStringList FLeftColumns;                  // source columns no field of an existing table took
     std::unique_ptr<TJsonSchemaScan> FFirstRecords;
     QStringList FMadeTables;  // the tables the run's table creation made, children first
+    int FResumeSkip = -1;     // a run going on after widening: the records stored before
+    QString FResumeWindowType;  // the row window's kind before it went on
     QStringList FBadFiles;
     TRunSummary* FSummary = nullptr;
 };

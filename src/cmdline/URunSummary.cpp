@@ -79,6 +79,19 @@ void TRunSummary::ForgetLastRun()
         FRuns.removeLast();
 }
 
+void TRunSummary::JoinLastRun()
+{
+    if (FRuns.size() < 2)
+        return;
+    const TRun last = FRuns.takeLast();
+    TRun& run = FRuns.last();
+    run.Committed += last.Committed;
+    run.Rejected += last.Rejected;
+    for (const QString& bad : last.BadFiles)
+        if (!run.BadFiles.contains(bad))
+            run.BadFiles << bad;
+}
+
 QString TRunSummary::Json(int exitCode) const
 {
     int items = 0;

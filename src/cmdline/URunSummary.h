@@ -25,6 +25,8 @@ public:
     void ItemEnded(const TConvertStatus& status);
     // The last run does not count: what it stored is gone (a table made again).
     void ForgetLastRun();
+    // The last run went on with the one before it (after a widening): one run.
+    void JoinLastRun();
 
     QString Json(int exitCode) const;
 

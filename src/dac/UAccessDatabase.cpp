@@ -831,6 +831,58 @@ bool TAccessStatement::BindDirect(int i, const QVariant& value, const TAccessCol
     return true;
 }
 
+void TAccessDatabase::ChangeColumnType(const QString& table, const QString& column, const TAccessColumnType& type)
+{
+    const TAccessTableInfo* info = FindTable(table);
+    if (!info || info->IsView)
+        throw Exception(QStringLiteral("Table %1 does not exist.").arg(table));
+    const auto col = std::find_if(info->Columns.begin(), info->Columns.end(), [&](const TAccessColumnInfo& c) {
+        return c.Name.compare(column, Qt::CaseInsensitive) == 0;
+    });
+    if (col == info->Columns.end())
+        throw Exception(QStringLiteral("Table %1 has no field %2.").arg(table, column));
+    const QString name = info->Name;
+    const QString field = col->Name;
+    const QString before = col->Type.DeclaredType() + col->Type.CheckClauses(field);
+    const QString after = type.DeclaredType() + type.CheckClauses(field);
+    if (before == after)
+        return;
+    QString sql;
+    int rc = QueryText(FDb, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?1"), sql, name);
+    if (rc != SQLITE_OK)
+        Raise(rc);
+    // The definition as the engine wrote it is changed, nothing else: a
+    // table written by other hands is not guessed at.
+    if (sql.count(before) != 1)
+        throw Exception(QStringLiteral("The type of field %1 of table %2 cannot be changed: its definition is not the "
+                                       "engine's own.")
+                            .arg(field, name));
+    sql.replace(before, after);
+    QString version;
+    rc = QueryText(FDb, QStringLiteral("PRAGMA schema_version"), version);
+    if (rc != SQLITE_OK)
+        Raise(rc);
+    // The declaration is rewritten where SQLite keeps it; the new schema
+    // version makes every connection read it again.
+    const auto literal = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    };
+    ExecNative(QStringLiteral("PRAGMA writable_schema=ON"));
+    try {
+        ExecNative(QStringLiteral("UPDATE sqlite_master SET sql=%1 WHERE type='table' AND name=%2")
+                       .arg(literal(sql), literal(name)));
+    } catch (...) {
+        ExecNative(QStringLiteral("PRAGMA writable_schema=OFF"));
+        throw;
+    }
+    ExecNative(QStringLiteral("PRAGMA writable_schema=OFF"));
+    ExecNative(QStringLiteral("PRAGMA schema_version=%1").arg(version.toLongLong() + 1));
+    SchemaChanged();
+    // Stored again, each value takes the column's new affinity (an integer
+    // becomes its text in a text column) and meets the new checks.
+    ExecNative(QStringLiteral("UPDATE %1 SET %2=%2").arg(SqliteQuote(name), SqliteQuote(field)));
+}
+
 bool TAccessStatement::Execute(const TUniParams& params, const TBoundRow* row)
 {
     if (!FDb)
@@ -840,6 +892,21 @@ bool TAccessStatement::Execute(const TUniParams& params, const TBoundRow* row)
     Bind(params, row);
     if (Step())
         return true;
+    if (FTranslation.Kind == TAccessStatementKind::AlterColumn) {
+        // The first statement opened the savepoint: all of the change or nothing.
+        try {
+            FDb->ChangeColumnType(FTranslation.AlterTable, FTranslation.AlterColumn, FTranslation.AlterType);
+        } catch (...) {
+            FDb->ExecNative(QStringLiteral("ROLLBACK TO alter_column"));
+            FDb->ExecNative(QStringLiteral("RELEASE alter_column"));
+            FDb->SchemaChanged();
+            sqlite3_reset(FStmt);
+            throw;
+        }
+        FDb->ExecNative(QStringLiteral("RELEASE alter_column"));
+        sqlite3_reset(FStmt);
+        return false;
+    }
     // sqlite3_changes keeps the count of the last data change, so only data changes read it.
     const TAccessStatementKind kind = FTranslation.Kind;
     if (!sqlite3_stmt_readonly(FStmt) && sqlite3_column_count(FStmt) == 0

@@ -70,6 +70,11 @@ public:
     QStringList ObjectNames(bool views);
     std::vector<TAccessIndexInfo> Indexes(const QString& table);
     void SchemaChanged() { FTables.clear(); }
+    // Gives a column another type in place: its declaration and checks
+    // change, and every stored value takes the new type's storage and must
+    // meet its checks, or the change raises (in the caller's transaction or
+    // savepoint, which then rolls back). Indexes, keys and links stay.
+    void ChangeColumnType(const QString& table, const QString& column, const TAccessColumnType& type);
 
     // The engine's text for the last error of the handle.
     QString ErrorText(int rc) const;

@@ -230,6 +230,7 @@ private:
     QString ColumnDefinition(int first, int last, QStringList& pkColumns, bool& isCounter,
                              QString& columnName, int& typeFirst, int& typeLast, TAccessColumnType& type);
     void TranslateAddColumn(int at);
+    void TranslateAlterColumn(int at);
     void TranslateCreateIndex();
     void TranslateDropIndex();
     void Target(const QString& table, int k, const QString& column);
@@ -524,6 +525,22 @@ void TTranslation::TranslateAddColumn(int at)
     FAppend[FSig[SigCount() - 1]] += type.CheckClauses(name);
 }
 
+void TTranslation::TranslateAlterColumn(int at)
+{
+    FResult.Kind = TAccessStatementKind::AlterColumn;
+    FResult.ChangesSchema = true;
+    QStringList pk;
+    bool counter = false;
+    int typeFirst = 0, typeLast = 0;
+    ColumnDefinition(at, SigCount() - 1, pk, counter, FResult.AlterColumn, typeFirst, typeLast, FResult.AlterType);
+    if (counter || typeLast != SigCount() - 1)
+        throw Exception(QStringLiteral("Syntax error in ALTER TABLE statement."));
+    FResult.AlterTable = IdentifierOf(2);
+    for (int t = 1; t < SigCount(); ++t)
+        Remove(t);
+    Replace(0, QStringLiteral("SAVEPOINT alter_column"));
+}
+
 void TTranslation::TranslateCreateIndex()
 {
     FResult.Kind = TAccessStatementKind::Ddl;
@@ -815,6 +832,9 @@ TAccessTranslation TTranslation::Run()
         TranslateDropIndex();
     } else if (first == QLatin1String("alter") && IsWord(1, "table") && IsWord(3, "add")) {
         TranslateAddColumn(IsWord(4, "column") ? 5 : 4);
+    } else if (first == QLatin1String("alter") && IsWord(1, "table") && IsIdentifier(2) && IsWord(3, "alter")
+               && IsWord(4, "column")) {
+        TranslateAlterColumn(5);
     } else if (first == QLatin1String("create") || first == QLatin1String("drop") || first == QLatin1String("alter")) {
         FResult.Kind = TAccessStatementKind::Ddl;
         FResult.ChangesSchema = true;

@@ -8,7 +8,9 @@
 //   create table: Access column types become the engine's declared types with
 //   their CHECK constraints, a Counter becomes the autoincrement key;
 //   create index ... with primary/disallow null/ignore null: the options are dropped;
-//   drop index i on t -> drop index i; truncate table fails as in Access.
+//   drop index i on t -> drop index i; truncate table fails as in Access;
+//   alter table t alter column c type: a change of the column's declared type
+//   and checks that every stored value must meet (TAccessDatabase::ChangeColumnType).
 // Literals and parameters compared with or assigned to a column of the
 // statement's table are converted for that column (UAccessValue).
 
@@ -35,7 +37,7 @@ qsizetype SqlNumberEnd(const QString& s, qsizetype i);
 // tolerant: unterminated literals run to the end instead of raising.
 std::vector<TAccessToken> TokenizeAccessSql(const QString& sql, bool tolerant = false);
 
-enum class TAccessStatementKind { Select, Insert, Update, Delete, CreateTable, Ddl, Other };
+enum class TAccessStatementKind { Select, Insert, Update, Delete, CreateTable, AlterColumn, Ddl, Other };
 
 struct TAccessParamTarget {
     bool Known = false;
@@ -53,6 +55,11 @@ struct TAccessTranslation {
     // column of its own, into a table holding only its type checks and no
     // default for the columns left out: the conversion has checked all it stores.
     bool ValuesConverted = false;
+    // AlterColumn: the column whose type changes, and its new type. The
+    // first statement opens a savepoint the change runs in.
+    QString AlterTable;
+    QString AlterColumn;
+    TAccessColumnType AlterType;
 };
 
 class TAccessSqlTranslator {

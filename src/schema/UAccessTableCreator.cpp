@@ -20,6 +20,14 @@ QString TAccessTableCreator::ShownTypeName(const QString& type)
 
 int TAccessTableCreator::MaxColumns() { return TAccessDatabase::MaxColumns(); }
 
+QString TAccessTableCreator::AlterColumnTypeSql(const QString& schema, const QString& table, const QString& field,
+                                                const QString& type)
+{
+    // Access writes the new type straight after the field.
+    return QStringLiteral("alter table ") + DBHelper()->QualifiedName(schema, table) + QStringLiteral(" alter column ")
+           + DBHelper()->QuoteName(field) + QLatin1Char(' ') + TranslateType(type);
+}
+
 QString TAccessTableCreator::TranslateType(const QString& type)
 {
     // The dialog offers the names Access users know; the engine wants its own.

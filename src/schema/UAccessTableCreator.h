@@ -11,6 +11,8 @@ public:
 
     std::unique_ptr<TDBHelper> CreateDBHelper() override;
     QString TranslateType(const QString& type) override;
+    QString AlterColumnTypeSql(const QString& schema, const QString& table, const QString& field,
+                               const QString& type) override;
     // Access's own name of an engine type ("Long" for "integer").
     QString ShownTypeName(const QString& type) override;
     QString DefaultClause() override { return QString(); }

@@ -18,6 +18,22 @@ std::unique_ptr<TDBHelper> TPostgresTableCreator::CreateDBHelper()
     return std::make_unique<TPostgresDBHelper>();
 }
 
+QString TPostgresTableCreator::AlterColumnTypeSql(const QString& schema, const QString& table, const QString& field,
+                                                  const QString& type)
+{
+    // The explicit cast converts what no assignment cast would (a text column
+    // that held only nulls becoming a number).
+    const QString name = DBHelper()->QuoteName(field);
+    return TTableCreator::AlterColumnTypeSql(schema, table, field, type) + QStringLiteral(" using ") + name
+           + QStringLiteral("::") + TranslateType(type);
+}
+
+QString TPostgresTableCreator::LockTableSql(const QString& schema, const QString& table)
+{
+    return QStringLiteral("lock table ") + DBHelper()->QualifiedName(schema, table)
+           + QStringLiteral(" in share row exclusive mode");
+}
+
 QString TPostgresTableCreator::TranslateType(const QString& type)
 {
     // "Integer" is the engine's 32-bit Long, as the kind map writes it for

@@ -13,6 +13,9 @@ public:
 
     std::unique_ptr<TDBHelper> CreateDBHelper() override;
     QString TranslateType(const QString& type) override;
+    QString AlterColumnTypeSql(const QString& schema, const QString& table, const QString& field,
+                               const QString& type) override;
+    QString LockTableSql(const QString& schema, const QString& table) override;
     // The server's name of the type, as the table will have it.
     QString ShownTypeName(const QString& type) override { return TranslateType(type); }
     QString DefaultClause() override;

@@ -79,6 +79,15 @@ QString TTableCreator::AddColumnSql(const QString& schema, const QString& table,
            + FDBHelper->QuoteName(field) + QLatin1Char(' ') + TranslateType(type);
 }
 
+QString TTableCreator::AlterColumnTypeSql(const QString& schema, const QString& table, const QString& field,
+                                          const QString& type)
+{
+    return QStringLiteral("alter table ") + FDBHelper->QualifiedName(schema, table) + QStringLiteral(" alter column ")
+           + FDBHelper->QuoteName(field) + QStringLiteral(" type ") + TranslateType(type);
+}
+
+QString TTableCreator::LockTableSql(const QString&, const QString&) { return QString(); }
+
 QString TTableCreator::CleanTableName(const QString& name) { return CleanName(name, MaxTableNameLength()); }
 QString TTableCreator::CleanFieldName(const QString& name) { return CleanName(name, MaxFieldNameLength()); }
 

@@ -58,6 +58,13 @@ public:
     // The statement that adds a column of type (a design type, translated)
     // to an existing table.
     QString AddColumnSql(const QString& schema, const QString& table, const QString& field, const QString& type);
+    // Gives an existing field another type, every stored value converted
+    // (the standard form; kinds with their own override it).
+    virtual QString AlterColumnTypeSql(const QString& schema, const QString& table, const QString& field,
+                                       const QString& type);
+    // Keeps other sessions from writing to table until the transaction ends;
+    // "" where the transaction's first write does that for the whole database.
+    virtual QString LockTableSql(const QString& schema, const QString& table);
 
     void BuildStatements();
     // The statements built, then the text of those that went with them

@@ -266,6 +266,7 @@ void TJsonSchemaScan::Watch(const TJsonReader& reader, std::function<void()> div
     FWatched = Schema();
     FDiverged = std::move(diverged);
     FDivergence.clear();
+    FDivergedRecord = 0;
     FWatching = true;
     FPastScanned = false;
 }
@@ -299,7 +300,8 @@ void TJsonSchemaScan::Diverge(const QString& how)
 {
     if (!FDivergence.isEmpty())
         return;
-    FDivergence = QStringLiteral("record %1: ").arg(FReader->RowIndex()) + how;
+    FDivergedRecord = FReader->RowIndex();
+    FDivergence = QStringLiteral("record %1: ").arg(FDivergedRecord) + how;
     if (FDiverged)
         FDiverged();
 }

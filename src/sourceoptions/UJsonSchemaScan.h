@@ -54,6 +54,10 @@ public:
     void StopWatching();
     // How the first record that did not fit differed; "" while none did.
     const QString& Divergence() const { return FDivergence; }
+    // The index (from 1) of that record; the run stored the ones before it.
+    qint64 DivergedRecord() const { return FDivergedRecord; }
+    // The columns when the watch began: those of the tables the run made.
+    const QStringList& WatchedColumns() const { return FWatched.Columns; }
 
     void Observe(int column, TJsonValueKind kind, QStringView text) override;
     void ObserveUtf8(int column, TJsonValueKind kind, const TUtf8Text& text) override;
@@ -124,6 +128,7 @@ private:
     TSchema FWatched;
     std::function<void()> FDiverged;
     QString FDivergence;
+    qint64 FDivergedRecord = 0;
 };
 
 // Which pass a source's columns and types came from: the file (the first of

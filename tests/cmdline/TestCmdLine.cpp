@@ -895,6 +895,25 @@ const char* const IssuesJson = R"({"data": {"total": 3, "items": [
   "user": {"login": "cy", "id": 9}, "labels": ["perf", "ui"]}
 ]}})";
 
+// What a table of the engine is made of, whatever the order and the words
+// its statement took: columns with their types, checks and links; names
+// with from in them are told with to instead.
+QStringList TableShape(const QString& db, const QString& table, const QString& from = {}, const QString& to = {})
+{
+    QStringList shape = Query(db, QStringLiteral("select name, type, \"notnull\", pk from pragma_table_info('%1')").arg(table));
+    shape << Query(db, QStringLiteral("select \"table\", \"from\", \"to\" from pragma_foreign_key_list('%1')").arg(table));
+    QString sql = Query(db, QStringLiteral("select sql from sqlite_master where name = '%1'").arg(table)).join(QString());
+    if (!from.isEmpty()) {
+        sql.replace(from, to);
+        shape.replaceInStrings(from, to);
+    }
+    QStringList checks;
+    for (const auto& m : QRegularExpression(QStringLiteral("CHECK\\((?:[^()]|\\([^()]*\\))*\\)")).globalMatch(sql))
+        checks << m.captured();
+    checks.sort();
+    return shape + checks;
+}
+
 class CmdLineImport : public CmdLine {
 protected:
     QString Write(const QString& name, const QString& text)
@@ -1116,24 +1135,29 @@ TEST_F(CmdLineImport, ColumnsAndTypesComeFromEveryRecordAndKeepEveryValue)
 
 // A new table takes its columns and types from the first records while the
 // run checks the later ones; a later record that needs another column or type
-// makes the table again. Either way table and rows are those of a pass over
-// every record before the run (which a row window, here skip=0, still makes).
-TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
+// widens the table in place where every stored value keeps exactly, and the
+// run goes on; else the table, holding only this run's rows, is made again.
+// Either way table and rows are those of a pass over every record before the
+// run (which a row window, here skip=0, still makes).
+TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesWidensOrMakesTheTableAgain)
 {
+    enum THow { Fits, Widened, Remade };
     const struct {
         const char* name;
         const char* member;  // the member the late record sets (or adds)
         const char* value;   // its JSON
+        THow how;
     } cases[] = {
-        {"every record fits", "", ""},
-        {"an id past 32 bits", "id", "9000000000"},
-        {"a fraction among integers", "price", "2.5"},
-        {"a text among numbers", "price", "\"n/a\""},
-        {"a text past 255 characters", "name", nullptr},
-        {"a member no earlier record had", "late", "\"L\""},
-        {"a text among dates", "day", "\"soon\""},
-        {"a date in another form", "day", "\"05/01/2024\""},
-        {"a true among integers", "id", "true"},
+        {"every record fits", "", "", Fits},
+        {"an id past 32 bits", "id", "9000000000", Widened},
+        {"a fraction among integers", "price", "2.5", Remade},
+        {"a text among numbers", "price", "\"n/a\"", Widened},
+        {"a text past 255 characters", "name", nullptr, Widened},
+        {"a member no earlier record had", "late", "\"L\"", Widened},
+        {"a text among dates", "day", "\"soon\"", Remade},
+        {"a date in another form", "day", "\"05/01/2024\"", Fits},
+        {"a true among integers", "id", "true", Widened},
+        {"a value where the first records held only null", "note", "42", Widened},
     };
     constexpr int Records = 17000;
     constexpr int LateRecord = 16900;
@@ -1146,7 +1170,8 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
                 {QStringLiteral("1id"), QString::number(i)},
                 {QStringLiteral("2price"), QString::number(i % 100)},
                 {QStringLiteral("3name"), QStringLiteral("\"n%1\"").arg(i)},
-                {QStringLiteral("4day"), QStringLiteral("\"2024-01-%1\"").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))}};
+                {QStringLiteral("4day"), QStringLiteral("\"2024-01-%1\"").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))},
+                {QStringLiteral("5note"), QStringLiteral("null")}};
             if (i == LateRecord && *c.member) {
                 const QString value = c.value ? QString::fromUtf8(c.value) : long300;
                 bool set = false;
@@ -1168,7 +1193,8 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
 
         const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked")}));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), *c.member != 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), c.how == Remade) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(QStringLiteral("Widened in place")), c.how == Widened) << run.err.toStdString();
         // The stopped pass is no result: one summary, and nothing it missed is said to be lost.
         EXPECT_EQ(run.err.count(QStringLiteral(" records    Elapsed: ")), 1) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("not imported"))) << run.err.toStdString();
@@ -1176,15 +1202,69 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
         EXPECT_FALSE(whole.err.contains(QStringLiteral("made again"))) << whole.err.toStdString();
 
-        const QStringList checked = Query(db, QStringLiteral("select sql from sqlite_master where name = 'checked'"));
-        const QStringList scanned = Query(db, QStringLiteral("select sql from sqlite_master where name = 'scanned'"));
-        ASSERT_FALSE(checked.isEmpty());
-        EXPECT_EQ(checked.join(QLatin1Char('\n')).replace(QStringLiteral("checked"), QStringLiteral("scanned")),
-                  scanned.join(QLatin1Char('\n')));
+        // A field added in place comes last; the table is made of what the
+        // one made from every record is.
+        ASSERT_FALSE(TableShape(db, QStringLiteral("checked")).isEmpty());
+        EXPECT_EQ(TableShape(db, QStringLiteral("checked")),
+                  TableShape(db, QStringLiteral("scanned"), QStringLiteral("scanned"), QStringLiteral("checked")));
         EXPECT_EQ(Query(db, QStringLiteral("select count(*) from checked")), QStringList{QString::number(Records)});
         EXPECT_EQ(Query(db, QStringLiteral("select count(*) from (select * from checked except select * from scanned)")),
                   QStringList{QStringLiteral("0")});
     }
+}
+
+// Two imports into one new table at once: the one that made it meets a
+// record needing wider types after the other stored rows there. It widens
+// the table in place; nothing either run stored is lost or changed. A run
+// that finds the table made by the other widens it too (alter=1); one that
+// lost the race to make it fails before it stores anything.
+TEST_F(CmdLineImport, TwoImportsIntoOneNewTableKeepBothRunsRows)
+{
+    constexpr int Records = 17000;
+    constexpr int LateRecord = 16900;
+    const auto source = [](const QString& run, qint64 firstId) {
+        QString text;
+        for (int i = 1; i <= Records; ++i) {
+            const qint64 id = i == LateRecord ? 9000000000LL + firstId : firstId + i;
+            const QString name = i == LateRecord ? QString(300, QLatin1Char('w')) : run + QString::number(i);
+            text += QStringLiteral("{\"id\": %1, \"run\": \"%2\", \"name\": \"%3\"}\n").arg(id).arg(run, name);
+        }
+        return text;
+    };
+    const QString a = Write(QStringLiteral("a.jsonl"), source(QStringLiteral("a"), 0));
+    const QString b = Write(QStringLiteral("b.jsonl"), source(QStringLiteral("b"), 100000));
+    // The database file exists before: only the table is new.
+    ASSERT_EQ(RunSplit(Args(Write(QStringLiteral("other.json"), QStringLiteral("{\"x\": 1}\n")))).exitCode, 0);
+    QProcess pa, pb;
+    pa.setProcessEnvironment(ProgramEnvironment());
+    pb.setProcessEnvironment(ProgramEnvironment());
+    pa.start(QStringLiteral(AMBERTIDE_EXE), Args(a, {QStringLiteral("table=shared"), QStringLiteral("alter=1")}));
+    pb.start(QStringLiteral(AMBERTIDE_EXE), Args(b, {QStringLiteral("table=shared"), QStringLiteral("alter=1")}));
+    ASSERT_TRUE(pa.waitForFinished(300000));
+    ASSERT_TRUE(pb.waitForFinished(300000));
+    EXPECT_EQ(Query(db, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+    int kept = 0;
+    for (auto& [process, run, firstId] : {std::tuple{&pa, "a", 0LL}, std::tuple{&pb, "b", 100000LL}}) {
+        SCOPED_TRACE(run);
+        const QString err = QString::fromUtf8(process->readAllStandardError());
+        const QStringList rows =
+            Query(db, QStringLiteral("select id, name from shared where run = '%1' order by id").arg(QLatin1String(run)));
+        if (process->exitCode() != 0) {
+            EXPECT_TRUE(err.contains(QStringLiteral("shared"))) << err.toStdString();
+            EXPECT_TRUE(rows.isEmpty()) << err.toStdString();
+            continue;
+        }
+        ++kept;
+        QStringList expected;
+        for (int i = 1; i <= Records; ++i)
+            if (i != LateRecord)
+                expected << QStringLiteral("%1|%2%3").arg(firstId + i).arg(QLatin1String(run)).arg(i);
+        expected << QStringLiteral("%1|%2").arg(9000000000LL + firstId).arg(QString(300, QLatin1Char('w')));
+        EXPECT_EQ(rows, expected) << err.toStdString();
+    }
+    EXPECT_GE(kept, 1);
+    EXPECT_EQ(Query(db, QStringLiteral("select type from pragma_table_info('shared') where name in ('id', 'name') order by name")),
+              QStringList({QStringLiteral("BIGINT"), QStringLiteral("LONGCHAR")}));
 }
 
 // Into an existing table, a member that no field takes is not dropped in
@@ -1750,20 +1830,22 @@ protected:
 };
 
 // With child tables too, the tables an import makes from the first records
-// and checks against the later ones are those of a pass over every record
-// first (a row window, here skip=0, still makes that pass).
-TEST_F(CmdLineArrays, ALaterRecordThatDoesNotFitMakesTheChildTablesAgain)
+// and checks against the later ones, widened in place or made again, are
+// those of a pass over every record first (a row window, here skip=0, still
+// makes that pass).
+TEST_F(CmdLineArrays, ALaterRecordThatDoesNotFitWidensOrMakesTheChildTablesAgain)
 {
     const struct {
         const char* name;
         const char* late;   // the late record's members after "id"
         bool remade;
+        bool widened;
     } cases[] = {
-        {"every record fits", R"("tags": ["a", "b"], "cast": [{"n": "x", "age": 3}], "extra": null)", false},
-        {"an element with a new member", R"("tags": ["a"], "cast": [{"n": "x", "age": 3, "role": "lead"}])", true},
-        {"an element value past 32 bits", R"("tags": ["a"], "cast": [{"n": "x", "age": 9000000000}])", true},
-        {"an array no earlier record had", R"("tags": ["a"], "cast": [], "crew": [{"n": "y"}])", true},
-        {"an array where the first records held null", R"("tags": ["a"], "cast": [], "extra": [1, 2])", true},
+        {"every record fits", R"("tags": ["a", "b"], "cast": [{"n": "x", "age": 3}], "extra": null)", false, false},
+        {"an element with a new member", R"("tags": ["a"], "cast": [{"n": "x", "age": 3, "role": "lead"}])", false, true},
+        {"an element value past 32 bits", R"("tags": ["a"], "cast": [{"n": "x", "age": 9000000000}])", false, true},
+        {"an array no earlier record had", R"("tags": ["a"], "cast": [], "crew": [{"n": "y"}])", false, false},
+        {"an array where the first records held null", R"("tags": ["a"], "cast": [], "extra": [1, 2])", true, false},
     };
     constexpr int Records = 17000;
     constexpr int LateRecord = 16900;
@@ -1782,6 +1864,7 @@ TEST_F(CmdLineArrays, ALaterRecordThatDoesNotFitMakesTheChildTablesAgain)
         const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked"), QStringLiteral("arrays=tables")}));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), c.remade) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(QStringLiteral("Widened in place")), c.widened) << run.err.toStdString();
         const TSplitRun whole = RunSplit(
             Args(lines, {QStringLiteral("table=scanned"), QStringLiteral("arrays=tables"), QStringLiteral("skip=0")}));
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
@@ -1794,10 +1877,7 @@ TEST_F(CmdLineArrays, ALaterRecordThatDoesNotFitMakesTheChildTablesAgain)
         for (const QString& table : checked) {
             SCOPED_TRACE(table.toStdString());
             const QString twin = QString(table).replace(QStringLiteral("checked"), QStringLiteral("scanned"));
-            EXPECT_EQ(Query(db, QStringLiteral("select sql from sqlite_master where name = '%1'").arg(table))
-                          .join(QLatin1Char('\n'))
-                          .replace(QStringLiteral("checked"), QStringLiteral("scanned")),
-                      Query(db, QStringLiteral("select sql from sqlite_master where name = '%1'").arg(twin)).join(QLatin1Char('\n')));
+            EXPECT_EQ(TableShape(db, table), TableShape(db, twin, QStringLiteral("scanned"), QStringLiteral("checked")));
             EXPECT_EQ(Query(db, QStringLiteral("select (select count(*) from %1), (select count(*) from (select * from %1 "
                                                "except select * from %2))").arg(table, twin)),
                       Query(db, QStringLiteral("select (select count(*) from %1), 0").arg(twin)));

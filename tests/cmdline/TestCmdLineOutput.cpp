@@ -255,8 +255,8 @@ TEST_F(CmdLineOutput, SummaryJsonTellsWhatTheRunDid)
     EXPECT_EQ(wrong.err, QStringLiteral("summary= takes json.\n"));
 }
 
-// A record past the first ones that needs a wider type makes the table
-// again: the summary counts the run that stayed, not the one stopped.
+// A record past the first ones that needs a wider type widens the table in
+// place and the run goes on: the summary counts its rows once, as one run.
 TEST_F(CmdLineOutput, SummaryCountsOnlyTheRunThatStayed)
 {
     QString lines;
@@ -265,7 +265,7 @@ TEST_F(CmdLineOutput, SummaryCountsOnlyTheRunThatStayed)
     const TRun run = RunProgram({QStringLiteral("import=") + Write(QStringLiteral("late.json"), lines), Db(),
                                  QStringLiteral("summary=json")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    ASSERT_TRUE(run.err.contains(QStringLiteral("made again from every record"))) << run.err.toStdString();
+    ASSERT_TRUE(run.err.contains(QStringLiteral("Widened in place"))) << run.err.toStdString();
     const QJsonObject summary = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_EQ(summary.value(QStringLiteral("items")).toInt(), 1);
     EXPECT_EQ(summary.value(QStringLiteral("tables")).toArray(), QJsonArray{QStringLiteral("late")});

@@ -152,16 +152,16 @@ TEST_F(CmdLinePostgres, NumbersKeepTheirValueInEachKindOfColumn)
     EXPECT_EQ(Rows(QStringLiteral("select id, big, d, r from %1 order by id").arg(Table(QStringLiteral("N")))), expected);
 }
 
-// A record past the first ones that needs a wider type makes the new table
-// again, in its schema, and every row goes in.
-TEST_F(CmdLinePostgres, ALaterRecordThatNeedsAWiderTypeMakesTheTableAgain)
+// A record past the first ones that needs a wider type widens the new table
+// in place, in its schema, and every row goes in.
+TEST_F(CmdLinePostgres, ALaterRecordThatNeedsAWiderTypeWidensTheTable)
 {
     QString lines;
     for (int i = 1; i <= 17000; ++i)
         lines += QStringLiteral("{\"id\": %1, \"name\": \"n%2\"}\n").arg(i == 16900 ? 9000000000LL : i).arg(i);
     const TRun run = RunProgram(Import(Write(QStringLiteral("late.json"), lines), {QStringLiteral("table=late")}));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << ReadFileText(Path(QStringLiteral("run.log"))).toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("made again from every record"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Widened in place"))) << run.err.toStdString();
     EXPECT_EQ(Rows(QStringLiteral("select count(*), max(id), pg_typeof(max(id))::text from %1").arg(Table(QStringLiteral("late")))),
               QStringList{QStringLiteral("17000|9000000000|bigint")});
 }
