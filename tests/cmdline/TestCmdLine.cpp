@@ -1213,56 +1213,57 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesWidensOrMakesTheTabl
     }
 }
 
-// Two imports into one new table at once: the one that made it meets a
-// record needing wider types after the other stored rows there. It widens
-// the table in place; nothing either run stored is lost or changed. A run
-// that finds the table made by the other widens it too (alter=1); one that
-// lost the race to make it fails before it stores anything.
+// Two imports into one new table: the one that made it meets a record that
+// needs wider types after the other stored its rows there. The table is
+// widened in place; nothing either run stored is lost or changed.
 TEST_F(CmdLineImport, TwoImportsIntoOneNewTableKeepBothRunsRows)
 {
-    constexpr int Records = 17000;
-    constexpr int LateRecord = 16900;
-    const auto source = [](const QString& run, qint64 firstId) {
-        QString text;
-        for (int i = 1; i <= Records; ++i) {
-            const qint64 id = i == LateRecord ? 9000000000LL + firstId : firstId + i;
-            const QString name = i == LateRecord ? QString(300, QLatin1Char('w')) : run + QString::number(i);
-            text += QStringLiteral("{\"id\": %1, \"run\": \"%2\", \"name\": \"%3\"}\n").arg(id).arg(run, name);
-        }
-        return text;
-    };
-    const QString a = Write(QStringLiteral("a.jsonl"), source(QStringLiteral("a"), 0));
-    const QString b = Write(QStringLiteral("b.jsonl"), source(QStringLiteral("b"), 100000));
-    // The database file exists before: only the table is new.
-    ASSERT_EQ(RunSplit(Args(Write(QStringLiteral("other.json"), QStringLiteral("{\"x\": 1}\n")))).exitCode, 0);
-    QProcess pa, pb;
-    pa.setProcessEnvironment(ProgramEnvironment());
-    pb.setProcessEnvironment(ProgramEnvironment());
-    pa.start(QStringLiteral(AMBERTIDE_EXE), Args(a, {QStringLiteral("table=shared"), QStringLiteral("alter=1")}));
-    pb.start(QStringLiteral(AMBERTIDE_EXE), Args(b, {QStringLiteral("table=shared"), QStringLiteral("alter=1")}));
-    ASSERT_TRUE(pa.waitForFinished(300000));
-    ASSERT_TRUE(pb.waitForFinished(300000));
-    EXPECT_EQ(Query(db, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
-    int kept = 0;
-    for (auto& [process, run, firstId] : {std::tuple{&pa, "a", 0LL}, std::tuple{&pb, "b", 100000LL}}) {
-        SCOPED_TRACE(run);
-        const QString err = QString::fromUtf8(process->readAllStandardError());
-        const QStringList rows =
-            Query(db, QStringLiteral("select id, name from shared where run = '%1' order by id").arg(QLatin1String(run)));
-        if (process->exitCode() != 0) {
-            EXPECT_TRUE(err.contains(QStringLiteral("shared"))) << err.toStdString();
-            EXPECT_TRUE(rows.isEmpty()) << err.toStdString();
-            continue;
-        }
-        ++kept;
-        QStringList expected;
-        for (int i = 1; i <= Records; ++i)
-            if (i != LateRecord)
-                expected << QStringLiteral("%1|%2%3").arg(firstId + i).arg(QLatin1String(run)).arg(i);
-        expected << QStringLiteral("%1|%2").arg(9000000000LL + firstId).arg(QString(300, QLatin1Char('w')));
-        EXPECT_EQ(rows, expected) << err.toStdString();
+    constexpr int Records = 150100;
+    constexpr int LateRecord = 150000;
+    constexpr int OtherRecords = 2000;
+    QString text;
+    QStringList expected;
+    for (int i = 1; i <= Records; ++i) {
+        const qint64 id = i == LateRecord ? 9000000000LL : i;
+        const QString name = i == LateRecord ? QString(300, QLatin1Char('w')) : QStringLiteral("a%1").arg(i);
+        text += QStringLiteral("{\"id\": %1, \"run\": \"a\", \"name\": \"%2\"}\n").arg(id).arg(name);
+        expected << QStringLiteral("%1|a|%2").arg(id).arg(name);
     }
-    EXPECT_GE(kept, 1);
+    const QString a = Write(QStringLiteral("a.jsonl"), text);
+    text.clear();
+    for (int i = 1; i <= OtherRecords; ++i) {
+        text += QStringLiteral("{\"id\": %1, \"run\": \"b\", \"name\": \"b%1\"}\n").arg(200000 + i);
+        expected << QStringLiteral("%1|b|b%1").arg(200000 + i);
+    }
+    const QString b = Write(QStringLiteral("b.jsonl"), text);
+    std::sort(expected.begin(), expected.end(), [](const QString& x, const QString& y) {
+        return x.section(QLatin1Char('|'), 0, 0).toLongLong() < y.section(QLatin1Char('|'), 0, 0).toLongLong();
+    });
+
+    QProcess pa;
+    pa.setProcessEnvironment(ProgramEnvironment());
+    pa.start(QStringLiteral(AMBERTIDE_EXE), Args(a, {QStringLiteral("table=shared")}));
+    ASSERT_TRUE(pa.waitForStarted(10000));
+    // The other run starts once the table holds rows of the first.
+    for (int i = 0; i < 1200 && pa.state() == QProcess::Running; ++i) {
+        if (QFile::exists(db) && RowCount(db, QStringLiteral("select count(*) from sqlite_master where name = 'shared'")) == QStringLiteral("1")
+            && RowCount(db, QStringLiteral("select count(*) from shared")).toInt() > 0)
+            break;
+        QThread::msleep(50);
+    }
+    const TSplitRun other = RunSplit(Args(b, {QStringLiteral("table=shared")}));
+    ASSERT_TRUE(pa.waitForFinished(300000));
+    const QString err = QString::fromUtf8(pa.readAllStandardError());
+    EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(pa.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+    const QStringList rows = Query(db, QStringLiteral("select id, run, name from shared order by id"));
+    EXPECT_EQ(rows.size(), expected.size()) << err.toStdString();
+    for (qsizetype i = 0; i < std::min(rows.size(), expected.size()); ++i)
+        if (rows[i] != expected[i]) {
+            ADD_FAILURE() << "row " << i << ": " << rows[i].toStdString() << " instead of " << expected[i].toStdString();
+            break;
+        }
     EXPECT_EQ(Query(db, QStringLiteral("select type from pragma_table_info('shared') where name in ('id', 'name') order by name")),
               QStringList({QStringLiteral("BIGINT"), QStringLiteral("LONGCHAR")}));
 }

@@ -257,7 +257,7 @@ TEST_F(CmdLineOutput, SummaryJsonTellsWhatTheRunDid)
 
 // A record past the first ones that needs a wider type widens the table in
 // place and the run goes on: the summary counts its rows once, as one run.
-TEST_F(CmdLineOutput, SummaryCountsOnlyTheRunThatStayed)
+TEST_F(CmdLineOutput, SummaryCountsAWidenedRunOnce)
 {
     QString lines;
     for (int i = 1; i <= 17000; ++i)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +165,57 @@ TEST_F(CmdLinePostgres, ALaterRecordThatNeedsAWiderTypeWidensTheTable)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Widened in place"))) << run.err.toStdString();
     EXPECT_EQ(Rows(QStringLiteral("select count(*), max(id), pg_typeof(max(id))::text from %1").arg(Table(QStringLiteral("late")))),
               QStringList{QStringLiteral("17000|9000000000|bigint")});
+}
+
+// Two imports into one new table: the one that made it meets a record that
+// needs wider types after the other stored its rows there. The table is
+// widened in place in that run's transaction; nothing either run stored is
+// lost or changed.
+TEST_F(CmdLinePostgres, TwoImportsIntoOneNewTableKeepBothRunsRows)
+{
+    constexpr int Records = 150100;
+    constexpr int LateRecord = 150000;
+    constexpr int OtherRecords = 2000;
+    QString text;
+    for (int i = 1; i <= Records; ++i)
+        text += QStringLiteral("{\"id\": %1, \"run\": \"a\", \"name\": \"%2\"}\n")
+                    .arg(i == LateRecord ? 9000000000LL : i)
+                    .arg(i == LateRecord ? QString(300, QLatin1Char('w')) : QStringLiteral("a%1").arg(i));
+    const QString a = Write(QStringLiteral("a.jsonl"), text);
+    text.clear();
+    for (int i = 1; i <= OtherRecords; ++i)
+        text += QStringLiteral("{\"id\": %1, \"run\": \"b\", \"name\": \"b%1\"}\n").arg(200000 + i);
+    const QString b = Write(QStringLiteral("b.jsonl"), text);
+
+    QProcess pa;
+    pa.start(QStringLiteral(AMBERTIDE_EXE), Import(a, {QStringLiteral("table=shared")}, QStringLiteral("a.log")));
+    ASSERT_TRUE(pa.waitForStarted(10000));
+    // The other run starts once the table holds rows of the first.
+    const QString exists = QStringLiteral("select count(*) from pg_tables where schemaname = '%1' and tablename = 'shared'")
+                               .arg(FSchema.Name());
+    for (int i = 0; i < 1200 && pa.state() == QProcess::Running; ++i) {
+        if (FSchema.Value(exists) == QStringLiteral("1")
+            && FSchema.Value(QStringLiteral("select count(*) from %1").arg(Table(QStringLiteral("shared")))).toInt() > 0)
+            break;
+        QThread::msleep(50);
+    }
+    const TRun other = RunProgram(Import(b, {QStringLiteral("table=shared")}, QStringLiteral("b.log")));
+    ASSERT_TRUE(pa.waitForFinished(300000));
+    const QString err = QString::fromUtf8(pa.readAllStandardError());
+    EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(pa.exitCode(), 0) << err.toStdString();
+    const QString shared = Table(QStringLiteral("shared"));
+    // Every row of each run, each value as its source wrote it.
+    EXPECT_EQ(Rows(QStringLiteral("select run, count(*), sum(id), count(distinct name), min(name), max(length(name)) "
+                                  "from %1 group by run order by run").arg(shared)),
+              QStringList({QStringLiteral("a|150100|%1|150100|a1|300").arg(qint64(Records) * (Records + 1) / 2 - LateRecord + 9000000000LL),
+                           QStringLiteral("b|2000|%1|2000|b200001|7").arg(200000LL * OtherRecords + OtherRecords * (OtherRecords + 1) / 2)}));
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1 where name <> case run when 'a' then 'a' || id else 'b' || id end "
+                                  "and id <> 9000000000").arg(shared)),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Rows(QStringLiteral("select column_name, data_type from information_schema.columns where table_schema = '%1' "
+                                  "and table_name = 'shared' and column_name in ('id', 'name') order by 1").arg(FSchema.Name())),
+              QStringList({QStringLiteral("id|bigint"), QStringLiteral("name|text")}));
 }
 
 // Every write mode keeps the rows before and after a row the server refuses,
