@@ -689,6 +689,8 @@ bool TImportCmdHandler::WidenTables(const QString& table, QStringList& inexact, 
         }
         if (!exact && allOrNothing)
             return;
+        if (!statements.isEmpty())
+            CmdLog().Info(QStringLiteral("Widening table %1 in place, in one transaction.").arg(table));
         for (const QString& sql : statements) {
             TStopSignal::CheckPoint();
             FTarget.GetSqlExecutor().ExecSql(sql);

@@ -2523,6 +2523,36 @@ TEST_F(CmdLine, ASignalAtEveryStageEndsTheRunWithItsCommittedRows)
     EXPECT_EQ(Query(db, QStringLiteral("select count(*) from Orders")), QStringList{QStringLiteral("100000")});
 }
 
+// A signal while a later record's wider types are being given to the table
+// ends the run as at any other moment; the widening is one transaction, so
+// the table has all of it or none, with every committed row.
+TEST_F(CmdLineImport, ASignalDuringTheWideningLeavesTheTableWhole)
+{
+    QString text;
+    for (int i = 1; i <= 17000; ++i)
+        text += QStringLiteral("{\"id\": %1, \"name\": \"%2\"}\n")
+                    .arg(i == 16900 ? 9000000000LL : i)
+                    .arg(i == 16900 ? QString(300, QLatin1Char('w')) : QStringLiteral("n%1").arg(i));
+    const QString lines = Write(QStringLiteral("late.jsonl"), text);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(db);
+        const TSignalledRun run = RunSignalledAt(Args(lines), QStringLiteral("Widening table late in place"), signal);
+        ASSERT_TRUE(run.Sent) << run.Err.toStdString();
+        ASSERT_TRUE(run.Ended) << run.Err.toStdString();
+        EXPECT_EQ(run.ExitCode, 128 + signal) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("Stopped by signal ") + (signal == SIGINT ? "SIGINT." : "SIGTERM.")))
+            << run.Err.toStdString();
+        const QString committed = Query(db, QStringLiteral("select count(*) from late")).value(0);
+        EXPECT_TRUE(run.Err.contains(committed + QStringLiteral(" rows are committed"))) << run.Err.toStdString();
+        const QStringList types = Query(db, QStringLiteral("select type from pragma_table_info('late') order by cid"));
+        EXPECT_TRUE(types == QStringList({QStringLiteral("INT"), QStringLiteral("VARCHAR(255)")})
+                    || types == QStringList({QStringLiteral("BIGINT"), QStringLiteral("LONGCHAR")}))
+            << types.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(Query(db, QStringLiteral("select count(*) from late where name <> 'n' || id")), QStringList{QStringLiteral("0")});
+    }
+}
+
 // --- the smaller faults ----------------------------------------------------------
 
 // A member name holding U+0000 becomes a field without it.
