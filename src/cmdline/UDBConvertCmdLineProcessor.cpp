@@ -53,7 +53,7 @@ QStringList TDBConvertCmdLineProcessor::KnownParams() const
     // The road's own, the logon's and the import road's.
     for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
                              "access_password", "password", "access_database", "database", "access_unicode", "import",
-                             "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
+                             "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "key", "errors", "skip",
                              "rows", "save_session", "filter", "recursive", "schema", "alter"})
         names.append(QString::fromLatin1(name));
     for (const char* name : PgLogonParams)

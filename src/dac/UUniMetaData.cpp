@@ -23,6 +23,10 @@ const std::vector<TKindFields>& KindFields()
         {"IndexColumns", {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "INDEX_CATALOG", "INDEX_SCHEMA", "INDEX_NAME",
                           "COLUMN_NAME", "COLUMN_POSITION", "SORT_ORDER"}},
         {"SpecialColumns", {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME", "COLUMN_POSITION", "DATA_TYPE"}},
+        // One row per column of a foreign key; REFERENCED_COLUMN_NAME is ""
+        // where the key names none (the referenced table's primary key).
+        {"ForeignKeys", {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "CONSTRAINT_NAME", "COLUMN_NAME",
+                         "COLUMN_POSITION", "REFERENCED_TABLE_SCHEMA", "REFERENCED_TABLE_NAME", "REFERENCED_COLUMN_NAME"}},
     };
     return KKinds;
 }
