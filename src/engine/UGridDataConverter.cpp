@@ -197,8 +197,10 @@ void TGridDataConverter::EndConvert()
             FWriterStarted = false;
         }
         log.Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
-        if (FBadFileCreator->HasBadRecords())
+        if (FBadFileCreator->HasBadRecords()) {
+            Status().BadFile = FBadFileCreator->Path();
             ReportException(QStringLiteral("Please see the Bad File: ") + FBadFileCreator->Path() + QStringLiteral("."));
+        }
     } catch (const EStorageError&) {
         // The last block was not committed: the item did not do its work.
         throw;
