@@ -682,7 +682,7 @@ TEST_F(CmdLine, StandardErrorAndStandardOutput)
     const TRun help = RunProgram({QStringLiteral("help")});
     for (const char* word : {"session=", "workspace=", "sql=", "dest_sql=", "source_sql=", "logfile=", "quiet=",
                              "access_database=", "access_username=", "access_password=", "access_unicode=",
-                             "Exit codes:", "bad file", "registry.ini"})
+                             "pg_host=", "pg_database=", "postgres=", "key=", "Exit codes:", "bad file", "registry.ini"})
         EXPECT_TRUE(help.stdOut.contains(QString::fromLatin1(word))) << word;
 }
 

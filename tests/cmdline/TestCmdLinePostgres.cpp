@@ -17,10 +17,19 @@ struct TRun {
     QString out;
 };
 
-TRun RunProgram(const QStringList& args)
+TRun RunProgram(const QStringList& args, const QStringList& moreEnv = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // NAME=VALUE sets a variable, NAME= takes it away.
+    for (const QString& pair : moreEnv) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -114,6 +123,27 @@ TEST_F(CmdLinePostgres, QueryPrintsTheServersRows)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.out, QString());
     EXPECT_TRUE(missing.err.contains(QStringLiteral("relation \"nowhere\" does not exist"))) << missing.err.toStdString();
+}
+
+// An empty postgres= selects PostgreSQL and leaves the whole logon to libpq:
+// the PG* environment and the password file, as psql takes them.
+TEST_F(CmdLinePostgres, AnEmptyPostgresLogsOnFromTheEnvironment)
+{
+    const QString passFile = Write(QStringLiteral("pgpass"), QStringLiteral("*:*:*:ambertide:ambertide\n"));
+    QFile::setPermissions(passFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList env{QStringLiteral("PGHOST=") + QStringLiteral(AMBERTIDE_PG_DIR), QStringLiteral("PGDATABASE=postgres"),
+                          QStringLiteral("PGUSER=ambertide"), QStringLiteral("PGPASSFILE=") + passFile,
+                          QStringLiteral("PGPASSWORD="), QStringLiteral("PGSERVICE=")};
+    const QString items = Write(QStringLiteral("items.json"), QString::fromUtf8(ItemsJson));
+    const TRun run = RunProgram({QStringLiteral("import=") + items, QStringLiteral("postgres="),
+                                 QStringLiteral("schema=") + FSchema.Name()},
+                                env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1").arg(Table(QStringLiteral("items")))), QStringList{QStringLiteral("3")});
+    // Without it the environment alone selects nothing.
+    const TRun none = RunProgram({QStringLiteral("import=") + items, QStringLiteral("schema=") + FSchema.Name()}, env);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("postgres="))) << none.err.toStdString();
 }
 
 // Numbers in JSON's forms reach each kind of number column with their value.
@@ -366,7 +396,7 @@ protected:
     // The constraints of a table as the catalog shows them.
     QStringList Constraints(const QString& table)
     {
-        return Rows(QStringLiteral("select contype || ' ' || regexp_replace(pg_get_constraintdef(oid), '\\w+\\.', '') "
+        return Rows(QStringLiteral("select contype::text || ' ' || regexp_replace(pg_get_constraintdef(oid), '\\w+\\.', '') "
                                    "from pg_constraint where conrelid = '%1'::regclass order by contype")
                         .arg(Table(table)));
     }
@@ -421,8 +451,9 @@ TEST_F(CmdLinePostgresArrays, ChildTablesInEveryWriteMode)
         const QString logText = ReadFileText(Path(log));
         EXPECT_EQ(run.exitCode, step.exitCode) << run.err.toStdString() << logText.toStdString();
         EXPECT_EQ(Joined(QStringLiteral("id")), step.joined);
-        if (!step.refusal.isEmpty())
+        if (!step.refusal.isEmpty()) {
             EXPECT_TRUE(logText.contains(step.refusal)) << logText.toStdString();
+        }
         // No row of a child table without its parent.
         EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1 c left join %2 m on m.id = c.movies_id where m.id is null")
                            .arg(Table(QStringLiteral("movies_cast")), Table(QStringLiteral("movies")))),
@@ -484,7 +515,8 @@ TEST_F(CmdLinePostgres, RecordsWithoutAKeyOfTheirOwnGoToTheBadFile)
     EXPECT_EQ(Rows(QStringLiteral("select id, name from %1 order by id").arg(Table(QStringLiteral("K")))),
               QStringList({QStringLiteral("1|a"), QStringLiteral("2|b")}));
     const QString bad = ReadFileText(Path(QStringLiteral("keys_bad.txt")));
-    EXPECT_EQ(bad.count(QLatin1Char('\n')), 3) << bad.toStdString();
+    // The header line, then the three records.
+    EXPECT_EQ(bad.count(QLatin1Char('\n')), 4) << bad.toStdString();
     const QString log = ReadFileText(Path(QStringLiteral("run.log")));
     EXPECT_EQ(log.count(QStringLiteral("no value for the key id")), 2) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("duplicate key value"))) << log.toStdString();
