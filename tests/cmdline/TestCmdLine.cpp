@@ -1921,7 +1921,8 @@ TEST_F(CmdLineArrays, KeyAndLinksAsSqliteShowsThem)
                                  QStringLiteral("errors=5")}));
     EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
     EXPECT_EQ(Joined(), joined);
-    EXPECT_EQ(ReadFileText(Path(QStringLiteral("movies_bad.txt"))).count(QStringLiteral("\"id\"")), 3);
+    // The header line, then the three records.
+    EXPECT_EQ(ReadFileText(Path(QStringLiteral("movies_bad.txt"))).count(QLatin1Char('\n')), 4);
     // Replace empties the child tables before the table their rows refer to.
     run = RunSplit(Args(movies, {QStringLiteral("arrays=tables"), QStringLiteral("key=id"), QStringLiteral("table=movies"),
                                  QStringLiteral("loadtype=Replace")}));

@@ -214,6 +214,10 @@ void TDestTableView::NewTable()
         return;
     FillTables();
     SelectTable(FCreator->GetTableName());
+    // Choosing the table offered its keys afresh: the one just made stays chosen.
+    const QString key = FCreator->Command().KeyField();
+    if (!key.isEmpty())
+        SelectUpdateKey(key);
     DoChange(FControls.btnNewTable);
 }
 
