@@ -26,8 +26,8 @@ class TFieldMapMatcher;
 class TJsonSchemaScan;
 class TJsonSourceOptions;
 class TRecordPlan;
-class TRunSummary;
 class TTableCreator;
+class TRunSummary;
 class TTableDestOptions;
 class TTableStruct;
 

@@ -104,13 +104,29 @@ void AddName(TJsonNameList& names, QString name)
     names.Names << std::move(name);
 }
 
-// Appends the names of part not yet seen, letter case ignored.
-void MergeNames(TJsonNameList& names, QSet<QString>& seen, QStringList& part)
+// How many columns each name takes, letter case ignored: "ID" and "id" of
+// one record are two columns, "Id" of a later record is the first of them.
+using TFoldedCounts = QHash<QString, int>;
+
+TFoldedCounts CountFolded(const QStringList& names)
 {
+    TFoldedCounts counts;
+    for (const QString& name : names)
+        ++counts[name.toCaseFolded()];
+    return counts;
+}
+
+// Appends the names of part not yet seen, letter case ignored: a record's
+// n-th name of a spelling is new only when no record before held n of them.
+void MergeNames(TJsonNameList& names, TFoldedCounts& seen, QStringList& part)
+{
+    TFoldedCounts inPart;
     for (QString& name : part) {
         const QString folded = name.toCaseFolded();
-        if (!seen.contains(folded)) {
-            seen.insert(folded);
+        const int n = ++inPart[folded];
+        int& known = seen[folded];
+        if (n > known) {
+            known = n;
             AddName(names, std::move(name));
         }
     }
@@ -342,7 +358,7 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
         }
         // Columns come from a sample of the first elements, merged in order of
         // first appearance without regard to letter case.
-        QSet<QString> seen;
+        TFoldedCounts seen;
         const int sample = std::min(value->ElementCount(), ColumnSampleElements);
         for (int k = 0; k < sample; ++k) {
             TJsonNameList part;
@@ -415,9 +431,7 @@ void TJsonReader::BuildColumns()
         WalkNames(FDataValue, QString(), FSublevel, list);
     SampleLaterObjects(list);
     if (!FKnownColumns.isEmpty()) {
-        QSet<QString> seen;
-        for (const QString& name : list.Names)
-            seen.insert(name.toCaseFolded());
+        TFoldedCounts seen = CountFolded(list.Names);
         QStringList known = FKnownColumns;
         MergeNames(list, seen, known);
     }
@@ -459,9 +473,7 @@ void TJsonReader::SampleLaterObjects(TJsonNameList& names)
 {
     if (!IsObjectStream() || !FObjectReader->CanPosition() || KindOf(FDataValue) != TJsonValueKind::Object)
         return;
-    QSet<QString> seen;
-    for (const QString& name : names.Names)
-        seen.insert(name.toCaseFolded());
+    TFoldedCounts seen = CountFolded(names.Names);
     try {
         for (int k = 1; k < ColumnSampleObjects && FObjectReader->HasMoreObjects(); ++k) {
             FObjectReader->ReadNextObject();

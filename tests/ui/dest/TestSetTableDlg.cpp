@@ -188,8 +188,8 @@ TEST_F(SetTableDlgTest, ChildTablesOfArraysAreListedUnderTheFieldMap)
 }
 
 // The child tables listed are those a run writes to: of an existing table,
-// the newest its arrays' tables took in the counter chain; of a new table,
-// the names its creation gives past the tables there are.
+// the first in the counter chain that is linked to it; of a new table, the
+// names its creation gives past the tables there are.
 TEST_F(SetTableDlgTest, ChildTablesAreListedByTheNamesARunUses)
 {
     const QByteArray films = R"([{"title": "A", "cast": ["Ann", "Bob"]}, {"title": "B", "crew": [{"name": "Cy", "age": 40}]}])";
@@ -205,7 +205,7 @@ TEST_F(SetTableDlgTest, ChildTablesAreListedByTheNamesARunUses)
           "orders_cast (orders_id Long, _pos Long, value Text(255))",
           "orders_cast_001 (orders_id Long, _pos Long, value Text(255))"},
          {"ArrayTables=1", "DestTable=orders"},
-         "orders_cast_001 (array cast): orders_id, _pos, value\n" + crew},
+         "orders_cast (array cast): orders_id, _pos, value\n" + crew},
         {"a new table beside a table of the name", {"orders_cast (x Long)"}, {"ArrayTables=1"},
          "orders_cast_001 (array cast): orders_id, _pos, value\n" + crew},
     };
