@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "UPgCopyExecutor.h"
 
+#include "UChildTableWriter.h"
 #include "UDBHelper.h"
 #include "UDBTypeNames.h"
-#include "UChildTableWriter.h"
 #include "UException.h"
 #include "UPgDatabase.h"
 #include "URowWriterThread.h"
@@ -185,8 +185,11 @@ void TPgCopyExecutor::StoreGroup()
             table.Columns << FSqlCreator->QuoteColumn((*FFieldNames)[c]);
             table.Indexes.push_back(ValueIndex(c));
         }
-        FRecordCopy =
-            std::make_unique<TPgRecordCopy>(*FSession, *FChildRows, *FSqlCreator->DBHelper(), table, FYes, FNo);
+        FRecordCopy = std::make_unique<TPgRecordCopy>(
+            *FSession, *FChildRows, *FSqlCreator->DBHelper(), table,
+            [this](QByteArray& block, const TBoundRow& values, const std::vector<int>& indexes) {
+                AppendCopyRow(block, values, indexes, FYes, FNo);
+            });
     }
     FRecordCopy->Store(FGroup);
     for (size_t r = 0; r < FGroup.size(); ++r) {

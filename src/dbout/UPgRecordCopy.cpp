@@ -4,7 +4,6 @@
 #include "UChildTableWriter.h"
 #include "UDBHelper.h"
 #include "UException.h"
-#include "UPgCopyExecutor.h"
 #include "UPgDatabase.h"
 #include "URecordPlan.h"
 
@@ -21,8 +20,8 @@ QString CopySqlOf(const QString& table, const QStringList& columns)
 }  // namespace
 
 TPgRecordCopy::TPgRecordCopy(TPgDatabase& session, TChildRowsWriter& children, const TDBHelper& helper,
-                             const TTable& table, const QByteArray& yes, const QByteArray& no)
-    : FSession(session), FChildren(children), FHelper(helper), FYes(yes), FNo(no)
+                             const TTable& table, TLineMaker makeLine)
+    : FSession(session), FChildren(children), FHelper(helper), FMakeLine(std::move(makeLine))
 {
     TTarget own;
     QStringList columns = table.Columns;
@@ -114,7 +113,7 @@ qint64 TPgRecordCopy::NextNumber(TTarget& target)
 
 void TPgRecordCopy::AppendLine(TTarget& target, const TBoundRow& values, const qint64* number, int record, int row)
 {
-    TPgCopyExecutor::AppendCopyRow(target.Block, values, target.Indexes, FYes, FNo);
+    FMakeLine(target.Block, values, target.Indexes);
     if (number) {
         target.Block.chop(1);
         target.Block += '\t' + QByteArray::number(*number) + '\n';

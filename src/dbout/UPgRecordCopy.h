@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TChildRowsWriter;
@@ -39,9 +40,12 @@ public:
         QString Refusal;                    // out: why it was not stored; "" when it was
     };
 
-    // session, children, helper: not owned. yes, no: the words of a boolean.
+    // Appends one line of COPY's text format: the values of indexes, in order.
+    using TLineMaker = std::function<void(QByteArray& block, const TBoundRow& values, const std::vector<int>& indexes)>;
+
+    // session, children, helper: not owned.
     TPgRecordCopy(TPgDatabase& session, TChildRowsWriter& children, const TDBHelper& helper, const TTable& table,
-                  const QByteArray& yes, const QByteArray& no);
+                  TLineMaker makeLine);
 
     // Stores the records; each one's Refusal tells whether it was.
     void Store(std::vector<TRecord>& records);
@@ -76,8 +80,7 @@ private:
     TPgDatabase& FSession;
     TChildRowsWriter& FChildren;
     const TDBHelper& FHelper;
-    QByteArray FYes;
-    QByteArray FNo;
+    TLineMaker FMakeLine;
     std::vector<TTarget> FTargets;  // the record's table first, then each table before those below it
     QHash<const TChildTableWriter*, int> FTargetOf;
     // By record, its AutoNumber; by record and child row, the row's.
