@@ -319,6 +319,7 @@ TEST_F(PgWindows, ImportWithChildTablesThenQueryTheJoin)
 
     TSqlForm sql;
     sql.SetFactory(Target);
+    sql.resize(900, 600);
     sql.show();
     sql.findChild<QPlainTextEdit*>(QStringLiteral("edtSql"))
         ->setPlainText(QStringLiteral("select m.title, w.name, j.value from movies m join movies_crew w on w.movies_id = m._row "
@@ -331,7 +332,8 @@ TEST_F(PgWindows, ImportWithChildTablesThenQueryTheJoin)
     EXPECT_EQ(joined, (QStringList{QStringLiteral("The Quiet Harbour|Dara Singh|Director"),
                                    QStringLiteral("The Quiet Harbour|Dara Singh|Writer"),
                                    QStringLiteral("The Quiet Harbour|Eve Novak|Editor"),
-                                   QStringLiteral("Salt and Iron|Gia Russo|Director")}));
+                                   QStringLiteral("Salt and Iron|Gia Russo|Director")}))
+        << sql.findChild<QPlainTextEdit*>(QStringLiteral("memInfo"))->toPlainText().toStdString();
 }
 
 }  // namespace
