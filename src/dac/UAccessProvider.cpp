@@ -289,7 +289,9 @@ TUniMetaRows TAccessSession::MetaData(const QString& k, const TStringList& restr
             if (key)
                 for (int i = 0; i < key->Columns.size(); ++i) {
                     const TAccessColumnInfo* c = info->FindColumn(key->Columns[i]);
-                    rows.push_back({catalog, QString(), info->Name, key->Columns[i], i + 1, c ? c->Type.TypeName() : QString()});
+                    const QString type = c ? c->Type.TypeName() : QString();
+                    rows.push_back({catalog, QString(), info->Name, key->Columns[i], i + 1, type,
+                                    type.compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0 ? 1 : 0});
                 }
         }
     }

@@ -50,7 +50,7 @@ void TUniDBWriter::EmptyTable()
         connection.Release(savepoint);
         return;
     } catch (const EStorageError&) {
-        throw;
+        throw;  // a lock or the disk: "delete from" would meet it too
     } catch (const Exception&) {
         connection.RollbackTo(savepoint);
         connection.Release(savepoint);
@@ -58,13 +58,16 @@ void TUniDBWriter::EmptyTable()
     if (FChildRows)
         FChildRows->DeleteAll();
     const QString deleteSql = FSqlCreator->GetDeleteSql();
+    // Said as what failed, not as a bare statement line that reads as if it ran.
+    const QString failed = QStringLiteral("Cannot empty table %1 for Replace (%2): ")
+                               .arg(FSqlCreator->GetQualifiedTableName(), deleteSql);
     try {
         FQuery->SetSQL(deleteSql);
         FQuery->Execute();
     } catch (const EStorageError& e) {
-        throw EStorageError(deleteSql + QStringLiteral("\r\n") + e.Message());
+        throw EStorageError(failed + e.Message());
     } catch (const Exception& e) {
-        throw Exception(deleteSql + QStringLiteral("\r\n") + e.Message());
+        throw Exception(failed + e.Message());
     }
 }
 

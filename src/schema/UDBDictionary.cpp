@@ -93,6 +93,16 @@ bool TDBDictionary::CanCountRecords(const QString& table) const
     return Helper().CanCountRecords(FConnection, table);
 }
 
+bool TDBDictionary::HasRows(const QString& schema, const QString& table)
+{
+    TUniQuery query(&RequireConnection());
+    query.SetUniDirectional(true);
+    query.SetQueryRecCount(false);
+    query.SetSQL(Helper().LimitRows(SelectAllSQL(schema, table), 1));
+    query.Open();
+    return !query.Eof();
+}
+
 std::unique_ptr<TStringList> TDBDictionary::GetFieldNames(const QString& schema, const QString& table)
 {
     auto names = std::make_unique<TStringList>();
@@ -150,7 +160,7 @@ std::unique_ptr<TTableInfo> TDBDictionary::GetKeyInfo(const QString& schema, con
         info->FieldNames.Add(name);
         info->FieldTypes.Add(name + QLatin1Char('=') + types->Values(name));
         info->PrimaryKeys.Add(name + QStringLiteral("=-1"));
-        if (FieldText(meta, "DATA_TYPE").compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0)
+        if (meta.FieldByName(QStringLiteral("AUTO_INCREMENT")).AsInteger() == 1)
             info->AutoIncrements.Add(name + QStringLiteral("=-1"));
     }
     return info;

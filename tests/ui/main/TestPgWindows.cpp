@@ -289,6 +289,7 @@ TEST_F(PgWindows, ImportWithChildTablesThenQueryTheJoin)
 {
     const QString json = Dir.File(QStringLiteral("movies.json"));
     QFile::copy(QStringLiteral(AMBERTIDE_EXAMPLES "/movies.json"), json);
+    QString output;  // the run's output page, told when the rows are not there
     TMainForm form;
     std::deque<TStep> steps = {
         {"StartTaskDlg", true, [](QWidget* w) { Click(w, "lnkWizard1To1"); }},
@@ -304,7 +305,12 @@ TEST_F(PgWindows, ImportWithChildTablesThenQueryTheJoin)
         {"SqlMessageForm", true, Accept},
         {"SetTableDlg", false, [](QWidget* page) { Click(page, "btnNext"); }},
         {"PreviewSummaryDlg", false, [](QWidget* page) { Click(page, "btnNext"); }},
-        {"OutputDlg", false, [](QWidget* page) { Click(page, "btnClose"); }, RunDone},
+        {"OutputDlg", false,
+         [&](QWidget* page) {
+             output = Find<QPlainTextEdit>(page, "memOutput")->toPlainText();
+             Click(page, "btnClose");
+         },
+         RunDone},
     };
     EXPECT_EQ(Walk([&] { Start(form, [](QWidget*) {}); }, steps), QStringList());
     EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('|')).toStdString();
@@ -333,6 +339,7 @@ TEST_F(PgWindows, ImportWithChildTablesThenQueryTheJoin)
                                    QStringLiteral("The Quiet Harbour|Dara Singh|Writer"),
                                    QStringLiteral("The Quiet Harbour|Eve Novak|Editor"),
                                    QStringLiteral("Salt and Iron|Gia Russo|Director")}))
+        << output.toStdString()
         << sql.findChild<QPlainTextEdit*>(QStringLiteral("memInfo"))->toPlainText().toStdString();
 }
 
