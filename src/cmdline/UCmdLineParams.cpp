@@ -79,7 +79,9 @@ QList<TCmdLineParamGroup> CmdLineParamGroups()
           FileParam("save_session", "writes the session the import built, to run again", SessionFiles),
           Param("filter", "MASK", "a folder's files to take (*.json)"),
           ChoiceParam("recursive", "1", "a folder's subfolders too"),
-          ChoiceParam("alter", "1", "adds a field to an existing table for each member it lacks"),
+          ChoiceParam("alter", "1",
+                      "adds a field to an existing table for each member it lacks, and widens a field "
+                      "where every stored value keeps"),
           Param("schema", "NAME", "PostgreSQL: the schema of a new table (public)")}},
     };
     for (const TDBKind& kind : DBKinds())

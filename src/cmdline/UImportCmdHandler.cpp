@@ -561,7 +561,15 @@ TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFil
         select.SetLoadRows(INT_MAX - FResumeSkip - 1);
         FSource->SetRecordLimit(select.ReadLimit());
         CmdLog().Info(QStringLiteral("%1 rows are committed; the run goes on from record %2.").arg(committed).arg(stored + 1));
+        QList<QPair<QString, QByteArray>> earlierBad;
+        for (const QString& bad : firstBadFiles) {
+            QFile file(bad);
+            if (file.open(QIODevice::ReadOnly))
+                earlierBad.append({bad, file.readAll()});
+        }
         result = CreateAndRun(logFile);
+        for (const auto& [bad, rows] : earlierBad)
+            KeepEarlierBadRows(bad, rows);
         if (FSummary)
             FSummary->JoinLastRun();
         for (const QString& bad : firstBadFiles)
@@ -585,6 +593,23 @@ TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFil
     CmdLog().Warn(QStringLiteral("Table %1 holds only this run's rows: it is made again from every record (%2).")
                       .arg(table, inexact.join(QStringLiteral("; "))));
     return CreateAndRun(logFile);
+}
+
+void TImportCmdHandler::KeepEarlierBadRows(const QString& path, const QByteArray& earlier)
+{
+    // The run that goes on writes the bad file afresh, or removes it when it
+    // rejects nothing: the rows rejected before stay ahead of its own.
+    QFile file(path);
+    QByteArray later;
+    if (file.open(QIODevice::ReadOnly))
+        later = file.readAll();
+    file.close();
+    const qsizetype header = earlier.indexOf('\n') + 1;
+    QByteArray merged = earlier;
+    merged += header > 0 && later.left(header) == earlier.left(header) ? later.mid(header) : later;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(merged) != merged.size())
+        CmdLog().Warn(QStringLiteral("The rejected rows before the widening could not be kept in %1: %2")
+                          .arg(path, file.errorString()));
 }
 
 void TImportCmdHandler::ExecInTransaction(const std::function<void()>& work)

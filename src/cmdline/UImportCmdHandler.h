@@ -93,7 +93,10 @@ private:
     // holds no row but the committed ones this run stored; false, with
     // nothing dropped, when another run added rows.
     bool DropOwnTables(int committed);
-    // Runs sql in one transaction; a failure rolls all of it back and raises.
+    // The bad file at path holds the rows earlier rejected ahead of those a
+    // run that went on from a later record rejected.
+    static void KeepEarlierBadRows(const QString& path, const QByteArray& earlier);
+    // Runs work in one transaction; a failure rolls all of it back and raises.
     void ExecInTransaction(const std::function<void()>& work);
     // The existing table named like the wanted one (as given, then cleaned);
     // "" when there is none.

@@ -530,3 +530,46 @@ TEST_F(AccessDbTest, BoundTextKeepsACharacterZeroAndItsLength)
     }
     EXPECT_EQ(Scalar(QStringLiteral("select count(*), sum(length(cast(m as blob))), sum(length(cast(s as blob))) from t")), QStringLiteral("2|6|6"));
 }
+
+// ALTER COLUMN gives a column another type in place: each stored value is
+// stored again under it and must meet its checks, or nothing changes. The
+// key, the indexes and a child table's link stay.
+TEST_F(AccessDbTest, AlterColumnChangesTheTypeOfEveryStoredValueOrNothing)
+{
+    const struct {
+        const char* name;
+        const char* column;
+        const char* type;
+        const char* declared;  // after the statement
+        const char* stored;    // the value and its storage class after it
+        bool fails;
+    } cases[] = {
+        {"an integer to a wider one", "n", "BigInt", "BIGINT", "7|integer", false},
+        {"an integer to text", "n", "Text(255)", "VARCHAR(255)", "7|text", false},
+        {"an integer to memo", "n", "Memo", "LONGCHAR", "7|text", false},
+        {"a short text to memo", "s", "Memo", "LONGCHAR", "seven|text", false},
+        {"a text that is no number to an integer", "s", "Long", "VARCHAR(10)", "seven|text", true},
+        {"a text to a length it does not fit", "s", "Text(3)", "VARCHAR(10)", "seven|text", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("drop table if exists kid"));
+        Exec(QStringLiteral("drop table if exists t"));
+        Exec(QStringLiteral("create table t ([id] Long not null, [n] Long, [s] Text(10), CONSTRAINT pk PRIMARY KEY([id]))"));
+        Exec(QStringLiteral("create index ix_s on t ([s])"));
+        Exec(QStringLiteral("create table kid ([t_id] Long references t ([id]), [v] Text(5))"));
+        Exec(QStringLiteral("insert into t ([id], [n], [s]) values (1, 7, 'seven')"));
+        Exec(QStringLiteral("insert into kid ([t_id], [v]) values (1, 'x')"));
+        const QString error = ErrorOf([&] {
+            Exec(QStringLiteral("alter table t alter column [%1] %2").arg(QLatin1String(c.column), QLatin1String(c.type)));
+        });
+        EXPECT_EQ(!error.isEmpty(), c.fails) << error.toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("select type from pragma_table_info('t') where name = '%1'").arg(QLatin1String(c.column))),
+                  QLatin1String(c.declared));
+        EXPECT_EQ(Scalar(QStringLiteral("select [%1], typeof([%1]) from t").arg(QLatin1String(c.column))), QLatin1String(c.stored));
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from pragma_index_list('t') where name = 'ix_s' or origin = 'pk'")),
+                  QStringLiteral("2"));
+        EXPECT_EQ(Scalar(QStringLiteral("select [v] from kid where [t_id] = 1")), QStringLiteral("x"));
+        EXPECT_EQ(Scalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    }
+}
