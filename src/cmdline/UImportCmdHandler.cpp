@@ -551,7 +551,8 @@ TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFil
     for (const QString& column : firstColumns)
         if (!FSource->ScannedColumns().contains(column))
             inexact << QStringLiteral("member \"%1\" is no column").arg(column);
-    if (inexact.isEmpty() && stored > 0 && stored < INT_MAX && !FMadeTables.isEmpty() && WidenTables(FMadeTables.last(), inexact, true)) {
+    if (inexact.isEmpty() && stored > 0 && stored < INT_MAX && !FMadeTables.isEmpty()
+        && WidenTables(FMadeTables.last(), inexact, true)) {
         // The run goes on from the record that did not fit.
         TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
         FResumeSkip = int(stored);
@@ -560,7 +561,8 @@ TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFil
         select.SetSkipRows(FResumeSkip);
         select.SetLoadRows(INT_MAX - FResumeSkip - 1);
         FSource->SetRecordLimit(select.ReadLimit());
-        CmdLog().Info(QStringLiteral("%1 rows are committed; the run goes on from record %2.").arg(committed).arg(stored + 1));
+        CmdLog().Info(
+            QStringLiteral("%1 rows are committed; the run goes on from record %2.").arg(committed).arg(stored + 1));
         QList<QPair<QString, QByteArray>> earlierBad;
         for (const QString& bad : firstBadFiles) {
             QFile file(bad);
@@ -650,7 +652,7 @@ bool ExactWidening(TFieldType from, TFieldType to)
     }
 }
 
-// The field's value count that is not null.
+// Whether the field holds a value that is not null.
 bool HoldsValues(TDBObjectFactory& target, const QString& schema, const QString& table, const QString& field)
 {
     TDBDictionary& dictionary = target.GetDictionary();
@@ -703,8 +705,9 @@ bool TImportCmdHandler::WidenTables(const QString& table, QStringList& inexact, 
                     if (kind == NarrowKind(column.Type.Kind))
                         continue;
                     if (!ExactWidening(kind, column.Type.Kind) && HoldsValues(FTarget, schema, part->Name(), field)) {
-                        inexact << QStringLiteral("field %1 of table %2: %3 to %4")
-                                       .arg(field, part->Name(), FieldTypeName(kind), column.Type.KindText());
+                        inexact << QStringLiteral("field %1 of table %2 holds %3 values and needs %4")
+                                       .arg(field, part->Name(), FieldTypeName(kind).mid(2),
+                                            column.Type.KindText().mid(2));
                         exact = false;
                         continue;
                     }

@@ -1214,58 +1214,85 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesWidensOrMakesTheTabl
 }
 
 // Two imports into one new table: the one that made it meets a record that
-// needs wider types after the other stored its rows there. The table is
-// widened in place; nothing either run stored is lost or changed.
+// needs wider types after the other stored its rows there. Where each stored
+// value keeps, the table is widened in place and both runs keep every row;
+// where one would not, that run fails, says what needs what, and drops and
+// changes nothing.
 TEST_F(CmdLineImport, TwoImportsIntoOneNewTableKeepBothRunsRows)
 {
+    const struct {
+        const char* name;
+        qint64 lateId;      // the late record's id, and its name 300 characters
+        const char* lateJson;
+        bool widened;
+    } cases[] = {
+        {"an id past 32 bits and a longer name", 9000000000LL, "9000000000", true},
+        {"a fraction among the ids", 0, "150000.5", false},
+    };
     constexpr int Records = 150100;
     constexpr int LateRecord = 150000;
     constexpr int OtherRecords = 2000;
-    QString text;
-    QStringList expected;
-    for (int i = 1; i <= Records; ++i) {
-        const qint64 id = i == LateRecord ? 9000000000LL : i;
-        const QString name = i == LateRecord ? QString(300, QLatin1Char('w')) : QStringLiteral("a%1").arg(i);
-        text += QStringLiteral("{\"id\": %1, \"run\": \"a\", \"name\": \"%2\"}\n").arg(id).arg(name);
-        expected << QStringLiteral("%1|a|%2").arg(id).arg(name);
-    }
-    const QString a = Write(QStringLiteral("a.jsonl"), text);
-    text.clear();
-    for (int i = 1; i <= OtherRecords; ++i) {
-        text += QStringLiteral("{\"id\": %1, \"run\": \"b\", \"name\": \"b%1\"}\n").arg(200000 + i);
-        expected << QStringLiteral("%1|b|b%1").arg(200000 + i);
-    }
-    const QString b = Write(QStringLiteral("b.jsonl"), text);
-    std::sort(expected.begin(), expected.end(), [](const QString& x, const QString& y) {
-        return x.section(QLatin1Char('|'), 0, 0).toLongLong() < y.section(QLatin1Char('|'), 0, 0).toLongLong();
-    });
-
-    QProcess pa;
-    pa.setProcessEnvironment(ProgramEnvironment());
-    pa.start(QStringLiteral(AMBERTIDE_EXE), Args(a, {QStringLiteral("table=shared")}));
-    ASSERT_TRUE(pa.waitForStarted(10000));
-    // The other run starts once the table holds rows of the first.
-    for (int i = 0; i < 1200 && pa.state() == QProcess::Running; ++i) {
-        if (QFile::exists(db) && RowCount(db, QStringLiteral("select count(*) from sqlite_master where name = 'shared'")) == QStringLiteral("1")
-            && RowCount(db, QStringLiteral("select count(*) from shared")).toInt() > 0)
-            break;
-        QThread::msleep(50);
-    }
-    const TSplitRun other = RunSplit(Args(b, {QStringLiteral("table=shared")}));
-    ASSERT_TRUE(pa.waitForFinished(300000));
-    const QString err = QString::fromUtf8(pa.readAllStandardError());
-    EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
-    EXPECT_EQ(pa.exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(Query(db, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
-    const QStringList rows = Query(db, QStringLiteral("select id, run, name from shared order by id"));
-    EXPECT_EQ(rows.size(), expected.size()) << err.toStdString();
-    for (qsizetype i = 0; i < std::min(rows.size(), expected.size()); ++i)
-        if (rows[i] != expected[i]) {
-            ADD_FAILURE() << "row " << i << ": " << rows[i].toStdString() << " instead of " << expected[i].toStdString();
-            break;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(db);
+        QString text;
+        QStringList expected;
+        for (int i = 1; i <= Records; ++i) {
+            const bool late = i == LateRecord;
+            const QString name = late ? QString(300, QLatin1Char('w')) : QStringLiteral("a%1").arg(i);
+            text += QStringLiteral("{\"id\": %1, \"run\": \"a\", \"name\": \"%2\"}\n")
+                        .arg(late ? QLatin1String(c.lateJson) : QString::number(i), name);
+            if (c.widened || i < LateRecord)
+                expected << QStringLiteral("%1|a|%2").arg(late ? c.lateId : i).arg(name);
         }
-    EXPECT_EQ(Query(db, QStringLiteral("select type from pragma_table_info('shared') where name in ('id', 'name') order by name")),
-              QStringList({QStringLiteral("BIGINT"), QStringLiteral("LONGCHAR")}));
+        const QString a = Write(QStringLiteral("a.jsonl"), text);
+        text.clear();
+        for (int i = 1; i <= OtherRecords; ++i) {
+            text += QStringLiteral("{\"id\": %1, \"run\": \"b\", \"name\": \"b%1\"}\n").arg(200000 + i);
+            expected << QStringLiteral("%1|b|b%1").arg(200000 + i);
+        }
+        const QString b = Write(QStringLiteral("b.jsonl"), text);
+        std::sort(expected.begin(), expected.end(), [](const QString& x, const QString& y) {
+            return x.section(QLatin1Char('|'), 0, 0).toLongLong() < y.section(QLatin1Char('|'), 0, 0).toLongLong();
+        });
+
+        QProcess pa;
+        pa.setProcessEnvironment(ProgramEnvironment());
+        pa.start(QStringLiteral(AMBERTIDE_EXE), Args(a, {QStringLiteral("table=shared")}));
+        ASSERT_TRUE(pa.waitForStarted(10000));
+        // The other run starts once the table holds rows of the first.
+        for (int i = 0; i < 1200 && pa.state() == QProcess::Running; ++i) {
+            if (QFile::exists(db)
+                && RowCount(db, QStringLiteral("select count(*) from sqlite_master where name = 'shared'")) == QStringLiteral("1")
+                && RowCount(db, QStringLiteral("select count(*) from shared")).toInt() > 0)
+                break;
+            QThread::msleep(50);
+        }
+        const TSplitRun other = RunSplit(Args(b, {QStringLiteral("table=shared")}));
+        ASSERT_TRUE(pa.waitForFinished(300000));
+        const QString err = QString::fromUtf8(pa.readAllStandardError());
+        EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+        if (c.widened) {
+            EXPECT_EQ(pa.exitCode(), 0) << err.toStdString();
+        } else {
+            EXPECT_NE(pa.exitCode(), 0) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("Table shared holds rows another run stored"))) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("field id of table shared holds Integer values and needs Float")))
+                << err.toStdString();
+        }
+        EXPECT_EQ(Query(db, QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+        const QStringList rows = Query(db, QStringLiteral("select id, run, name from shared order by id"));
+        EXPECT_EQ(rows.size(), expected.size()) << err.toStdString();
+        for (qsizetype i = 0; i < std::min(rows.size(), expected.size()); ++i)
+            if (rows[i] != expected[i]) {
+                ADD_FAILURE() << "row " << i << ": " << rows[i].toStdString() << " instead of " << expected[i].toStdString();
+                break;
+            }
+        EXPECT_EQ(Query(db, QStringLiteral("select type from pragma_table_info('shared') where name in ('id', 'name') "
+                                           "order by name")),
+                  c.widened ? QStringList({QStringLiteral("BIGINT"), QStringLiteral("LONGCHAR")})
+                            : QStringList({QStringLiteral("INT"), QStringLiteral("VARCHAR(255)")}));
+    }
 }
 
 // Into an existing table, a member that no field takes is not dropped in
