@@ -7,10 +7,13 @@
 # first, round by round; each run's rows are counted and its values checked.
 # Prints each round's ratio (widened / plain wall time) and their median.
 # Usage: bench/widen.sh BUILD_DIR [ROWS] [ROUNDS]
+# EXPECT_LINE (default "Widened in place") is looked for in the widened run's
+# log; empty, nothing is (for a build that made the table again instead).
 set -eu
 build=${1:?usage: widen.sh BUILD_DIR [ROWS] [ROUNDS]}
 rows=${2:-1000000}
 rounds=${3:-5}
+expect=${EXPECT_LINE-Widened in place}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 - "$rows" "$work" <<'PY'
@@ -35,7 +38,7 @@ run() {  # run KIND: wall seconds on standard output
     got=$(sqlite3 "$work/$1.accdb" "select count(*), count(distinct id), sum(name = 'n' || id) from t")
     want="$rows|$rows|$((rows - $([ "$1" = widen ] && echo 1 || echo 0)))"
     [ "$got" = "$want" ] || { echo "$1: $got, not $want" >&2; exit 1; }
-    if [ "$1" = widen ] && ! grep -q "Widened in place" "$work/$1.log"; then
+    if [ "$1" = widen ] && [ -n "$expect" ] && ! grep -q "$expect" "$work/$1.log"; then
         echo "widen: the table was not widened in place" >&2
         exit 1
     fi

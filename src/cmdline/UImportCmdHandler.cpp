@@ -529,72 +529,102 @@ TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFil
 {
     const int committedBefore = TConvertSessionCmdHandler::CommittedRows();
     TSessionExecutor::TRunResult result = CreateAndRun(logFile);
-    if (!FFirstRecords || FFirstRecords->Divergence().isEmpty())
-        return result;
-    // A run that a signal ended keeps what it committed.
-    TStopSignal::CheckPoint();
-    // The run stopped before the record that did not fit and committed the
-    // ones before it. Another run may have stored rows in the table since
-    // it was made: the table is widened in place, never dropped with them.
-    const int committed = TConvertSessionCmdHandler::CommittedRows() - committedBefore;
-    const qint64 stored = FFirstRecords->DivergedRecord() - 1;
-    const QStringList firstBadFiles = FBadFiles;
-    const QStringList firstColumns = FFirstRecords->WatchedColumns();
-    // The columns come from the new pass alone, not from the first run's map.
-    FSource->ClearSelection();
-    FSource->SetMapColumns(false);
-    ScanRecords(false);
-    CheckColumnCount();
-    QStringList inexact;
-    // A member that was a column of the first records and is none now (an
-    // array where they held null) would leave a field behind.
-    for (const QString& column : firstColumns)
-        if (!FSource->ScannedColumns().contains(column))
-            inexact << QStringLiteral("member \"%1\" is no column").arg(column);
-    if (inexact.isEmpty() && stored > 0 && stored < INT_MAX && !FMadeTables.isEmpty()
-        && WidenTables(FMadeTables.last(), inexact, true)) {
-        // The run goes on from the record that did not fit.
-        TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
-        FResumeSkip = int(stored);
-        FResumeWindowType = select.LoadRowsType();
-        select.SetLoadRowsType(QStringLiteral("Part"));
-        select.SetSkipRows(FResumeSkip);
-        select.SetLoadRows(INT_MAX - FResumeSkip - 1);
-        FSource->SetRecordLimit(select.ReadLimit());
-        CmdLog().Info(
-            QStringLiteral("%1 rows are committed; the run goes on from record %2.").arg(committed).arg(stored + 1));
-        QList<QPair<QString, QByteArray>> earlierBad;
-        for (const QString& bad : firstBadFiles) {
-            QFile file(bad);
-            if (file.open(QIODevice::ReadOnly))
-                earlierBad.append({bad, file.readAll()});
+    QStringList earlierBadFiles;
+    qint64 lastStored = -1;
+    while (FFirstRecords && !FFirstRecords->Divergence().isEmpty()) {
+        // A run that a signal ended keeps what it committed.
+        TStopSignal::CheckPoint();
+        // The run stopped before the record that did not fit and committed
+        // the ones before it. Another run may have stored rows in the table
+        // since it was made: the table is widened in place, never dropped
+        // with them.
+        const int committed = TConvertSessionCmdHandler::CommittedRows() - committedBefore;
+        const qint64 stored = FFirstRecords->DivergedRecord() - 1;
+        for (const QString& bad : FBadFiles)
+            if (!earlierBadFiles.contains(bad))
+                earlierBadFiles << bad;
+        // The records read so far, the one that did not fit among them, give
+        // the types: the run goes on checking the later ones against those.
+        // A record that still does not fit then (a member the reader did not
+        // profile) takes a pass over every record.
+        const bool again = stored == lastStored || FFirstRecords->DivergedOnUnreadMember();
+        lastStored = stored;
+        QStringList inexact;
+        for (const QString& column : FFirstRecords->WatchedColumns())
+            if (!FFirstRecords->Columns().contains(column))
+                inexact << QStringLiteral("member \"%1\" is no column").arg(column);
+        const bool resumable = inexact.isEmpty() && stored > 0 && stored < INT_MAX && !FMadeTables.isEmpty();
+        // The columns come from the scan alone, not from the first run's map.
+        FSource->ClearSelection();
+        FSource->SetMapColumns(false);
+        if (resumable && !again) {
+            FSource->SetScannedSchema(*FFirstRecords, FSource->CurrentSchemaKey());
+            CheckColumnCount();
+            if (WidenTables(FMadeTables.last(), inexact, true)) {
+                result = ResumeRun(logFile, int(stored), committed, earlierBadFiles);
+                continue;
+            }
         }
-        result = CreateAndRun(logFile);
-        for (const auto& [bad, rows] : earlierBad)
-            KeepEarlierBadRows(bad, rows);
+        ScanRecords(false);
+        CheckColumnCount();
+        if (resumable && inexact.isEmpty() && WidenTables(FMadeTables.last(), inexact, true))
+            return ResumeRun(logFile, int(stored), committed, earlierBadFiles);
+        // A stored value would not keep: the table is made again from a
+        // pass over every record, when it holds no other run's rows.
+        const QString table = FMadeTables.isEmpty() ? ProposedName() : FMadeTables.last();
+        if (!DropOwnTables(committed))
+            throw Exception(QStringLiteral("Table %1 holds rows another run stored, and the values stored would not keep "
+                                           "exactly in the types every record needs (%2): nothing is dropped or changed; "
+                                           "%3 rows of this run are committed. Import into a table of its own, or give "
+                                           "the fields these types first.")
+                                .arg(table, inexact.join(QStringLiteral("; ")))
+                                .arg(committed));
+        // Tables made from every record take all of them.
         if (FSummary)
-            FSummary->JoinLastRun();
-        for (const QString& bad : firstBadFiles)
-            if (!FBadFiles.contains(bad))
-                FBadFiles.prepend(bad);
-        if (result == TSessionExecutor::TRunResult::Success && !firstBadFiles.isEmpty())
-            result = TSessionExecutor::TRunResult::Partly;
-        return result;
+            FSummary->ForgetLastRun();
+        CmdLog().Warn(QStringLiteral("Table %1 holds only this run's rows: it is made again from every record (%2).")
+                          .arg(table, inexact.join(QStringLiteral("; "))));
+        if (FResumeSkip >= 0) {
+            // From the first record again.
+            TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
+            select.SetLoadRowsType(FResumeWindowType);
+            FSource->SetRecordLimit(select.ReadLimit());
+            FResumeSkip = -1;
+        }
+        return CreateAndRun(logFile);
     }
-    const QString table = FMadeTables.isEmpty() ? ProposedName() : FMadeTables.last();
-    if (!DropOwnTables(committed))
-        throw Exception(QStringLiteral("Table %1 holds rows another run stored, and the values stored would not keep "
-                                       "exactly in the types every record needs (%2): nothing is dropped or changed; "
-                                       "%3 rows of this run are committed. Import into a table of its own, or give "
-                                       "the fields these types first.")
-                            .arg(table, inexact.join(QStringLiteral("; ")))
-                            .arg(committed));
-    // Tables made from every record take all of them.
+    return result;
+}
+
+TSessionExecutor::TRunResult TImportCmdHandler::ResumeRun(const QString& logFile, int stored, int committed,
+                                                          const QStringList& earlierBadFiles)
+{
+    TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
+    if (FResumeSkip < 0)
+        FResumeWindowType = select.LoadRowsType();
+    FResumeSkip = stored;
+    select.SetLoadRowsType(QStringLiteral("Part"));
+    select.SetSkipRows(stored);
+    select.SetLoadRows(INT_MAX - stored - 1);
+    FSource->SetRecordLimit(select.ReadLimit());
+    CmdLog().Info(QStringLiteral("%1 rows are committed; the run goes on from record %2.").arg(committed).arg(stored + 1));
+    QList<QPair<QString, QByteArray>> earlierBad;
+    for (const QString& bad : earlierBadFiles) {
+        QFile file(bad);
+        if (file.open(QIODevice::ReadOnly))
+            earlierBad.append({bad, file.readAll()});
+    }
+    TSessionExecutor::TRunResult result = CreateAndRun(logFile);
+    for (const auto& [bad, rows] : earlierBad)
+        KeepEarlierBadRows(bad, rows);
     if (FSummary)
-        FSummary->ForgetLastRun();
-    CmdLog().Warn(QStringLiteral("Table %1 holds only this run's rows: it is made again from every record (%2).")
-                      .arg(table, inexact.join(QStringLiteral("; "))));
-    return CreateAndRun(logFile);
+        FSummary->JoinLastRun();
+    for (const QString& bad : earlierBadFiles)
+        if (!FBadFiles.contains(bad))
+            FBadFiles.prepend(bad);
+    if (result == TSessionExecutor::TRunResult::Success && !earlierBadFiles.isEmpty())
+        result = TSessionExecutor::TRunResult::Partly;
+    return result;
 }
 
 void TImportCmdHandler::KeepEarlierBadRows(const QString& path, const QByteArray& earlier)
@@ -884,7 +914,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
             Reader.SetValueObserver(nullptr);
             Scan->StopWatching();
         }
-    } watch{proposed ? FFirstRecords.get() : nullptr, FSource->Reader()};
+    } watch{proposed || FResumeSkip >= 0 ? FFirstRecords.get() : nullptr, FSource->Reader()};
     if (watch.Scan) {
         watch.Reader.SetValueObserver(watch.Scan);
         watch.Scan->Watch(watch.Reader, [&] {

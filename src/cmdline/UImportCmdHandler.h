@@ -75,9 +75,14 @@ private:
     // Finds or creates the table, matches the fields, saves the session when
     // asked, runs it.
     TSessionExecutor::TRunResult CreateAndRun(const QString& logFile);
-    // The run, and a second one from every record when a later record did
-    // not fit the first ones.
+    // The run; when a later record did not fit the first ones, the table
+    // widened and the run going on from that record (as often as needed),
+    // or the table made again from every record.
     TSessionExecutor::TRunResult ImportRuns(const QString& logFile);
+    // The run from the record after the stored ones, still checking each
+    // record; the bad files of the earlier part keep their rows.
+    TSessionExecutor::TRunResult ResumeRun(const QString& logFile, int stored, int committed,
+                                           const QStringList& earlierBadFiles);
     // Drops the tables this run made when they hold no row.
     void DropTablesLeftEmpty();
     // The tables of the record plan into table (after a record that did not

@@ -251,6 +251,8 @@ void TJsonSchemaScan::ObserveUnread(const QString& name, TJsonValueKind kind)
         && ((FArrayTables && FArrays->ChildOf.contains(name)) || FlattenedObjects(FColumns).contains(name)))
         return;
     // The pass over every record would have made it a column.
+    if (FDivergence.isEmpty())
+        FDivergedOnUnread = true;
     Diverge(QStringLiteral("member \"%1\" is no column").arg(name));
 }
 
@@ -267,6 +269,7 @@ void TJsonSchemaScan::Watch(const TJsonReader& reader, std::function<void()> div
     FDiverged = std::move(diverged);
     FDivergence.clear();
     FDivergedRecord = 0;
+    FDivergedOnUnread = false;
     FWatching = true;
     FPastScanned = false;
 }

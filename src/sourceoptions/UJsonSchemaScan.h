@@ -56,6 +56,9 @@ public:
     const QString& Divergence() const { return FDivergence; }
     // The index (from 1) of that record; the run stored the ones before it.
     qint64 DivergedRecord() const { return FDivergedRecord; }
+    // Whether that record held a member the run's reader does not profile
+    // (a new one): only a pass over every record gives its type.
+    bool DivergedOnUnreadMember() const { return FDivergedOnUnread; }
     // The columns when the watch began: those of the tables the run made.
     const QStringList& WatchedColumns() const { return FWatched.Columns; }
 
@@ -129,6 +132,7 @@ private:
     std::function<void()> FDiverged;
     QString FDivergence;
     qint64 FDivergedRecord = 0;
+    bool FDivergedOnUnread = false;
 };
 
 // Which pass a source's columns and types came from: the file (the first of

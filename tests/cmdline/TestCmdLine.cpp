@@ -1147,6 +1147,8 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesWidensOrMakesTheTabl
         const char* member;  // the member the late record sets (or adds)
         const char* value;   // its JSON
         THow how;
+        const char* laterMember = "";  // what a record after it sets (or adds)
+        const char* laterValue = "";
     } cases[] = {
         {"every record fits", "", "", Fits},
         {"an id past 32 bits", "id", "9000000000", Widened},
@@ -1158,9 +1160,12 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesWidensOrMakesTheTabl
         {"a date in another form", "day", "\"05/01/2024\"", Fits},
         {"a true among integers", "id", "true", Widened},
         {"a value where the first records held only null", "note", "42", Widened},
+        {"an id past 32 bits, later a longer name", "id", "9000000000", Widened, "name", nullptr},
+        {"a longer name, later a fraction among integers", "name", nullptr, Remade, "price", "2.5"},
     };
     constexpr int Records = 17000;
     constexpr int LateRecord = 16900;
+    constexpr int LaterRecord = 16950;
     const QString long300 = QStringLiteral("\"%1\"").arg(QString(300, QLatin1Char('w')));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1172,16 +1177,19 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesWidensOrMakesTheTabl
                 {QStringLiteral("3name"), QStringLiteral("\"n%1\"").arg(i)},
                 {QStringLiteral("4day"), QStringLiteral("\"2024-01-%1\"").arg(i % 28 + 1, 2, 10, QLatin1Char('0'))},
                 {QStringLiteral("5note"), QStringLiteral("null")}};
-            if (i == LateRecord && *c.member) {
-                const QString value = c.value ? QString::fromUtf8(c.value) : long300;
+            for (const auto& [at, member, json] : {std::tuple{LateRecord, c.member, c.value},
+                                                   std::tuple{LaterRecord, c.laterMember, c.laterValue}}) {
+                if (i != at || !*member)
+                    continue;
+                const QString value = json ? QString::fromUtf8(json) : long300;
                 bool set = false;
                 for (auto it = members.begin(); it != members.end(); ++it)
-                    if (it.key().mid(1) == QLatin1String(c.member)) {
+                    if (it.key().mid(1) == QLatin1String(member)) {
                         it.value() = value;
                         set = true;
                     }
                 if (!set)
-                    members.insert(QStringLiteral("5") + QLatin1String(c.member), value);
+                    members.insert(QStringLiteral("6") + QLatin1String(member), value);
             }
             QStringList pairs;
             for (auto it = members.cbegin(); it != members.cend(); ++it)
@@ -1194,7 +1202,9 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesWidensOrMakesTheTabl
         const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked")}));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), c.how == Remade) << run.err.toStdString();
-        EXPECT_EQ(run.err.contains(QStringLiteral("Widened in place")), c.how == Widened) << run.err.toStdString();
+        // A record after one that widened may still need the table made again.
+        EXPECT_EQ(run.err.contains(QStringLiteral("Widened in place")), c.how == Widened || *c.laterMember)
+            << run.err.toStdString();
         // The stopped pass is no result: one summary, and nothing it missed is said to be lost.
         EXPECT_EQ(run.err.count(QStringLiteral(" records    Elapsed: ")), 1) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("not imported"))) << run.err.toStdString();
@@ -1227,10 +1237,10 @@ TEST_F(CmdLineImport, TwoImportsIntoOneNewTableKeepBothRunsRows)
         bool widened;
     } cases[] = {
         {"an id past 32 bits and a longer name", 9000000000LL, "9000000000", true},
-        {"a fraction among the ids", 0, "150000.5", false},
+        {"a fraction among the ids", 0, "300000.5", false},
     };
-    constexpr int Records = 150100;
-    constexpr int LateRecord = 150000;
+    constexpr int Records = 300100;
+    constexpr int LateRecord = 300000;
     constexpr int OtherRecords = 2000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1248,8 +1258,8 @@ TEST_F(CmdLineImport, TwoImportsIntoOneNewTableKeepBothRunsRows)
         const QString a = Write(QStringLiteral("a.jsonl"), text);
         text.clear();
         for (int i = 1; i <= OtherRecords; ++i) {
-            text += QStringLiteral("{\"id\": %1, \"run\": \"b\", \"name\": \"b%1\"}\n").arg(200000 + i);
-            expected << QStringLiteral("%1|b|b%1").arg(200000 + i);
+            text += QStringLiteral("{\"id\": %1, \"run\": \"b\", \"name\": \"b%1\"}\n").arg(1000000 + i);
+            expected << QStringLiteral("%1|b|b%1").arg(1000000 + i);
         }
         const QString b = Write(QStringLiteral("b.jsonl"), text);
         std::sort(expected.begin(), expected.end(), [](const QString& x, const QString& y) {
@@ -1269,9 +1279,18 @@ TEST_F(CmdLineImport, TwoImportsIntoOneNewTableKeepBothRunsRows)
             QThread::msleep(50);
         }
         const TSplitRun other = RunSplit(Args(b, {QStringLiteral("table=shared")}));
+        // On a busy machine the first run may reach its late record only
+        // after the other ended: then its table holds its own rows alone.
+        const bool overlapped = pa.state() == QProcess::Running;
         ASSERT_TRUE(pa.waitForFinished(300000));
         const QString err = QString::fromUtf8(pa.readAllStandardError());
         EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+        if (!c.widened && !overlapped) {
+            EXPECT_EQ(pa.exitCode(), 0) << err.toStdString();
+            EXPECT_EQ(Query(db, QStringLiteral("select run, count(*) from shared group by run order by run")),
+                      QStringList({QStringLiteral("a|%1").arg(Records), QStringLiteral("b|%1").arg(OtherRecords)}));
+            continue;
+        }
         if (c.widened) {
             EXPECT_EQ(pa.exitCode(), 0) << err.toStdString();
         } else {
