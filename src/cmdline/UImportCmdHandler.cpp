@@ -80,6 +80,19 @@ int IntParam(const QString& name, const QString& value, int defaultValue, int mi
     return n;
 }
 
+// The database type of each member=kind entry of kinds, the creator's default where the kind has none.
+QStringList DBTypesOf(const TStringList& kinds, const QString& dbType, TTableCreator& creator)
+{
+    TTableCreateHelper helper;
+    helper.BuildFieldTypes(kinds, dbType);
+    QStringList types;
+    for (int i = 0; i < kinds.Count(); ++i) {
+        const QString type = helper.FieldDBTypes.ValueFromIndex(i);
+        types << (type.isEmpty() ? creator.DefaultFieldType() : type);
+    }
+    return types;
+}
+
 // A cell of the printed sample on one line.
 QString OneLine(QString text)
 {
@@ -421,12 +434,9 @@ void TImportCmdHandler::AlterTable(const QString& table)
             }
         if (fields.isEmpty())
             continue;
-        TTableCreateHelper helper;
-        helper.BuildFieldTypes(kinds, FTarget.GetDBType());
+        const QStringList types = DBTypesOf(kinds, FTarget.GetDBType(), *creator);
         for (int i = 0; i < fields.size(); ++i) {
-            QString type = helper.FieldDBTypes.ValueFromIndex(i);
-            if (type.isEmpty())
-                type = creator->DefaultFieldType();
+            const QString& type = types[i];
             statements << creator->AddColumnSql(schema, part->Name(), fields[i], type);
             CmdLog().Info(QStringLiteral("alter=1: table %1 gets field %2 (%3) for member \"%4\".")
                               .arg(part->Name(), fields[i], creator->ShownTypeName(type), kinds.Names(i)));
@@ -746,12 +756,9 @@ bool TImportCmdHandler::WidenTables(const QString& table, QStringList& inexact, 
                 fields << field;
                 added << missing;
             }
-            TTableCreateHelper helper;
-            helper.BuildFieldTypes(kinds, FTarget.GetDBType());
+            const QStringList types = DBTypesOf(kinds, FTarget.GetDBType(), *creator);
             for (int i = 0; i < fields.size(); ++i) {
-                QString type = helper.FieldDBTypes.ValueFromIndex(i);
-                if (type.isEmpty())
-                    type = creator->DefaultFieldType();
+                const QString& type = types[i];
                 statements << (added[i] ? creator->AddColumnSql(schema, part->Name(), fields[i], type)
                                         : creator->AlterColumnTypeSql(schema, part->Name(), fields[i], type));
                 said << QStringLiteral("table %1 %2 field %3 (%4) for member \"%5\"")
