@@ -74,6 +74,7 @@ void TUniDBWriter::BeforeWork()
     if (connection->InTransaction())
         connection->Rollback();
     FChildRows.reset();
+    FChildTableRows.clear();
     FArrayValues.clear();
     FParentKeyColumn = -1;
     if (FArrayTables) {
@@ -150,8 +151,10 @@ void TUniDBWriter::AfterWork()
         FCommittedRows += FExecutor->CommittedRows();
         FExecutor.reset();
     }
-    if (FChildRows)
+    if (FChildRows) {
         FChildRows->Finish();
+        FChildTableRows = FChildRows->CommittedRows();
+    }
     FChildRows.reset();
     AfterFinish();
 }
@@ -164,14 +167,21 @@ void TUniDBWriter::AbortWork()
     FExecutor->Abort();
     FCommittedRows += FExecutor->CommittedRows();
     FExecutor.reset();
-    if (FChildRows)
+    if (FChildRows) {
         FChildRows->RestoreKeyIndexes();
+        FChildTableRows = FChildRows->CommittedRows();
+    }
     FChildRows.reset();
 }
 
 bool TUniDBWriter::AllOrNothing()
 {
     return LoadType() == TLoadType::Replace;
+}
+
+std::vector<std::pair<QString, qint64>> TUniDBWriter::ChildTableRows()
+{
+    return FChildRows ? FChildRows->CommittedRows() : FChildTableRows;
 }
 
 int TUniDBWriter::CommittedRows()

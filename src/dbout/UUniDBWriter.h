@@ -37,6 +37,7 @@ public:
     QString GetDescription() override;
     void AbortWork() override;
     int CommittedRows() override;
+    std::vector<std::pair<QString, qint64>> ChildTableRows() override;
     bool AllOrNothing() override;
     void SetArrayTables(bool on, int sublevel) override;
     void SetArrayValue(const QString& path, const TJsonValue* array) override;
@@ -73,6 +74,7 @@ protected:
     bool FArrayTables = false;
     std::unique_ptr<TChildTableContext> FChildContext;
     std::unique_ptr<TChildRowsWriter> FChildRows;  // the executor's after-row work
+    std::vector<std::pair<QString, qint64>> FChildTableRows;  // FChildRows' counts after it ended
     std::vector<std::pair<QString, const TJsonValue*>> FArrayValues;  // of the current record
     int FParentKeyColumn = -1;  // the written column of the table's key; -1: the AutoNumber key
     QString FParentKeyText;     // its value in the current record

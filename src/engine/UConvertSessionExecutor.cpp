@@ -321,6 +321,9 @@ void TConvertSessionExecutor::Convert()
                           .arg(FTotalRecords));
 
     Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
+    // The rows of child tables come with their parents' records: each table says how many it received.
+    for (const auto& [table, rows] : FConverter.ChildTableRows())
+        Report(QStringLiteral("Child Table %1: %2 rows").arg(table).arg(rows));
     Report(QStringLiteral("End Convert"));
     if (FItemCount > 1) {
         const QString n = QLatin1Char(' ') + unitWord;

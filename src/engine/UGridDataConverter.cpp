@@ -34,6 +34,7 @@ void TGridDataConverter::SetWriterThreadAllowed(bool allowed)
 void TGridDataConverter::StartSession()
 {
     FOpenSharedWriter = nullptr;
+    FChildTableRows.clear();
     if (ConvertItem())
         ConvertItem()->StartSession();
 }
@@ -47,6 +48,7 @@ void TGridDataConverter::FinishSession()
     try {
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.FinishSession DataWriter.AfterWork"));
         writer->AfterWork();
+        CountChildTableRows(*writer);
     } catch (const EStorageError&) {
         FOpenSharedWriter = writer;  // for AbortWriter
         throw;
@@ -70,7 +72,21 @@ int TGridDataConverter::AbortWriter()
     } catch (const std::exception& e) {
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.AbortWriter ") + ExceptionMessage(e));
     }
+    CountChildTableRows(*writer);
     return writer->CommittedRows();
+}
+
+void TGridDataConverter::CountChildTableRows(TDataWriter& writer)
+{
+    for (const auto& [table, rows] : writer.ChildTableRows()) {
+        auto known = std::find_if(FChildTableRows.begin(), FChildTableRows.end(), [&](const auto& entry) {
+            return entry.first.compare(table, Qt::CaseInsensitive) == 0;
+        });
+        if (known == FChildTableRows.end())
+            FChildTableRows.emplace_back(table, rows);
+        else
+            known->second += rows;
+    }
 }
 
 bool TGridDataConverter::WriterAllOrNothing() const
@@ -194,6 +210,7 @@ void TGridDataConverter::EndConvert()
                 FOpenSharedWriter = nullptr;
             FDataWriter->AfterWork();
             FWriterStarted = false;
+            CountChildTableRows(*FDataWriter);
         }
         log.Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
         if (FBadFileCreator->HasBadRecords())
