@@ -17,6 +17,12 @@ void InstallAccessibility();
 // it lives inside another window (a wizard page, a query window in a tab).
 void MarkAccessibleWindow(QWidget* widget);
 
+// Puts first before then in the order assistive technology reads their
+// window, the order of their parent's children (then may lie inside a child
+// of first's parent): a caption made after its box, a panel added after the
+// buttons below it.
+void ReadBefore(QWidget* first, QWidget* then);
+
 // Connects a button whose press opens a modal dialog: the dialog opens after
 // the press has returned, so whoever pressed (a screen reader's press action)
 // is not held until the dialog closes.
