@@ -2,10 +2,13 @@
 #include "UCmdLineProcessor.h"
 
 #include "UAccessEngine.h"
+#include "UCmdLineHelp.h"
+#include "UCmdLineParams.h"
 #include "UConsole.h"
 #include "UConsoleLogAppender.h"
 #include "UException.h"
 #include "UFileLogAppender.h"
+#include "URunSummary.h"
 #include "ULog.h"
 #include "UStopSignal.h"
 
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -99,7 +103,7 @@ QStringList TCmdLineProcessor::FilesOfTheRun() const
 
 QStringList TCmdLineProcessor::KnownParams() const
 {
-    return {QStringLiteral("logfile"), QStringLiteral("quiet")};
+    return CmdLineParamNames();
 }
 
 QString TCmdLineProcessor::ArgumentProblem(const QStringList& arguments) const
@@ -167,7 +171,17 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
         return false;
     for (const QString& argument : arguments) {
         if (IsHelpRequest(argument)) {
-            QTextStream(stdout) << UsageText();
+            QTextStream(stdout) << CmdLineUsage();
+            return true;
+        }
+        if (argument.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("completions"), Qt::CaseInsensitive) == 0) {
+            const QString script = CompletionScript(argument.section(QLatin1Char('='), 1).trimmed());
+            if (script.isEmpty()) {
+                std::fputs("completions= takes bash or zsh.\n", stderr);
+                ReportOutcome(TCmdLineOutcome::Failed);
+                return false;
+            }
+            QTextStream(stdout) << script;
             return true;
         }
         if (argument.trimmed() == QLatin1String("--version")) {
@@ -184,6 +198,17 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
             continue;
         FParams.Add(name + QLatin1Char('=') + argument.mid(eq + 1).trimmed());
     }
+    if (FParams.IndexOfName(QStringLiteral("summary")) >= 0)
+        FSummary = std::make_unique<TRunSummary>();
+    const bool result = RunParsed(arguments);
+    // Last on standard output, whatever came before it (the rows of query=).
+    if (FSummary)
+        QTextStream(stdout) << FSummary->Json(ExitCode());
+    return result;
+}
+
+bool TCmdLineProcessor::RunParsed(const QStringList& arguments)
+{
     TStopSignal::Install();
     const bool quiet = IsTrue(Param(QStringLiteral("quiet")));
     TConsole::Open(quiet);
@@ -203,6 +228,11 @@ bool TCmdLineProcessor::Run(const QStringList& arguments)
     // A misspelt name would otherwise be ignored, and the run do something else than asked.
     if (const QString problem = ArgumentProblem(arguments); !problem.isEmpty()) {
         TConsole::Error(problem);
+        ReportOutcome(TCmdLineOutcome::Failed);
+        return false;
+    }
+    if (FSummary && Param(QStringLiteral("summary")).compare(QLatin1String("json"), Qt::CaseInsensitive) != 0) {
+        TConsole::Error(QStringLiteral("summary= takes json."));
         ReportOutcome(TCmdLineOutcome::Failed);
         return false;
     }
@@ -240,67 +270,4 @@ QString TCmdLineProcessor::VersionText()
 {
     return QStringLiteral("ambertide " AMBERTIDE_VERSION "\nQt ") + QString::fromLatin1(qVersion())
         + QStringLiteral("\nSQLite ") + AccessEngine::SQLiteVersion() + QLatin1Char('\n');
-}
-
-QString TCmdLineProcessor::UsageText()
-{
-    return QStringLiteral(
-        "Usage: ambertide [name=value ...]\n"
-        "       ambertide help | -h | --help | --version\n"
-        "\n"
-        "Without parameters the main window opens (it needs a display). With name=value\n"
-        "parameters nothing is shown: the program logs on, runs what it is given and ends.\n"
-        "Names ignore letter case; the first of two equal names counts.\n"
-        "\n"
-        "What to run (the first one given):\n"
-        "  import=SOURCE access_database=DB [table=NAME] [dataitem=PATH] [sublevel=N]\n"
-        "        [arrays=tables|text] [loadtype=Append|Replace|Update|Upsert] [updatekey=FIELD] [errors=N]\n"
-        "        [skip=N] [rows=N] [save_session=FILE] [filter=MASK] [recursive=1]\n"
-        "                       a JSON file, a URL, every \"*.json\" file of a folder, or \"-\"\n"
-        "                       (standard input) into one table, chosen as the wizard does: the\n"
-        "                       table is named after the data item and created when missing,\n"
-        "                       columns are matched by name; save_session= keeps the session;\n"
-        "                       arrays=tables puts each array member into a child table\n"
-        "                       TABLE_MEMBER (TABLE_id, _pos, the elements' columns)\n"
-        "  columns=SOURCE [dataitem=PATH] [sublevel=N] [arrays=tables|text]\n"
-        "        [access_database=DB table=NAME]\n"
-        "                       prints the columns, their kinds, the types of a new table, the\n"
-        "                       date formats (and the table's fields) and the first 10 rows\n"
-        "  workspace=FILE       the session files listed in FILE, one path per line, in order\n"
-        "  session=FILE         a saved session (.jif: one JSON file, .jin: a folder of them)\n"
-        "  dest_sql=FILE        an SQL script run on the database (also sql=FILE;\n"
-        "                       source_sql=FILE always fails: there is no source database)\n"
-        "Logon (without these the session's [TargetDB] section is used):\n"
-        "  access_database=FILE the database; one that does not exist yet (in an existing\n"
-        "                       folder) is created, and \"Created database FILE\" is printed\n"
-        "  access_username=NAME, access_password=TEXT, access_unicode=True|False\n"
-        "                       (database=, username=, password= are the same); a password\n"
-        "                       here is visible to other users: keep it in [TargetDB] instead\n"
-        "Output:\n"
-        "  logfile=FILE         append the run's log to FILE (/dev/stdout works too)\n"
-        "  quiet=1              print errors and warnings only: no progress, no summary\n"
-        "\n"
-        "Standard error gets every error, the summary of each item and, on a terminal,\n"
-        "a progress line. Standard output gets nothing unless asked for.\n"
-        "\n"
-        "Exit codes:\n"
-        "  0  everything ran and every item succeeded\n"
-        "  2  the run finished, but rows were rejected or an item was only partly converted\n"
-        "  1  something could not run: no logon, a missing or invalid session or workspace,\n"
-        "     a load error, a failed item, an SQL error, an unknown option or parameter\n"
-        "  130, 143  stopped by SIGINT or SIGTERM after the current row; the rows not\n"
-        "     committed are rolled back (with loadtype=Replace: all of them)\n"
-        "\n"
-        "Examples:\n"
-        "  ambertide import=issues.json access_database=shop.accdb dataitem='{}|data|items' sublevel=2\n"
-        "  ambertide session=orders.jif logfile=orders.log\n"
-        "  ambertide workspace=nightly.txt access_database=shop.accdb logfile=nightly.log\n"
-        "  ambertide access_database=shop.accdb dest_sql=schema.sql\n"
-        "\n"
-        "Where things go:\n"
-        "  log file             only where logfile= says; without it no log file is written\n"
-        "  bad file             rejected rows, beside the source as NAME_bad.txt (or in\n"
-        "                       ~/Documents/Ambertide/ when that folder cannot be written)\n"
-        "  settings             ~/.config/Corvella/registry.ini (recent sessions, remembered\n"
-        "                       logons) and ~/.local/share/Ambertide/config.ini\n");
 }

@@ -11,6 +11,7 @@
 
 class TConsoleLogAppender;
 class TFileLogAppender;
+class TRunSummary;
 class TSessionObjectFactory;
 
 // How a command-line run ended, for the process exit code.
@@ -40,8 +41,6 @@ public:
     // The process's exit code: the outcome's, or 128 + the signal that stopped the run.
     int ExitCode() const;
 
-    // "help", "-h", "--help": the usage text, printed to standard output.
-    static QString UsageText();
     // "--version": the program's, Qt's and SQLite's versions, printed to standard output.
     static QString VersionText();
 
@@ -54,8 +53,11 @@ protected:
     // A worse outcome replaces a better one.
     void ReportOutcome(TCmdLineOutcome outcome);
     TSessionObjectFactory* SessionObjectFactory() const { return FSessionObjectFactory; }
+    // What summary=json prints when the run ends; null without it.
+    TRunSummary* Summary() const { return FSummary.get(); }
 
 private:
+    bool RunParsed(const QStringList& arguments);
     // Why the log file cannot take the log; empty when it can (then it exists).
     QString LogFileProblem() const;
     // Why an argument cannot be taken: a name=value of no parameter of this
@@ -68,5 +70,6 @@ private:
     TSessionObjectFactory* FSessionObjectFactory = nullptr;
     std::unique_ptr<TFileLogAppender> FAppender;
     std::unique_ptr<TConsoleLogAppender> FConsoleAppender;
+    std::unique_ptr<TRunSummary> FSummary;
     TCmdLineOutcome FOutcome = TCmdLineOutcome::Success;
 };

@@ -2,6 +2,8 @@
 #include "UConvertSessionCmdHandler.h"
 
 #include "UConvertSession.h"
+#include "UConvertSessionExecutor.h"
+#include "URunSummary.h"
 #include "UOutputer.h"
 #include "USessionExecutor.h"
 #include "USessionObjectFactory.h"
@@ -16,6 +18,10 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
                                                                    const QString& logFile)
 {
     std::unique_ptr<TOutputer> outputer = FFactory->CreateOutputer(sessionName, logFile);
+    if (FSummary) {
+        FSummary->BeginRun(session.GetDestName());
+        outputer = FSummary->Follow(std::move(outputer));
+    }
     std::unique_ptr<TSessionExecutor> executor = FFactory->CreateExecutor(sessionName);
     executor->SetSession(&session);
     executor->SetOutputer(outputer.get());
@@ -24,6 +30,9 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
     const bool ran = executor->Execute();
     FRunning = nullptr;
     const TSessionExecutor::TRunResult result = ran ? executor->RunResult() : TSessionExecutor::TRunResult::Failed;
+    if (FSummary)
+        if (const auto* convert = dynamic_cast<const TConvertSessionExecutor*>(executor.get()))
+            FSummary->EndRun(convert->ItemCount(), convert->TotalRecords());
     // The executor and the outputer refer to the session: free them first.
     executor.reset();
     outputer.reset();

@@ -8,6 +8,7 @@
 #include <QString>
 
 class TConvertSession;
+class TRunSummary;
 class TSessionObjectFactory;
 
 class TConvertSessionCmdHandler {
@@ -19,8 +20,11 @@ public:
     TSessionExecutor::TRunResult RunSession(TConvertSession& session, const QString& sessionName, const QString& logFile);
     // Ends the run in progress before its next record, as the stop button does.
     void Stop();
+    // The summary that each run tells what it did (not owned; none by default).
+    void SetSummary(TRunSummary* summary) { FSummary = summary; }
 
 private:
     TSessionObjectFactory* FFactory;  // not owned
+    TRunSummary* FSummary = nullptr;
     TSessionExecutor* FRunning = nullptr;
 };

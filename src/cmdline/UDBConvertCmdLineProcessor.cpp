@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "UDBConvertCmdLineProcessor.h"
 
+#include "UCmdLineParams.h"
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UImportCmdHandler.h"
+#include "UQueryCmdHandler.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UDBTypeNames.h"
@@ -26,15 +28,9 @@ TLogger& CmdLog()
     return TLog::CmdLine();
 }
 
-// The parameters of a PostgreSQL logon.
-const char* const PgLogonParams[] = {"pg_host", "pg_port", "pg_database", "pg_username", "pg_password", "postgres"};
-
 bool IsPgLogonParam(const QString& name)
 {
-    for (const char* param : PgLogonParams)
-        if (name.compare(QLatin1String(param), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return LogonParamNamesOf(QStringLiteral("Postgres")).contains(name.toLower());
 }
 
 QString ReadTextFile(const QString& fileName)
@@ -46,20 +42,6 @@ QString ReadTextFile(const QString& fileName)
 }
 
 }  // namespace
-
-QStringList TDBConvertCmdLineProcessor::KnownParams() const
-{
-    QStringList names = TCmdLineProcessor::KnownParams();
-    // The road's own, the logon's and the import road's.
-    for (const char* name : {"session", "workspace", "source_sql", "dest_sql", "sql", "access_username", "username",
-                             "access_password", "password", "access_database", "database", "access_unicode", "import",
-                             "columns", "table", "dataitem", "sublevel", "arrays", "loadtype", "updatekey", "errors", "skip",
-                             "rows", "save_session", "filter", "recursive", "schema"})
-        names.append(QString::fromLatin1(name));
-    for (const char* name : PgLogonParams)
-        names.append(QString::fromLatin1(name));
-    return names;
-}
 
 QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
 {
@@ -87,13 +69,17 @@ bool TDBConvertCmdLineProcessor::Execute()
             return false;
         }
     }
-    if (!Param(QStringLiteral("import")).isEmpty() && !LogonFromParams()) {
-        CmdLog().Error(QStringLiteral("import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
-                                      "pg_database=, pg_username=, pg_password= or postgres=URI."));
-        return false;
-    }
+    for (const char* road : {"import", "query"})
+        if (Params().IndexOfName(QString::fromLatin1(road)) >= 0 && !LogonFromParams()) {
+            CmdLog().Error(QString::fromLatin1(road)
+                           + QStringLiteral("= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
+                                            "pg_database=, pg_username=, pg_password= or postgres=URI."));
+            return false;
+        }
     if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
         return RunImport();
+    if (Params().IndexOfName(QStringLiteral("query")) >= 0)
+        return RunQuery();
     FSessionFileName = Param(QStringLiteral("session"));
     FWorkspaceFileName = Param(QStringLiteral("workspace"));
     // The cause first: a missing file would otherwise show as a failed logon.
@@ -253,6 +239,7 @@ void TDBConvertCmdLineProcessor::RunSession()
         return;
     }
     TConvertSessionCmdHandler handler(SessionObjectFactory());
+    handler.SetSummary(Summary());
     try {
         ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName()));
     } catch (...) {
@@ -279,6 +266,7 @@ bool TDBConvertCmdLineProcessor::RunImport()
         return false;
     }
     TImportCmdHandler handler(*factory, *FTargetFactory, Params());
+    handler.SetSummary(Summary());
     const auto logon = [this] { return Logon(); };
     try {
         if (Param(QStringLiteral("import")).isEmpty()) {
@@ -291,6 +279,20 @@ bool TDBConvertCmdLineProcessor::RunImport()
         if (result == TSessionExecutor::TRunResult::Partly)
             CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source."));
         ReportRunResult(result);
+    } catch (const std::exception& e) {
+        CmdLog().Error(ExceptionMessage(e));
+        ReportOutcome(TCmdLineOutcome::Failed);
+    }
+    return true;
+}
+
+bool TDBConvertCmdLineProcessor::RunQuery()
+{
+    if (!Logon())
+        return false;
+    try {
+        QTextStream out(stdout);
+        TQueryCmdHandler(FTargetFactory->Connection()).Run(Param(QStringLiteral("query")), Param(QStringLiteral("format")), out);
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));
         ReportOutcome(TCmdLineOutcome::Failed);

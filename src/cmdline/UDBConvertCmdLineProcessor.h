@@ -3,7 +3,8 @@
 // The command line of a database conversion tool: logon (from parameters or
 // from the session file's "SourceDB"/"TargetDB" sections), then a workspace,
 // a session or an SQL file; or, with import= or columns=, a JSON source
-// imported or described without a session file.
+// imported or described without a session file; or, with query=, one
+// statement whose rows go to standard output.
 
 #include "UCmdLineProcessor.h"
 #include "USessionExecutor.h"
@@ -28,7 +29,6 @@ protected:
     bool Execute() override;
     // The parameters' files, and what the sessions to run name.
     QStringList FilesOfTheRun() const override;
-    QStringList KnownParams() const override;
 
 private:
     // Logs the error and answers false when the file is missing or cannot be opened.
@@ -44,6 +44,8 @@ private:
     void ReportRunResult(TSessionExecutor::TRunResult result);
     // import= or columns=: one JSON source into one table, the wizard's way.
     bool RunImport();
+    // query=: one statement on the target, its rows on standard output.
+    bool RunQuery();
     void RunSqlFile(const QString& fileName, const QString& mode);
 
     QString FWorkspaceFileName;

@@ -21,6 +21,7 @@
 #include "ULog.h"
 #include "UMarrowickSessionObjectFactory.h"
 #include "UMyIniFile.h"
+#include "URunSummary.h"
 #include "USourceTableProposal.h"
 #include "USqlExecutor.h"
 #include "USteadyClock.h"
@@ -343,6 +344,8 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
         // The run stopped before the record that did not fit; the tables it
         // made go (children first), and tables made from every record take
         // all of them.
+        if (FSummary)
+            FSummary->ForgetLastRun();
         for (const QString& table : FMadeTables)
             FTarget.GetSqlExecutor().ExecSql(
                 FTarget.GetDictionary().DropTableSQL(FDest->SchemaOptions().Schema(), table));
@@ -421,6 +424,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
     if (!sessionFile.isEmpty())
         SaveSession(sessionFile);
     TConvertSessionCmdHandler runner(&FFactory);
+    runner.SetSummary(FSummary);
     // The run reads every record: the scan of the first ones goes on with
     // it, and a record that does not fit stops it before it is stored.
     struct TWatch {

@@ -24,6 +24,7 @@ class TDBObjectFactory;
 class TFieldMapMatcher;
 class TJsonSchemaScan;
 class TJsonSourceOptions;
+class TRunSummary;
 class TTableDestOptions;
 class TTableStruct;
 
@@ -42,6 +43,8 @@ public:
     // columns=SOURCE: the proposal and the first rows, written to out; logs
     // on only when a table is named.
     void PrintColumns(QTextStream& out, const TLogon& logon);
+    // The summary the run tells what it did (not owned; none by default).
+    void SetSummary(TRunSummary* summary) { FSummary = summary; }
 
 private:
     QString Param(const char* name) const;
@@ -88,4 +91,5 @@ private:
     QStringList FLeftColumns;                  // source columns no field of an existing table took
     std::unique_ptr<TJsonSchemaScan> FFirstRecords;
     QStringList FMadeTables;  // the tables the run's table creation made, children first
+    TRunSummary* FSummary = nullptr;
 };

@@ -12,7 +12,7 @@ void RegisterAccessDBClasses()
 {
     TRttiUtil::RegisterClass<TAccessUniProvider>(QStringLiteral("AccessUniProvider"));
     TRttiUtil::RegisterClass<TAccessDBLogonOption>(QStringLiteral("UAccessDBLogonOption"));
-    RegisterDBKind(QStringLiteral("Access"), QStringLiteral("Access File"));
+    RegisterDBKind(QStringLiteral("Access"), QStringLiteral("Access File"), TAccessDBLogonOption::CmdLineParams());
     RegisterSchemaClasses();
 }
 

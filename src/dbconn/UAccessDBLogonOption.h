@@ -2,6 +2,7 @@
 #pragma once
 // The logon of an Access database file: username and file path.
 
+#include "UCmdLineParam.h"
 #include "UDBLogonOption.h"
 
 class TAccessDBLogonOption : public TDBLogonOption {
@@ -34,4 +35,6 @@ public:
 
     // The "DriverVersion" value for a database file.
     static QString DriverVersionFor(const QString& fileName);
+    // The parameters LoadFromParams reads, as help shows them.
+    static TCmdLineParamGroup CmdLineParams();
 };

@@ -11,12 +11,12 @@ QList<TDBKind>& Kinds()
 
 }  // namespace
 
-void RegisterDBKind(const QString& type, const QString& caption)
+void RegisterDBKind(const QString& type, const QString& caption, const TCmdLineParamGroup& logonParams)
 {
     for (const TDBKind& kind : Kinds())
         if (kind.Type == type)
             return;
-    Kinds().append({type, caption});
+    Kinds().append({type, caption, logonParams});
 }
 
 const QList<TDBKind>& DBKinds()

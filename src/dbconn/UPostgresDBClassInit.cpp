@@ -10,5 +10,5 @@ void RegisterPostgresDBClasses()
 {
     TRttiUtil::RegisterClass<TPostgreSQLUniProvider>(QStringLiteral("PostgreSQLUniProvider"));
     TRttiUtil::RegisterClass<TPostgresDBLogonOption>(QStringLiteral("UPostgresDBLogonOption"));
-    RegisterDBKind(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
+    RegisterDBKind(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"), TPostgresDBLogonOption::CmdLineParams());
 }

@@ -67,6 +67,23 @@ void TPostgresDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) co
     ini.WriteString(section, QStringLiteral("Uri"), Uri);
 }
 
+TCmdLineParamGroup TPostgresDBLogonOption::CmdLineParams()
+{
+    const auto text = TParamValueKind::Text;
+    return {QStringLiteral("Logon to PostgreSQL (what these leave empty comes from PG* and ~/.pgpass, as for psql)"),
+            {{QStringLiteral("pg_host"), QStringLiteral("HOST"),
+              QStringLiteral("a host name, an address, or the folder of a Unix socket"), text, {}, {}},
+             {QStringLiteral("pg_port"), QStringLiteral("PORT"), QStringLiteral("the server's port (5432 by default)"),
+              text, {}, {}},
+             {QStringLiteral("pg_database"), QStringLiteral("NAME"), QStringLiteral("the database"), text, {}, {}},
+             {QStringLiteral("pg_username"), QStringLiteral("NAME"), QStringLiteral("the user"), text, {}, {}},
+             {QStringLiteral("pg_password"), QStringLiteral("TEXT"),
+              QStringLiteral("the password; visible to other users here: keep it in ~/.pgpass instead"), text, {}, {}},
+             {QStringLiteral("postgres"), QStringLiteral("URI"),
+              QStringLiteral("the whole logon as one libpq URI, postgresql://user@host:port/database?options"), text,
+              {}, {}}}};
+}
+
 void TPostgresDBLogonOption::LoadFromParams(const TStringList& params)
 {
     Server = params.Values(QStringLiteral("pg_host")).trimmed();

@@ -4,6 +4,7 @@
 // libpq connection URI. A field left empty is left to libpq, which then reads
 // the PG* environment variables and ~/.pgpass.
 
+#include "UCmdLineParam.h"
 #include "UDBLogonOption.h"
 
 class TPostgresDBLogonOption : public TDBLogonOption {
@@ -33,4 +34,6 @@ public:
     void ApplyToConnection(TUniConnection& connection) const override;
     // username@server:port:database of what is set, or the URI.
     QString GetConnectionKey(const TUniConnection& connection) const override;
+    // The parameters LoadFromParams reads, as help shows them.
+    static TCmdLineParamGroup CmdLineParams();
 };

@@ -15,6 +15,7 @@ void TConvertStatus::Reset()
     UnreadMembers = 0;
     StopReason.clear();
     ErrorMessage.clear();
+    BadFile.clear();
     StartTime = Now();
     Fire(OnStart);
 }

@@ -28,6 +28,8 @@ public:
     QString ErrorMessage;
     QString SourceDesc;
     QString TargetDesc;
+    // Where the run's rejected rows went; "" when it rejected none.
+    QString BadFile;
     // The share of the source read (0 to 1, -1 for none), asked while
     // TotalRows is unknown; null when the converter gives none.
     std::function<double()> ReadFraction;

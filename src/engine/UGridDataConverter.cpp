@@ -213,8 +213,10 @@ void TGridDataConverter::EndConvert()
             CountChildTableRows(*FDataWriter);
         }
         log.Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
-        if (FBadFileCreator->HasBadRecords())
+        if (FBadFileCreator->HasBadRecords()) {
+            Status().BadFile = FBadFileCreator->Path();
             ReportException(QStringLiteral("Please see the Bad File: ") + FBadFileCreator->Path() + QStringLiteral("."));
+        }
     } catch (const EStorageError&) {
         // The last block was not committed: the item did not do its work.
         throw;

@@ -14,6 +14,7 @@ namespace {
 struct TRun {
     int exitCode = -1;
     QString err;
+    QString out;
 };
 
 TRun RunProgram(const QStringList& args)
@@ -27,7 +28,8 @@ TRun RunProgram(const QStringList& args)
     p.start(QStringLiteral(AMBERTIDE_EXE), args);
     if (!p.waitForFinished(120000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 class CmdLinePostgres : public ::testing::Test {
@@ -86,6 +88,32 @@ TEST_F(CmdLinePostgres, ImportMakesTheTableWithInferredTypesInTheSchema)
               QStringList({QStringLiteral("1|Crash on start|1.5|t|2024-01-31 10:00:00|ann"),
                            QStringLiteral("2|Typo|2.25|f|2024-02-01 11:30:00|bob"),
                            QStringLiteral("3|It's \"quoted\"\tand\\slashed|3|t|2024-02-02 08:15:00|cy")}));
+}
+
+// query= logs on to the server as the other roads do, and prints its rows
+// with their kinds; the server's message says why a statement failed.
+TEST_F(CmdLinePostgres, QueryPrintsTheServersRows)
+{
+    FSchema.Db().Exec(QStringLiteral("create table %1 (id integer, name text, ok boolean, price numeric(12,2), at timestamp)")
+                          .arg(Table(QStringLiteral("Q"))));
+    FSchema.Db().Exec(QStringLiteral("insert into %1 values (1, 'a,b', true, 12.50, '2024-01-31 10:00:00'), "
+                                     "(2, null, false, null, null)")
+                          .arg(Table(QStringLiteral("Q"))));
+    const QString select = QStringLiteral("query=select * from %1 order by id").arg(Table(QStringLiteral("Q")));
+    const TRun json = RunProgram(QStringList{select, QStringLiteral("format=jsonl")} + Logon());
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(json.out, QStringLiteral("{\"id\":1,\"name\":\"a,b\",\"ok\":true,\"price\":12.5,\"at\":\"2024-01-31 10:00:00\"}\n"
+                                       "{\"id\":2,\"name\":null,\"ok\":false,\"price\":null,\"at\":null}\n"));
+    const TRun csv = RunProgram(QStringList{select} + Logon());
+    EXPECT_EQ(csv.out, QStringLiteral("id,name,ok,price,at\n1,\"a,b\",true,12.5,2024-01-31 10:00:00\n2,,false,,\n"));
+    const TRun update = RunProgram(
+        QStringList{QStringLiteral("query=update %1 set ok = true").arg(Table(QStringLiteral("Q")))} + Logon());
+    EXPECT_EQ(update.exitCode, 0) << update.err.toStdString();
+    EXPECT_EQ(update.err, QStringLiteral("2 Affected\n"));
+    const TRun missing = RunProgram(QStringList{QStringLiteral("query=select * from nowhere")} + Logon());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, QString());
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("relation \"nowhere\" does not exist"))) << missing.err.toStdString();
 }
 
 // Numbers in JSON's forms reach each kind of number column with their value.

@@ -398,9 +398,9 @@ void TSqlForm::Execute()
         SetMemoColor(Qt::red);
         return;
     }
-    const QString head = text.trimmed().toLower();
-    if (head.startsWith(QLatin1String("select")) || head.startsWith(QLatin1String("pragma"))) {
-        if (head.startsWith(QLatin1String("pragma")) || text.toLower().contains(QLatin1String(" pivot")))
+    if (OpensAsQuery(text)) {
+        if (text.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)
+            || text.toLower().contains(QLatin1String(" pivot")))
             FCounting = false;
         FQuery.SetSQL(TUniScript::ExpandMacros(text, FScript.Macros()));
         FQuery.SetQueryRecCount(FCounting);

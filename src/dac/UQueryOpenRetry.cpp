@@ -4,6 +4,12 @@
 #include "UException.h"
 #include "UUniQuery.h"
 
+bool OpensAsQuery(const QString& text)
+{
+    const QString head = text.trimmed().toLower();
+    return head.startsWith(QLatin1String("select")) || head.startsWith(QLatin1String("pragma"));
+}
+
 TOpenOutcome OpenQueryWithRetries(const std::function<void()>& open, bool counting, QString& message,
                                   const std::function<void(const QString&)>& report)
 {
