@@ -233,7 +233,8 @@ TEST_F(SetTableDlgTest, TheSummaryAndTheOutputTellTheChildTables)
     Exec(QStringLiteral("create table orders_cast (orders_id Long, _pos Long, value Text(255))"));
     Exec(QStringLiteral("create table orders_crew (orders_id Long, _pos Long, name Text(50), age Long)"));
     auto wizard = Open(R"([{"title": "A", "cast": ["Ann", "Bob"]}, {"title": "B", "crew": [{"name": "Cy", "age": 40}]}])",
-                       {"ArrayTables=1", "DestTable=orders"});
+                       {"ArrayTables=1", "DestTable=orders", "Columns=1", "SelectedColumnNames=title", "MapColumns=1",
+                        "DestFields=title**NULL"});
     wizard->SummaryPage()->BackButton()->click();
     ASSERT_TRUE(Page->isVisible());
     EXPECT_EQ(Next(), QStringList{});
