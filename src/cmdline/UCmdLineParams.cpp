@@ -63,6 +63,7 @@ QList<TCmdLineParamGroup> CmdLineParamGroups()
           FileParam("save_session", "writes the session the import built, to run again", SessionFiles),
           Param("filter", "MASK", "a folder's files to take (*.json)"),
           ChoiceParam("recursive", "1", "a folder's subfolders too"),
+          ChoiceParam("alter", "1", "adds a field to an existing table for each member it lacks"),
           Param("schema", "NAME", "PostgreSQL: the schema of a new table (public)")}},
         {QStringLiteral("With query="),
          {[] {

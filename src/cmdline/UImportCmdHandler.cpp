@@ -27,7 +27,9 @@
 #include "USteadyClock.h"
 #include "UTableCreator.h"
 #include "UTableDateFormatMatcher.h"
+#include "UTableCreateHelper.h"
 #include "UTableDestOptions.h"
+#include "URecordPlan.h"
 #include "UTableStruct.h"
 
 #include <QFile>
@@ -261,6 +263,9 @@ void TImportCmdHandler::ConfigureRun()
     FDest->SetLoadType(loadType);
     FDest->SetUpdateKey(key);
 
+    const QString alter = Param("alter");
+    if (!alter.isEmpty() && alter != QLatin1String("0") && alter != QLatin1String("1"))
+        throw Exception(QStringLiteral("alter=") + alter + QStringLiteral(" is not one of 0, 1."));
     FSession->MiscOptions().SetErrorsToAllow(IntParam(QStringLiteral("errors"), Param("errors"), 0, 0));
     const int skip = IntParam(QStringLiteral("skip"), Param("skip"), 0, 0);
     const int rows = IntParam(QStringLiteral("rows"), Param("rows"), 0, 1);
@@ -272,9 +277,12 @@ void TImportCmdHandler::ConfigureRun()
     }
 }
 
-void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table, bool proposed)
+void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table)
 {
-    TImportDefaults::MatchFields(matcher, proposed);
+    TImportDefaults::MatchFields(matcher);
+    // Never a guess: two members the table's fields cannot tell apart stop the run.
+    if (!matcher.MatchProblem().isEmpty())
+        throw Exception(QStringLiteral("Table %1: ").arg(table) + matcher.MatchProblem());
     QStringList left;
     for (TFieldMapRow& row : matcher.Rows())
         if (row.TableField.isEmpty()) {
@@ -285,11 +293,11 @@ void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& ta
         throw Exception(QStringLiteral("No column of the source matches a field of table ") + table
                         + QStringLiteral(" (columns: ") + FSource->ColumnNames().join(QStringLiteral(", "))
                         + QStringLiteral("; fields: ") + matcher.DBFieldNames().join(QStringLiteral(", "))
-                        + QStringLiteral(")."));
+                        + QStringLiteral("); alter=1 adds a field for each column."));
     FLeftColumns = left;
     if (!left.isEmpty())
         CmdLog().Warn(QStringLiteral("Columns without a field in table ") + table + QStringLiteral(", not imported: ")
-                      + left.join(QStringLiteral(", ")));
+                      + left.join(QStringLiteral(", ")) + QStringLiteral("; alter=1 adds a field for each."));
     const TFieldMapProblem problem = matcher.Validate();
     if (!problem.IsEmpty())
         throw Exception(problem.Message
@@ -299,6 +307,60 @@ void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& ta
     const QString keyProblem = matcher.CheckUpdateKey(FDest->TableOptions().UpdateKey);
     if (!keyProblem.isEmpty())
         throw Exception(keyProblem + QStringLiteral(" is no mapped field of table ") + table + QStringLiteral("."));
+}
+
+std::unique_ptr<TRecordPlan> TImportCmdHandler::PlanOf(const QString& table, TTableCreator& creator) const
+{
+    auto plan = std::make_unique<TRecordPlan>(creator, &FTarget.GetDictionary(), FDest->SchemaOptions().Schema(), table);
+    QString problem;
+    plan->AddScan(FSource->ColumnNames(), ScannedTypesOf(FSource->ColumnNames()),
+                  FSource->ArrayTables() ? FSource->ScannedArrayTables() : std::vector<TArrayTable>(), &problem);
+    if (!problem.isEmpty())
+        throw Exception(problem);
+    return plan;
+}
+
+void TImportCmdHandler::AlterTable(const QString& table)
+{
+    const QString schema = FDest->SchemaOptions().Schema();
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(FTarget);
+    const std::unique_ptr<TRecordPlan> plan = PlanOf(table, *creator);
+    QStringList statements;
+    for (TTablePlan* part : plan->Tables()) {
+        if (!part->Exists())
+            continue;
+        TStringList kinds;
+        QStringList fields;
+        for (const TTablePlan::TColumn& column : part->Columns())
+            if (column.Field.isEmpty()) {
+                kinds.Add(column.Member + QLatin1Char('=') + column.Type.KindText());
+                fields << part->NewFieldName(column.Member);
+            }
+        if (fields.isEmpty())
+            continue;
+        TTableCreateHelper helper;
+        helper.BuildFieldTypes(kinds, FTarget.GetDBType());
+        for (int i = 0; i < fields.size(); ++i) {
+            QString type = helper.FieldDBTypes.ValueFromIndex(i);
+            if (type.isEmpty())
+                type = creator->DefaultFieldType();
+            statements << creator->AddColumnSql(schema, part->Name(), fields[i], type);
+            CmdLog().Info(QStringLiteral("alter=1: table %1 gets field %2 (%3) for member \"%4\".")
+                              .arg(part->Name(), fields[i], creator->ShownTypeName(type), kinds.Names(i)));
+        }
+    }
+    for (const QString& sql : statements)
+        FTarget.GetSqlExecutor().ExecSql(sql);
+}
+
+QList<TProposedColumnType> TImportCmdHandler::ScannedTypesOf(const QStringList& columns) const
+{
+    QList<TProposedColumnType> types;
+    for (const QString& column : columns) {
+        const qsizetype at = FSource->ScannedColumns().indexOf(column);
+        types << (at >= 0 ? FSource->ScannedTypes().value(at) : TProposedColumnType());
+    }
+    return types;
 }
 
 void TImportCmdHandler::CheckSessionFileName() const
@@ -389,7 +451,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
         for (const TDesignColumn& column : creator.Command().Design().Columns)
             columns.append(column.Name);
         matcher.SetDBFieldNames(columns);
-        MatchFields(matcher, table, true);
+        MatchFields(matcher, table);
         TAcceptProposalView view;
         creator.SetView(&view);
         const bool created = creator.Command().ShowProposal();
@@ -411,13 +473,29 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
         if (!outcome.Created)
             throw Exception(QStringLiteral("Table create failed: ") + outcome.Text);
     }
+    if (!proposed && Param("alter") == QLatin1String("1"))
+        AlterTable(table);
+    QStringList leftMembers;
+    if (!proposed && FSource->ArrayTables()) {
+        // The elements' members that no field of their existing child table takes.
+        const std::unique_ptr<TTableCreator> tableCreator = CreateTableCreatorFor(FTarget);
+        const std::unique_ptr<TRecordPlan> plan = PlanOf(table, *tableCreator);
+        for (const TTablePlan* part : plan->Tables())
+            if (part->Parent() && part->Exists() && !part->Unmatched().isEmpty()) {
+                CmdLog().Warn(QStringLiteral("Members of array \"%1\" without a field in table %2, not imported: %3; "
+                                             "alter=1 adds a field for each.")
+                                  .arg(part->FullPath(), part->Name(), part->Unmatched().join(QStringLiteral(", "))));
+                leftMembers << part->Unmatched();
+            }
+    }
     const QString wanted = ProposedName();
     if (table.compare(wanted, Qt::CaseInsensitive) != 0)
         CmdLog().Warn(QStringLiteral("The rows go to table %1: \"%2\" is no valid table name.").arg(table, wanted));
     FDest->SetTableName(table);
     FDest->Refresh();
     matcher.SetDBFieldNames(FDest->TableStruct().DBFieldNames.List());
-    MatchFields(matcher, table, proposed);
+    MatchFields(matcher, table);
+    FLeftColumns << leftMembers;
     matcher.UpdateOptions();
 
     const QString sessionFile = Param("save_session");
@@ -512,7 +590,7 @@ void TImportCmdHandler::PrintColumns(QTextStream& out, const TLogon& logon)
         FDest->SetDateFormatMatcher(std::make_unique<TTableDateFormatMatcher>(proposed));
         matcher.SetDBFieldNames(names);
     }
-    TImportDefaults::MatchFields(matcher, table.isEmpty());
+    TImportDefaults::MatchFields(matcher);
 
     out << "column\ttype\tdate format";
     if (!wanted.isEmpty())

@@ -7,6 +7,7 @@
 // matched as the target page matches them. The session it builds runs through
 // the same executor as a saved one, and can be saved.
 
+#include "UColumnProfile.h"
 #include "USessionExecutor.h"
 #include "UStringList.h"
 
@@ -24,6 +25,8 @@ class TDBObjectFactory;
 class TFieldMapMatcher;
 class TJsonSchemaScan;
 class TJsonSourceOptions;
+class TRecordPlan;
+class TTableCreator;
 class TRunSummary;
 class TTableDestOptions;
 class TTableStruct;
@@ -68,10 +71,17 @@ private:
     // The new table as the create-table dialog proposes it: name and columns.
     QString CreateTable();
     void ConfigureRun();
-    // Matches the source's columns to the table's fields; columns without a
-    // field are left out and named in a warning.
-    // A table still to be made from the proposal is matched column for column.
-    void MatchFields(TFieldMapMatcher& matcher, const QString& table, bool proposed);
+    // Matches the source's columns to the table's fields by the record
+    // plan's rule; columns without a field are left out and named in a
+    // warning, two columns the fields cannot tell apart stop the run.
+    void MatchFields(TFieldMapMatcher& matcher, const QString& table);
+    // The record plan of the source into table, from the scan.
+    std::unique_ptr<TRecordPlan> PlanOf(const QString& table, TTableCreator& creator) const;
+    // alter=1: a field of the type the scan found for each member the
+    // existing table, or one of its child tables, lacks.
+    void AlterTable(const QString& table);
+    // The scan's type of each column (the plain text type for one it did not see).
+    QList<TProposedColumnType> ScannedTypesOf(const QStringList& columns) const;
     // save_session= names a session file of the source's kind.
     void CheckSessionFileName() const;
     void SaveSession(const QString& fileName);

@@ -13,6 +13,7 @@
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -54,7 +55,7 @@ TChildTableWriter::TChildTableWriter(TChildTableContext& context, const QString&
     FStruct->LoadType = TLoadType::Append;
 
     const TStringList fields = FStruct->FieldNames;
-    FKeyColumn = FieldOf(fields, ChildColumnsOf(*context.Creator, parentTable, {}).KeyColumn);
+    FKeyColumn = FieldOf(fields, context.Plan->KeyColumnOf(parentTable));
     const QString position = FieldOf(fields, ArrayTableNames::Position);
     FHasRowKey = !FieldOf(fields, ArrayTableNames::RowKey).isEmpty();
     // Every column but the AutoNumber, key and position first: an element
@@ -81,33 +82,26 @@ std::vector<std::unique_ptr<TChildTableWriter>> TChildTableWriter::FindAll(TChil
                                                                            const QString& parentTable)
 {
     std::vector<std::unique_ptr<TChildTableWriter>> writers;
-    TDBTableStruct& database = *context.Database;
-    const QString prefix = context.Creator->CleanTableName(parentTable + QLatin1Char('_'));
-    const QString key = ChildColumnsOf(*context.Creator, parentTable, {}).KeyColumn;
-    for (const QString& table : context.Tables) {
-        if (!table.startsWith(prefix, Qt::CaseInsensitive) || table.compare(parentTable, Qt::CaseInsensitive) == 0)
-            continue;
-        const std::unique_ptr<TStringList> fields = database.Dictionary()->GetFieldNames(database.Schema, table);
-        if (!FieldOf(*fields, key).isEmpty() && !FieldOf(*fields, ArrayTableNames::Position).isEmpty())
-            writers.push_back(std::make_unique<TChildTableWriter>(context, parentTable, table));
-    }
+    for (const QString& table : context.Plan->LinkedTables(parentTable))
+        writers.push_back(std::make_unique<TChildTableWriter>(context, parentTable, table));
     return writers;
 }
 
-TChildTableWriter& TChildTableWriter::Of(std::vector<std::unique_ptr<TChildTableWriter>>& writers,
-                                        TChildTableContext& context, const QString& parentTable, const QString& path)
+TChildTableWriter& TChildTableWriter::Of(std::vector<std::unique_ptr<TChildTableWriter>>& writers, TTablePlan& parent,
+                                        const QString& path)
 {
+    TTablePlan& plan = parent.Child(path);
     for (auto& writer : writers)
-        if (!writer->FArrayPath.isEmpty() && writer->FArrayPath == path)
+        if (writer->FTablePlan == &plan)
             return *writer;
-    const QString table = FindChildTable(*context.Creator, context.Tables, parentTable, path);
-    for (auto& writer : writers)
-        if (writer->TableName().compare(table, Qt::CaseInsensitive) == 0) {
-            writer->FArrayPath = path;
-            return *writer;
-        }
+    if (plan.Exists())
+        for (auto& writer : writers)
+            if (writer->TableName().compare(plan.Name(), Qt::CaseInsensitive) == 0) {
+                writer->FTablePlan = &plan;
+                return *writer;
+            }
     throw Exception(QStringLiteral("No child table for array \"%1\" of table %2: %3 is to be created with the table.")
-                        .arg(path, parentTable, context.Creator->CleanTableName(parentTable + QLatin1Char('_') + path)));
+                        .arg(path, parent.Name(), plan.Name()));
 }
 
 const QString& TChildTableWriter::TableName() const
@@ -120,23 +114,8 @@ int TChildTableWriter::ColumnOfElement(const QString& name)
     auto it = FColumnOfElement.constFind(name);
     if (it != FColumnOfElement.cend())
         return *it;
-    // The creator's rule: the cleaned name, or with a counter when an
-    // earlier column took it.
-    TTableCreator& creator = *FContext.Creator;
-    QString field = creator.CleanFieldName(name);
-    if (field.isEmpty())
-        field = QStringLiteral("column");
-    const QString reserved[] = {FKeyColumn, ArrayTableNames::Position, ArrayTableNames::RowKey};
-    auto taken = [&](const QString& f) {
-        for (const QString& r : reserved)
-            if (r.compare(f, Qt::CaseInsensitive) == 0)
-                return true;
-        return FClaimed.contains(f.toCaseFolded());
-    };
-    while (taken(field))
-        field = NameWithCounter(field, creator.MaxFieldNameLength());
-    FClaimed.insert(field.toCaseFolded());
-    const int column = FStruct->FieldNames.IndexOf(field);
+    const QString field = FTablePlan->FieldOf(name);
+    const int column = field.isEmpty() ? -1 : FStruct->FieldNames.IndexOf(field);
     FColumnOfElement.insert(name, column >= 2 ? column : -1);
     return FColumnOfElement.value(name);
 }
@@ -359,7 +338,7 @@ void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJson
         }
         for (const auto& [member, inner] : element.Arrays)
             if (CountOf(inner) > 0)
-                Of(FChildren, FContext, TableName(), member).Convert(record, self, inner, path + QLatin1Char('.') + member);
+                Of(FChildren, *FTablePlan, member).Convert(record, self, inner, path + QLatin1Char('.') + member);
     }
 }
 
@@ -399,8 +378,15 @@ void TChildTableWriter::DeleteRow(qint64 rowId)
 void TRecordChildren::Clear(const QString& key, bool keyWritten)
 {
     FCount = 0;
+    FTouched.clear();
     FKey = key;
     FKeyWritten = keyWritten;
+}
+
+void TRecordChildren::Touch(TChildTableWriter* writer)
+{
+    if (std::find(FTouched.begin(), FTouched.end(), writer) == FTouched.end())
+        FTouched.push_back(writer);
 }
 
 TRecordChildren::TRow& TRecordChildren::Add(TChildTableWriter* writer, int parent, int element, const QString& path)
@@ -477,7 +463,8 @@ TChildRowsWriter::TChildRowsWriter(TChildTableContext& context, TSqlCreator& cre
         }
     }
     context.Creator = CreateTableCreatorFor(table.DBType());
-    context.Tables = *dictionary->GetTables(table.Schema);
+    context.Plan = std::make_unique<TRecordPlan>(*context.Creator, dictionary, table.Schema, table.TableName);
+    context.Plan->AddScan({}, {}, context.Arrays);
     FChildren = TChildTableWriter::FindAll(context, table.TableName);
 }
 
@@ -547,14 +534,23 @@ void TChildRowsWriter::Convert(int slot, const std::vector<std::pair<QString, co
 {
     TRecordChildren& record = FRecords[size_t(slot)];
     record.Clear(key, FKeyColumn >= 0);
-    for (const auto& [path, array] : arrays)
-        if (CountOf(array) > 0)
-            TChildTableWriter::Of(FChildren, FContext, FContext.Database->TableName, path).Convert(record, -1, array, path);
+    for (const auto& [path, array] : arrays) {
+        // An update replaces the rows of the arrays a record carries, empty or null too.
+        const bool elements = CountOf(array) > 0;
+        // Nothing to replace in a table there is not.
+        if (!elements && (!FReplacesChildren || !FContext.Plan->Root().Child(path).Exists()))
+            continue;
+        TChildTableWriter& writer = TChildTableWriter::Of(FChildren, FContext.Plan->Root(), path);
+        record.Touch(&writer);
+        if (elements)
+            writer.Convert(record, -1, array, path);
+    }
 }
 
 bool TChildRowsWriter::HasWork(int slot) const
 {
-    return FReplacesChildren || FRecords[size_t(slot)].Count() > 0;
+    const TRecordChildren& record = FRecords[size_t(slot)];
+    return record.Count() > 0 || (FReplacesChildren && !record.Touched().empty());
 }
 
 void TChildRowsWriter::Run(int slot)
@@ -577,8 +573,9 @@ void TChildRowsWriter::Run(int slot)
         record.CountStored(1);
         return;
     }
+    // The arrays the record lacks keep their rows.
     if (FKeyColumn >= 0) {
-        for (auto& child : FChildren)
+        for (TChildTableWriter* child : record.Touched())
             child->DeleteRowsOf(record.Key());
         record.Store(nullptr);
         record.CountStored(1);
@@ -595,7 +592,7 @@ void TChildRowsWriter::Run(int slot)
         throw Exception(QStringLiteral("No row of ") + FCreator.GetQualifiedTableName()
                         + QStringLiteral(" has this value of the update key ") + FContext.Database->UpdateKey);
     for (const qint64 key : keys) {
-        for (auto& child : FChildren)
+        for (TChildTableWriter* child : record.Touched())
             child->DeleteRowsOf(QString::number(key));
         record.Store(&key);
     }

@@ -24,12 +24,16 @@ class TSqlCreator;
 class TTableCreator;
 class TUniQuery;
 
-// What every child table writer of a run shares: the database, its tables
-// and naming rules, and the levels the elements are flattened with.
+// What every child table writer of a run shares: the database, the plan
+// that finds its child tables and their fields, and the levels the elements
+// are flattened with.
 struct TChildTableContext {
     TDBTableStruct* Database = nullptr;  // the parent's structure: kind, dictionary, connection, schema
     std::unique_ptr<TTableCreator> Creator;
-    TStringList Tables;
+    std::unique_ptr<TRecordPlan> Plan;   // of the parent's table
+    // The arrays a scan of the source found, when one did: the plan names
+    // them at once instead of as the run meets them.
+    std::vector<TArrayTable> Arrays;
     int Sublevel = 1;
 
     TChildTableContext();
@@ -56,6 +60,10 @@ public:
     // A new row, its values all NULL; valid until the next Add.
     TRow& Add(TChildTableWriter* writer, int parent, int element, const QString& path);
     int Count() const { return FCount; }
+    // The record carries the array of writer's table (empty or not): an
+    // update replaces that table's rows of the record, and leaves the others.
+    void Touch(TChildTableWriter* writer);
+    const std::vector<TChildTableWriter*>& Touched() const { return FTouched; }
     const QString& Key() const { return FKey; }
     bool KeyWritten() const { return FKeyWritten; }
     // Stores the rows; rowKey: the AutoNumber of the record's row, or
@@ -70,6 +78,7 @@ public:
 private:
     std::vector<TRow> FRows;  // reused: their values keep their buffers
     std::vector<qint64> FRowIds;  // by row, the row id it got (its AutoNumber, for its own children)
+    std::vector<TChildTableWriter*> FTouched;
     int FCount = 0;
     int FStored = 0;  // rows of the last Store that are in the table
     QString FKey;
@@ -82,13 +91,13 @@ public:
     TChildTableWriter(TChildTableContext& context, const QString& parentTable, const QString& table);
     ~TChildTableWriter();
 
-    // The child tables of parentTable in the database, each with the tables below it.
+    // The child tables linked to parentTable in the database, each with the tables below it.
     static std::vector<std::unique_ptr<TChildTableWriter>> FindAll(TChildTableContext& context,
                                                                   const QString& parentTable);
-    // Of writers, the one of the array at path of parentTable; raises when
-    // the database has no table for it.
-    static TChildTableWriter& Of(std::vector<std::unique_ptr<TChildTableWriter>>& writers,
-                                 TChildTableContext& context, const QString& parentTable, const QString& path);
+    // Of writers, the one of the table the plan gives the array at path of
+    // parent's rows; raises when the database has no table for it.
+    static TChildTableWriter& Of(std::vector<std::unique_ptr<TChildTableWriter>>& writers, TTablePlan& parent,
+                                 const QString& path);
 
     const QString& TableName() const;
     // Whether the table has the AutoNumber its own children refer to.
@@ -136,8 +145,8 @@ public:
     void CollectCommittedRows(std::vector<std::pair<QString, qint64>>& rows) const;
 
 private:
-    // The written column of an element's column: its field as the creator
-    // named it, in order of first meeting; -1 when the table has none.
+    // The written column of an element's column: its field as the plan
+    // finds it; -1 when the table has none.
     int ColumnOfElement(const QString& name);
     // The same for the element's index-th column.
     int ColumnOfElementAt(size_t index, const QString& name);
@@ -168,11 +177,10 @@ private:
     TBoundRow FBatchValues;  // the rows of one StoreRows, one after the other
     std::vector<std::unique_ptr<TUniQuery>> FDeletes;  // of DeleteRowsOf, deepest first
     QHash<QString, int> FColumnOfElement;              // element column -> written column, -1 for none
-    QSet<QString> FClaimed;                            // fields an element column took, folded
     std::vector<std::pair<QString, int>> FColumnAt;    // by index, the last element's column there
     QString FValueText;                                // reused for every value
     TJsonElementRow FElement;                          // reused for every element: its lists keep their room
-    QString FArrayPath;  // the array Of found this writer for: every record asks again
+    TTablePlan* FTablePlan = nullptr;  // the plan's table Of found this writer for
     std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
 };
 

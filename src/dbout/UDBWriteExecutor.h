@@ -43,6 +43,9 @@ public:
     virtual void Finish() = 0;
     virtual void PostRow(int row) = 0;
     virtual void SetValue(int row, int column, const QString& value) = 0;
+    // The column has no value in the row: NULL, and with absent (a member
+    // the record lacks) left out of what an update changes.
+    virtual void SetNull(int row, int column, bool absent) = 0;
     // SetValue for a value in UTF-8 bytes the executor stores as they are;
     // false (nothing set) when it needs the text.
     virtual bool SetValueUtf8(int row, int column, const TUtf8Text& value) { return false; }

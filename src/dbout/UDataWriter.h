@@ -4,6 +4,7 @@
 // after another, column by column, as text.
 
 #include "UObject.h"
+#include "URecordPlan.h"
 #include "UStringList.h"
 #include "UUtf8Text.h"
 
@@ -28,6 +29,10 @@ public:
     // The same for a value in UTF-8 bytes, when the writer takes it as it
     // is; false (nothing set) leaves the value to SetValue with its text.
     virtual bool SetValueUtf8(int column, const TUtf8Text& value) { return false; }
+    // The column has no value in the current row: a null, or with absent a
+    // member the record lacks, which an update leaves as it is. A writer of
+    // texts writes an empty one.
+    virtual void SetNull(int column, bool absent) { SetValue(column, QString()); }
     virtual void Write() {}
     // A writer that can store rows on a thread of its own while the next ones
     // are read: after StartQueue returns true, rows go in with Queue instead
@@ -64,8 +69,9 @@ public:
     virtual bool NeedReadSourceSample() { return false; }
     virtual void ReadSourceSample(const QList<QStringList>& rows) {}
     // Arrays of the records go to child tables of the target; their
-    // elements are flattened with sublevel as the records are. Before BeforeWork.
-    virtual void SetArrayTables(bool on, int sublevel) {}
+    // elements are flattened with sublevel as the records are. arrays: what
+    // a scan of the source found in them, when one did. Before BeforeWork.
+    virtual void SetArrayTables(bool on, int sublevel, const std::vector<TArrayTable>& arrays) {}
     // The record's array at member path, between NewRecord and Write; the
     // value stays valid until then.
     virtual void SetArrayValue(const QString& path, const TJsonValue* array) {}

@@ -123,6 +123,8 @@ void TOneByOneExecutor::Prepare()
     FUseUnicode = connection->UseUnicode();
     FUpdateOnly = FSqlCreator->TableStruct()->LoadType == TLoadType::Update;
     FNumberTexts = ReadsNumberTexts();
+    FAbsent.clear();
+    FShapes.clear();
 
     // A run that ended in an error may have left its transaction open.
     if (!FOneTransaction && FDBHelper->UsesTransactions() && connection->TransactionCount() == 1
@@ -133,6 +135,7 @@ void TOneByOneExecutor::Prepare()
 
     FQuery->SetAutoPrepare(false);
     FQuery->SetSQL(FSqlCreator->GetWriteSql());
+    FPresentOnly = FSqlCreator->WritesPresentColumnsOnly();
     try {
         FQuery->Prepare();
         if (FDBHelper->UsesTransactions() && !connection->InTransaction())
@@ -172,6 +175,48 @@ void TOneByOneExecutor::SetValue(int row, int column, const QString& value)
     } catch (const Exception& e) {
         throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + (*FFieldNames)[column] + CRLF + e.Message());
     }
+}
+
+void TOneByOneExecutor::SetNull(int row, int column, bool absent)
+{
+    try {
+        if (FThread) {
+            OpenRow().SetNull(FParamIndex[size_t(column)]);
+            if (absent && FPresentOnly)
+                FOpenAbsent->push_back(column);
+            return;
+        }
+        TUniParam& param = *FParams[size_t(column)];
+        const TFieldType type = FFieldTypes[size_t(column)];
+        param.Clear();
+        param.SetNull(type);
+        if (IsLobType(type))
+            param.SetParamType(ptInput);
+        if (absent && FPresentOnly)
+            FAbsent.push_back(column);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("TOneByOneExecutor.SetValue ") + (*FFieldNames)[column] + CRLF + e.Message());
+    }
+}
+
+TUniQuery& TOneByOneExecutor::ShapeQuery(const std::vector<int>& absent)
+{
+    std::unique_ptr<TUniQuery>& query = FShapes[absent];
+    if (query)
+        return *query;
+    std::vector<bool> present(size_t(FFieldNames->Count()), true);
+    for (const int column : absent)
+        present[size_t(column)] = false;
+    auto shape = std::make_unique<TUniQuery>(FQuery->Connection());
+    shape->SetAutoPrepare(false);
+    shape->SetSQL(FSqlCreator->GetWriteSql(present));
+    QStringList names;
+    for (int i = 0; i < FQuery->ParamCount(); ++i)
+        names << FQuery->Params()[i].Name();
+    shape->Params().Rebuild(names);
+    shape->Prepare();
+    query = std::move(shape);
+    return *query;
 }
 
 int TOneByOneExecutor::ParamCount() const
@@ -237,8 +282,11 @@ TBoundRow& TOneByOneExecutor::OpenRow()
         return *FOpenRow;
     if (FThread->Full())
         throw Exception(QStringLiteral("the queue of rows is full"));
-    FOpenRow = &FQueued[size_t(FThread->NextSlot())].Values;
+    TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
+    FOpenRow = &queued.Values;
     FOpenRow->Clear(FQuery->ParamCount());
+    FOpenAbsent = &queued.Absent;
+    FOpenAbsent->clear();
     return *FOpenRow;
 }
 
@@ -251,8 +299,7 @@ bool TOneByOneExecutor::SetValueUtf8(int row, int column, const TUtf8Text& value
     TUtf8Rule& rule = FUtf8Rules[size_t(column)];
     if (rule == TUtf8Rule::Date)
         rule = FSqlCreator->KeepsIsoDates(column) ? TUtf8Rule::IsoDate : TUtf8Rule::None;
-    if (!FThread || FThread->Full() || rule == TUtf8Rule::None || value.Equals(QLatin1String("null"))
-        || value.Equals(QLatin1String("(null)")) || FSqlCreator->MayBeNullValueAt(column, value))
+    if (!FThread || FThread->Full() || rule == TUtf8Rule::None || FSqlCreator->MayBeNullValueAt(column, value))
         return false;
     const int index = FParamIndex[size_t(column)];
     switch (rule) {
@@ -379,7 +426,9 @@ void TOneByOneExecutor::BindValue(TTarget& param, int column, const QString& val
 {
     const TFieldType type = FFieldTypes[column];
     param.Clear();
-    if (value == QLatin1String("null") || value == QLatin1String("(null)") || FSqlCreator->IsNullValueAt(column, value)) {
+    // A text is a text, also one that reads null: NULL comes through
+    // SetNull, or through the column's NULLIF text.
+    if (FSqlCreator->IsNullValueAt(column, value)) {
         param.SetNull(type);
         if (IsLobType(type))
             param.SetParamType(ptInput);
@@ -424,20 +473,30 @@ void TOneByOneExecutor::BindValue(TTarget& param, int column, const QString& val
     }
 }
 
-void TOneByOneExecutor::StoreRow(int slot, int row, const TBoundRow* values, const QString& dateText, QString& failure,
-                                 QString& logText)
+void TOneByOneExecutor::StoreRow(int slot, int row, const TBoundRow* values, const std::vector<int>& absent,
+                                 const QString& dateText, QString& failure, QString& logText)
 {
     // A refusal after the statement ran (no row to update, a child table's
     // value) is told without the statement.
     bool executed = false;
+    TUniQuery* query = FQuery;
     try {
         StoreWithChildren(slot, [&] {
+            if (!absent.empty()) {
+                query = &ShapeQuery(absent);
+                if (!values) {
+                    FShapeRow.Clear(FQuery->ParamCount());
+                    for (int i = 0; i < FQuery->ParamCount(); ++i)
+                        FShapeRow.Set(i, FQuery->Params()[i]);
+                    values = &FShapeRow;
+                }
+            }
             if (values)
-                FQuery->Execute(*values);
+                query->Execute(*values);
             else
-                FQuery->Execute();
+                query->Execute();
             executed = true;
-            if (FUpdateOnly && FQuery->RowsAffected() == 0)
+            if (FUpdateOnly && query->RowsAffected() == 0)
                 throw Exception(QStringLiteral("no row of ") + FSqlCreator->GetQualifiedTableName()
                                 + QStringLiteral(" has this value of the update key ") + FSqlCreator->TableStruct()->UpdateKey);
         });
@@ -445,7 +504,7 @@ void TOneByOneExecutor::StoreRow(int slot, int row, const TBoundRow* values, con
     } catch (const EStorageError&) {
         throw;
     } catch (const Exception& e) {
-        failure = executed ? e.Message() : FQuery->SQL() + CRLF + e.Message();
+        failure = executed ? e.Message() : query->SQL() + CRLF + e.Message();
         if (row <= MaxLoggedDateRow && !dateText.isEmpty())
             logText = QStringLiteral("In TUniDBWriter.Write, All Date: ") + dateText;
     }
@@ -464,10 +523,11 @@ void TOneByOneExecutor::PostRow(int row)
     FCurrentRow = row;
     QString failure;
     QString logText;
-    StoreRow(0, row, nullptr, FDateText, failure, logText);
+    StoreRow(0, row, nullptr, FAbsent, FDateText, failure, logText);
     if (!logText.isEmpty())
         TLog::Global().Error(logText);
     FDateText.clear();
+    FAbsent.clear();
     CommitAfterRow(row);
     if (!failure.isEmpty())
         throw Exception(failure);
@@ -495,13 +555,16 @@ void TOneByOneExecutor::NewRow()
 {
     // A row given up half set leaves its values in the slot; the next one starts afresh.
     FOpenRow = nullptr;
+    FAbsent.clear();
 }
 
 void TOneByOneExecutor::QueueRow(int row)
 {
     TQueuedRow& queued = FQueued[size_t(FThread->NextSlot())];
-    if (!FOpenRow)
+    if (!FOpenRow) {
         queued.Values.Clear(FQuery->ParamCount());  // a row without values
+        queued.Absent.clear();
+    }
     queued.Row = row;
     queued.DateText = std::exchange(FDateText, QString());
     FOpenRow = nullptr;
@@ -511,7 +574,7 @@ void TOneByOneExecutor::QueueRow(int row)
 void TOneByOneExecutor::StoreQueued(int slot, TRowOutcome& outcome)
 {
     TQueuedRow& queued = FQueued[size_t(slot)];
-    StoreRow(slot, queued.Row, &queued.Values, queued.DateText, outcome.Message, outcome.LogText);
+    StoreRow(slot, queued.Row, &queued.Values, queued.Absent, queued.DateText, outcome.Message, outcome.LogText);
     if (!outcome.Message.isEmpty())
         outcome.Kind = TRowOutcome::Refused;
     CommitAfterRow(queued.Row);
@@ -535,5 +598,6 @@ void TOneByOneExecutor::Finish()
     if (FDBHelper->UsesTransactions() && connection->InTransaction())
         CommitBlock(false);
     FQuery->UnPrepare();
+    FShapes.clear();
     FDateText.clear();
 }

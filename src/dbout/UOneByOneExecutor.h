@@ -8,6 +8,7 @@
 #include "UFieldType.h"
 #include "UUniParam.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
     void PostRow(int row) override;
     void SetValue(int row, int column, const QString& value) override;
     bool SetValueUtf8(int row, int column, const TUtf8Text& value) override;
+    void SetNull(int row, int column, bool absent) override;
     void SetDataSet(TUniQuery* query) override;
     TRowWriterThread* StartQueue() override;
     void NewRow() override;
@@ -52,6 +54,7 @@ protected:
         int Row = 0;
         TBoundRow Values;
         QString DateText;
+        std::vector<int> Absent;  // the columns the record lacks, where they matter (Update, Upsert)
     };
     // On the thread: stores one queued row and fills its outcome; with a
     // Settler the outcome may stay open until the settle (URowWriterThread.h).
@@ -68,9 +71,15 @@ protected:
 private:
 
     // Executes the row with values, or the query's parameters as they are
-    // when values is nullptr; a refusal gives failure (and the log line of
-    // its dates), a storage fault is raised.
-    void StoreRow(int slot, int row, const TBoundRow* values, const QString& dateText, QString& failure, QString& logText);
+    // when values is nullptr, without the absent columns; a refusal gives
+    // failure (and the log line of its dates), a storage fault is raised.
+    void StoreRow(int slot, int row, const TBoundRow* values, const std::vector<int>& absent, const QString& dateText,
+                  QString& failure, QString& logText);
+    // The statement of a row without the absent columns, prepared at its
+    // first use: a record that lacks members changes only those it has.
+    // Its parameters are the query's, in the same order, so that a row's
+    // values bind to it as they are.
+    TUniQuery& ShapeQuery(const std::vector<int>& absent);
     void CommitAfterRow(int row);
     // The values of the row being queued, in the slot it will be queued in.
     TBoundRow& OpenRow();
@@ -87,6 +96,10 @@ private:
     bool FUseUnicode = false;
     bool FUpdateOnly = false;  // Update: a row that changes no row is refused
     bool FNumberTexts = false;  // ReadsNumberTexts
+    bool FPresentOnly = false;  // the statement depends on the columns a row has (Update, Upsert)
+    std::vector<int> FAbsent;   // of the row set into the query's parameters
+    std::map<std::vector<int>, std::unique_ptr<TUniQuery>> FShapes;  // by the absent columns
+    TBoundRow FShapeRow;  // the parameters' values, for a shape's statement without the queue
     std::unique_ptr<TDBHelper> FDBHelper;
     std::vector<TUniParam*> FParams;  // owned by the query
     std::vector<TFieldType> FFieldTypes;
@@ -109,5 +122,6 @@ private:
     std::vector<int> FParamIndex;
     std::vector<TQueuedRow> FQueued;  // by slot of the thread
     TBoundRow* FOpenRow = nullptr;  // the values of the row being set, in the next slot; null when none is
+    std::vector<int>* FOpenAbsent = nullptr;  // and its absent columns
     std::unique_ptr<TRowWriterThread> FThread;  // last: ends before the rows it reads
 };

@@ -6,13 +6,15 @@
 #include "UUniConnection.h"
 #include "UUniQuery.h"
 
+#include <algorithm>
+
 void TSimpleUpsertExecutor::Prepare()
 {
     FSqlCreator->PrepareStatements();
     FUpdateTemplate = FSqlCreator->GetUpdateSql();
     FInsertTemplate = FSqlCreator->GetInsertSql();
-    FUpdateSql = FUpdateTemplate;
-    FInsertSql = FInsertTemplate;
+    FUpdateShapes.clear();
+    NewRow();
     TUniConnection* connection = FQuery->Connection();
     // A run that ended in an error may have left its transaction open.
     if (connection->InTransaction())
@@ -29,27 +31,65 @@ void TSimpleUpsertExecutor::Finish()
         CommitBlock(false);
 }
 
+void TSimpleUpsertExecutor::NewRow()
+{
+    // A column the row sets nothing for is absent from it.
+    FLiterals.assign(size_t(FFieldNames->Count()), QString());
+    FAbsent.clear();
+}
+
 void TSimpleUpsertExecutor::SetValue(int row, int column, const QString& value)
 {
-    FUpdateSql = FSqlCreator->FillValue(FUpdateSql, column, value);
-    FInsertSql = FSqlCreator->FillValue(FInsertSql, column, value);
+    FLiterals[size_t(column)] = FSqlCreator->LiteralOf(column, value);
+}
+
+void TSimpleUpsertExecutor::SetNull(int row, int column, bool absent)
+{
+    FLiterals[size_t(column)] = TSqlCreator::NullLiteral;
+    if (absent)
+        FAbsent.push_back(column);
+}
+
+const QString& TSimpleUpsertExecutor::UpdateTemplate()
+{
+    if (FAbsent.empty())
+        return FUpdateTemplate;
+    QString& shape = FUpdateShapes[FAbsent];
+    if (shape.isEmpty()) {
+        std::vector<bool> present(size_t(FFieldNames->Count()), true);
+        for (const int column : FAbsent)
+            present[size_t(column)] = false;
+        shape = FSqlCreator->GetUpdateSql(&present);
+    }
+    return shape;
 }
 
 void TSimpleUpsertExecutor::PostRow(int row)
 {
     FCurrentRow = row;
-    // The next row starts from fresh templates whatever happens to this one.
-    const QString update = std::exchange(FUpdateSql, FUpdateTemplate);
-    const QString insert = std::exchange(FInsertSql, FInsertTemplate);
+    for (int c = 0; c < int(FLiterals.size()); ++c)
+        if (FLiterals[size_t(c)].isNull()) {
+            FLiterals[size_t(c)] = TSqlCreator::NullLiteral;
+            FAbsent.push_back(c);
+        }
+    std::sort(FAbsent.begin(), FAbsent.end());
+    FUpdateSql = UpdateTemplate();
+    FInsertSql = FInsertTemplate;
+    for (int c = 0; c < int(FLiterals.size()); ++c) {
+        FUpdateSql = FSqlCreator->FillLiteral(FUpdateSql, c, FLiterals[size_t(c)]);
+        FInsertSql = FSqlCreator->FillLiteral(FInsertSql, c, FLiterals[size_t(c)]);
+    }
+    // The next row starts afresh whatever happens to this one.
+    NewRow();
     TUniConnection* connection = FQuery->Connection();
-    const QString* running = &update;
+    const QString* running = &FUpdateSql;
     QString failure;
     bool stored = false;
     try {
         StoreWithChildren(0, [&] {
-            if (connection->ExecSQL(update) == 0) {
-                running = &insert;
-                connection->ExecSQL(insert);
+            if (connection->ExecSQL(FUpdateSql) == 0) {
+                running = &FInsertSql;
+                connection->ExecSQL(FInsertSql);
             }
             stored = true;
         });

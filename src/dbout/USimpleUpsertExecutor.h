@@ -4,8 +4,13 @@
 // literal values, then an insert when the update changed no row. The rows go
 // into transactions committed every Interval rows, like the inserts of the
 // one-by-one executor: a commit per statement waits for the disk every row.
+// A member a record lacks is left out of its update (the stored value
+// stays) and inserted as NULL.
 
 #include "UDBWriteExecutor.h"
+
+#include <map>
+#include <vector>
 
 class TSimpleUpsertExecutor : public TDBWriteExecutor {
 public:
@@ -13,13 +18,24 @@ public:
     void Finish() override;
     void PostRow(int row) override;
     void SetValue(int row, int column, const QString& value) override;
+    void SetNull(int row, int column, bool absent) override;
+    void NewRow() override;
 
+    // The statements of the last row posted.
     const QString& UpdateSql() const { return FUpdateSql; }
     const QString& InsertSql() const { return FInsertSql; }
 
 private:
+    // The update template of a row without the absent columns.
+    const QString& UpdateTemplate();
+
     QString FUpdateTemplate;
     QString FInsertTemplate;
     QString FUpdateSql;
     QString FInsertSql;
+    // The current row: each column's literal, made when its value is set
+    // (a value the column refuses is refused there), and the absent ones.
+    std::vector<QString> FLiterals;
+    std::vector<int> FAbsent;
+    std::map<std::vector<int>, QString> FUpdateShapes;  // by the absent columns
 };

@@ -226,7 +226,8 @@ void TSqlCreator::PrepareStatements()
         else if (FNumberColumns.IndexOf(column) >= 0)
             FColumnClasses[i] = TColumnClass::Number;
         FWholeNumberColumns[i] = IsIntegerType(FTableStruct->FieldTypes.value(column, ftUnknown));
-        FNullIfTexts.append(FTableStruct->NullIfValues.Values(column));
+        const QString nullIf = FTableStruct->NullIfValues.Values(column);
+        FNullIfTexts.append(nullIf == DefaultNullIf ? QString() : nullIf);
         FDateFormats.append(FTableStruct->DateFormats.Values(column));
     }
 }
@@ -265,34 +266,56 @@ QString TSqlCreator::GetInsertSqlWithParams()
            + QStringLiteral(") ");
 }
 
-QString TSqlCreator::GetUpdateSql() const
+QString TSqlCreator::GetUpdateSql(const std::vector<bool>* present) const
 {
     const TTableStruct& ts = *FTableStruct;
     QString sets;
     QString where;
+    QString self;
     for (int i = 0; i < ts.FieldNames.Count(); ++i) {
         const QString& column = ts.FieldNames[i];
         const QString assignment = QuoteColumn(column) + QLatin1Char('=') + FValueExpressions[i];
-        if (column.compare(ts.UpdateKey, Qt::CaseInsensitive) == 0)
+        if (column.compare(ts.UpdateKey, Qt::CaseInsensitive) == 0) {
             where = QStringLiteral("where ") + assignment + QLatin1Char(' ');
-        else
+            self = QuoteColumn(column) + QLatin1Char('=') + QuoteColumn(column);
+        } else if (!present || (*present)[size_t(i)]) {
             sets += assignment + QLatin1Char(',');
+        }
     }
     if (sets.endsWith(QLatin1Char(',')))
         sets.chop(1);
+    if (sets.isEmpty() && present)
+        sets = self;
     return QStringLiteral("update ") + GetQualifiedTableName() + QStringLiteral(" set ") + sets + CRLF + where;
 }
 
 QString TSqlCreator::GetWriteSql()
 {
     PrepareStatements();
+    return GetWriteSql(std::vector<bool>(size_t(FTableStruct->FieldNames.Count()), true));
+}
+
+bool TSqlCreator::WritesPresentColumnsOnly() const
+{
+    return FTableStruct->LoadType == TLoadType::Update || FTableStruct->LoadType == TLoadType::Upsert;
+}
+
+QString TSqlCreator::GetWriteSql(const std::vector<bool>& present) const
+{
     switch (FTableStruct->LoadType) {
     case TLoadType::Update:
-        return GetUpdateSql();
-    case TLoadType::Upsert:
+        return GetUpdateSql(&present);
+    case TLoadType::Upsert: {
         // The helper quotes the names it writes, the key among them.
-        return FDBHelper->UpsertStatement(GetQualifiedTableName(), FTableStruct->FieldNames.List(), FValueExpressions,
-                                          FTableStruct->UpdateKey);
+        QStringList fields;
+        QStringList expressions;
+        for (int i = 0; i < FTableStruct->FieldNames.Count(); ++i)
+            if (present[size_t(i)]) {
+                fields << FTableStruct->FieldNames[i];
+                expressions << FValueExpressions[i];
+            }
+        return FDBHelper->UpsertStatement(GetQualifiedTableName(), fields, expressions, FTableStruct->UpdateKey);
+    }
     case TLoadType::Append:
     case TLoadType::Replace:
         break;
@@ -437,15 +460,25 @@ void TSqlCreator::RequirePrepared(int column, const char* operation) const
 
 QString TSqlCreator::FillValue(const QString& sql, int column, const QString& value)
 {
+    return FillLiteral(sql, column, LiteralOf(column, value));
+}
+
+QString TSqlCreator::FillLiteral(const QString& sql, int column, const QString& literal) const
+{
+    return ReplacePlaceholder(sql, QLatin1Char(':') + FParamNames[column], literal);
+}
+
+QString TSqlCreator::LiteralOf(int column, const QString& value)
+{
     RequirePrepared(column, "FillValue");
-    QString v = IsNullValueAt(column, value) ? QStringLiteral("null") : value;
+    QString v = IsNullValueAt(column, value) ? NullLiteral : value;
     QString literal;
     switch (FColumnClasses[column]) {
     case TColumnClass::Date: {
         v = CleanLiteral(v, true);
         const QString r = v.trimmed().toLower();
         if (IsNullDate(r))
-            literal = QStringLiteral("null");
+            literal = NullLiteral;
         else if (r != FDBHelper->EmptyValueText())
             literal = QLatin1Char('\'') + FormatDateAt(column, v) + QLatin1Char('\'');
         else
@@ -455,7 +488,7 @@ QString TSqlCreator::FillValue(const QString& sql, int column, const QString& va
     case TColumnClass::Boolean: {
         // NULLIF texts do not reach boolean columns: only the raw value counts.
         if (value.isEmpty()) {
-            literal = QStringLiteral("null");
+            literal = NullLiteral;
             break;
         }
         literal = FDBHelper->BooleanLiteral(YesNoOf(value) ? -1 : 0);
@@ -468,14 +501,16 @@ QString TSqlCreator::FillValue(const QString& sql, int column, const QString& va
             v = ValueText::BetweenBrackets(v);
         if (r == QLatin1String("null") || r == QLatin1String("n/a") || r == QLatin1String("na") || r == QLatin1String("nan")
             || r == QLatin1String("-") || r == QLatin1String("--") || r.isEmpty())
-            literal = QStringLiteral("null");
+            literal = NullLiteral;
         else
             literal = ParseNumber(column, v, QStringLiteral("SQL"));
         break;
     }
     case TColumnClass::Other:
-        if (v == QLatin1String("null")) {
-            literal = v;
+        // A text is a text, also one that reads null: NULL comes as no
+        // value, or through the column's NULLIF text.
+        if (IsNullValueAt(column, value)) {
+            literal = NullLiteral;
         } else {
             v.replace(QLatin1String("'&"), QLatin1String("&"));
             v.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -483,5 +518,5 @@ QString TSqlCreator::FillValue(const QString& sql, int column, const QString& va
         }
         break;
     }
-    return ReplacePlaceholder(sql, QLatin1Char(':') + FParamNames[column], literal);
+    return literal;
 }

@@ -21,6 +21,12 @@ class TTableStruct;
 
 class TSqlCreator {
 public:
+    // The NULLIF text a field map gives every field unless the user types
+    // another. It turns no text into NULL: a JSON null, and a member a
+    // record lacks, are NULL without it, and a text that reads NULL stays a
+    // text. Any other NULLIF text applies (letter case ignored).
+    static inline const QString DefaultNullIf = QStringLiteral("NULL");
+
     TSqlCreator();
     virtual ~TSqlCreator();
 
@@ -37,8 +43,18 @@ public:
     QString QuoteColumn(const QString& name) const;
     QString GetInsertSql() const;
     QString GetInsertSqlWithParams();
-    QString GetUpdateSql() const;
+    // present (one flag per column, nullptr: all) leaves the absent columns
+    // out of the set list; with none left the key sets itself, so that the
+    // statement still finds the row.
+    QString GetUpdateSql(const std::vector<bool>* present = nullptr) const;
     QString GetWriteSql();
+    // Whether the write statement of the load type depends on which columns
+    // a row has (Update, Upsert): a member a record lacks is left as it is.
+    bool WritesPresentColumnsOnly() const;
+    // The write statement for a row that has the present columns only
+    // (PrepareStatements has run); the insert of Append and Replace takes
+    // every column, an absent one as NULL.
+    QString GetWriteSql(const std::vector<bool>& present) const;
     QString GetTruncateSql() const;
     QString GetDeleteSql() const;
 
@@ -47,6 +63,11 @@ public:
     void CheckUpdateKey() const;
 
     virtual QString FillValue(const QString& sql, int column, const QString& value);
+    // The SQL literal FillValue puts in for value; raises its conversion error.
+    QString LiteralOf(int column, const QString& value);
+    // sql with the column's placeholder replaced by literal.
+    QString FillLiteral(const QString& sql, int column, const QString& literal) const;
+    static inline const QString NullLiteral = QStringLiteral("null");
     QString ParseNumber(int column, const QString& value, const QString& mode);
     static bool IsNullDate(const QString& value);
     // The same for a text in UTF-8.

@@ -122,13 +122,14 @@ void TUniDBWriter::BeforeWork()
     }
 }
 
-void TUniDBWriter::SetArrayTables(bool on, int sublevel)
+void TUniDBWriter::SetArrayTables(bool on, int sublevel, const std::vector<TArrayTable>& arrays)
 {
     FArrayTables = on;
     // The writers of a running shared writer refer to the context: it stays.
     if (!FChildContext)
         FChildContext = std::make_unique<TChildTableContext>();
     FChildContext->Sublevel = sublevel;
+    FChildContext->Arrays = arrays;
 }
 
 void TUniDBWriter::SetArrayValue(const QString& path, const TJsonValue* array)
@@ -204,15 +205,23 @@ void TUniDBWriter::SetValue(int column, const QString& value)
                         + QStringLiteral(" is outside the ") + QString::number(GetFieldNames().Count())
                         + QStringLiteral(" columns of ") + FSqlCreator->GetQualifiedTableName());
     if (column == FKeyColumn) {
-        const QString v = value.trimmed();
-        if (v.isEmpty() || v == QLatin1String("null") || v == QLatin1String("(null)")
-            || FSqlCreator->IsNullValueAt(column, value))
+        if (value.trimmed().isEmpty() || FSqlCreator->IsNullValueAt(column, value))
             throw Exception(QStringLiteral("no value for the update key ") + GetFieldNames()[column]);
         FUpdateKeyText = value;
     }
     if (column == FParentKeyColumn)
         FParentKeyText = value;
     FExecutor->SetValue(FRowCounter, column, value);
+}
+
+void TUniDBWriter::SetNull(int column, bool absent)
+{
+    RequireExecutor("SetNull");
+    if (column == FKeyColumn)
+        throw Exception(QStringLiteral("no value for the update key ") + GetFieldNames()[column]);
+    if (column == FParentKeyColumn)
+        FParentKeyText.clear();
+    FExecutor->SetNull(FRowCounter, column, absent);
 }
 
 bool TUniDBWriter::SetValueUtf8(int column, const TUtf8Text& value)

@@ -26,6 +26,7 @@ public:
     void AfterWork() override;
     void SetValue(int column, const QString& value) override;
     bool SetValueUtf8(int column, const TUtf8Text& value) override;
+    void SetNull(int column, bool absent) override;
     void Write() override;
     void NewRecord() override;
     bool StartQueue() override;
@@ -39,7 +40,7 @@ public:
     int CommittedRows() override;
     std::vector<std::pair<QString, qint64>> ChildTableRows() override;
     bool AllOrNothing() override;
-    void SetArrayTables(bool on, int sublevel) override;
+    void SetArrayTables(bool on, int sublevel, const std::vector<TArrayTable>& arrays) override;
     void SetArrayValue(const QString& path, const TJsonValue* array) override;
 
     // What the writer of a database kind changes: the write executor, and

@@ -2,6 +2,9 @@
 #include "UFieldMapMatcher.h"
 
 #include "UDateFormatDetector.h"
+#include "UDestTableCreator.h"
+#include "URecordPlan.h"
+#include "UTableCreator.h"
 #include "UDestOptions.h"
 #include "USourceOptions.h"
 
@@ -28,34 +31,30 @@ void TFieldMapMatcher::AutoMatchIfReady()
 
 void TFieldMapMatcher::AutoMatch()
 {
-    const bool byPosition = FDBFieldNames.size() == static_cast<int>(FRows.size());
-    for (int i = 0; i < static_cast<int>(FRows.size()); ++i) {
+    const QStringList& columns = FSource.ColumnNames();
+    const int rows = static_cast<int>(FRows.size());
+    QStringList members = columns.mid(0, rows);
+    const QString kind = FDest.TargetDBType();
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(kind.isEmpty() ? QStringLiteral("Access") : kind);
+    TFieldMatch match(*creator, FDBFieldNames);
+    FMatchProblem.clear();
+    FAmbiguous.clear();
+    const QStringList fields = match.MatchAll(members, &FMatchProblem, &FAmbiguous);
+    bool any = false;
+    for (int i = 0; i < rows; ++i) {
         TFieldMapRow& row = FRows[i];
-        row.TableField.clear();
         row.Format.clear();
-        row.NullIf.clear();
-        const QString name = FSource.ColumnNames()[i].trimmed();
-        SetTableField(i, name);
         row.NullIf = DefaultNullIf;
-        if (row.TableField.isEmpty())
-            SetTableField(i, CleanColumnName(name));
-        if (row.TableField.isEmpty() && byPosition)
+        SetTableField(i, fields.value(i));
+        any = any || !row.TableField.isEmpty();
+    }
+    // A table of other names altogether, field for column.
+    if (!any && FDBFieldNames.size() == rows)
+        for (int i = 0; i < rows; ++i)
             SetTableField(i, FDBFieldNames[i]);
-        if (!row.TableField.isEmpty())
-            ApplyFormat(row.TableField, i);
-    }
-}
-
-void TFieldMapMatcher::MatchInOrder()
-{
-    for (int i = 0; i < static_cast<int>(FRows.size()); ++i) {
-        TFieldMapRow& row = FRows[i];
-        row.TableField = i < FDBFieldNames.size() ? FDBFieldNames[i] : QString();
-        row.Format.clear();
-        row.NullIf = DefaultNullIf;
-        if (!row.TableField.isEmpty())
-            ApplyFormat(row.TableField, i);
-    }
+    for (int i = 0; i < rows; ++i)
+        if (!FRows[i].TableField.isEmpty())
+            ApplyFormat(FRows[i].TableField, i);
 }
 
 bool TFieldMapMatcher::SetTableField(int row, const QString& name)
@@ -137,7 +136,9 @@ TFieldMapProblem TFieldMapMatcher::Validate() const
         return {QStringLiteral("please select table fields."), -1};
     for (int i = 0; i < n; ++i)
         if (FRows[i].Include && FRows[i].TableField.isEmpty())
-            return {QStringLiteral("please config field #") + QString::number(i + 1), i};
+            return {QStringLiteral("please config field #") + QString::number(i + 1)
+                        + (FAmbiguous.contains(FRows[i].FileColumn) ? QStringLiteral(": ") + FMatchProblem : QString()),
+                    i};
     for (int i = 0; i < n; ++i) {
         if (!FRows[i].Include)
             continue;
@@ -160,10 +161,3 @@ QString TFieldMapMatcher::CheckUpdateKey(const QString& key) const
     return QStringLiteral("Please check Update Key: ") + key;
 }
 
-QString TFieldMapMatcher::CleanColumnName(const QString& name)
-{
-    QString cleaned = name;
-    for (QChar c : {QLatin1Char('.'), QLatin1Char(':'), QLatin1Char('\\')})
-        cleaned.replace(c, QLatin1Char('_'));
-    return cleaned;
-}

@@ -29,6 +29,8 @@ struct TFieldMapProblem {
 
 class TFieldMapMatcher {
 public:
+    // What a row's NULLIF cell starts with. It turns no value into NULL: a
+    // JSON null, and a member a record lacks, are NULL without it (see TSqlCreator).
     static inline const QString DefaultNullIf = QStringLiteral("NULL");
 
     // Neither is owned; both must outlive the matcher.
@@ -44,15 +46,12 @@ public:
     // AutoMatch when there are fields and rows and the source has at least as
     // many columns as there are rows.
     void AutoMatchIfReady();
-    // Per row: the field named like the column (letter case ignored), else the
-    // one named like the cleaned column, else, when the numbers of fields and
-    // rows are equal, the field at the row's position; then its format.
-    // Include flags stay as they are.
+    // Per row the field the record plan's rule finds for the column (see
+    // URecordPlan.h); when no row finds one and the numbers of fields and
+    // rows are equal, the field at the row's position. Then each row's
+    // format. Two columns the rule cannot tell apart get no field, and
+    // Validate names both. Include flags stay as they are.
     void AutoMatch();
-    // Row i takes field i: for a table made from the proposal of these very
-    // columns, whose names it may have changed (ID and id become ID and id_001,
-    // which matching by name would put on one field).
-    void MatchInOrder();
     // The field equal to the name (letter case ignored); none when absent.
     // True when the row now has a field.
     bool SetTableField(int row, const QString& name);
@@ -80,8 +79,8 @@ public:
     // comparison); else "Please check Update Key: " + key.
     QString CheckUpdateKey(const QString& key) const;
 
-    // Every ".", ":" and backslash becomes "_".
-    static QString CleanColumnName(const QString& name);
+    // Two columns the last AutoMatch could not tell apart, told; "" when none.
+    const QString& MatchProblem() const { return FMatchProblem; }
 
     std::vector<TFieldMapRow>& Rows() { return FRows; }
     const std::vector<TFieldMapRow>& Rows() const { return FRows; }
@@ -91,4 +90,6 @@ private:
     TDestOptions& FDest;
     QStringList FDBFieldNames;
     std::vector<TFieldMapRow> FRows;
+    QString FMatchProblem;
+    QStringList FAmbiguous;  // the columns of FMatchProblem
 };

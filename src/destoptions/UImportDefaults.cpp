@@ -11,7 +11,7 @@
 #include "USourceTableProposal.h"
 #include "UTableCreator.h"
 #include "UTableStruct.h"
-#include "UUniConnection.h"
+#include "UArrayTables.h"
 
 QString TImportDefaults::DataItemOf(const QString& fileName)
 {
@@ -72,19 +72,14 @@ QStringList TImportDefaults::ChildTableLines(TSourceOptions& source, const TDBTa
     auto* json = dynamic_cast<TJsonSourceOptions*>(&source);
     if (!json || !json->ArrayTables() || json->ScannedArrayTables().empty() || table.trimmed().isEmpty())
         return {};
-    TStringList tables;
-    TUniConnection* connection = target.Connection();
-    if (target.Dictionary() && connection && connection->Connected())
-        tables = *target.Dictionary()->GetTables(target.Schema);
     // An existing table's arrays go where a run finds them; a new table's
     // get the names its creation gives, past the tables there are.
-    const bool exists = tables.IndexOf(table) >= 0;
-    if (!exists)
-        tables.Add(table);
     const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(target.DBType());
-    TArrayTableProposal proposal(*creator, target.DBType(), tables);
+    TRecordPlan plan(*creator, target.Dictionary(), target.Schema, table);
+    plan.AddScan({}, {}, json->ScannedArrayTables());
+    TArrayTableProposal proposal(target.DBType());
     proposal.ListFound = true;
-    proposal.Propose(QString(), table, ArrayTableNames::RowRefType, json->ScannedArrayTables(), exists);
+    proposal.Propose(plan, ArrayTableNames::RowRefType);
     QStringList lines;
     for (size_t t = 0; t < proposal.Tables.size(); ++t)
         lines << QStringLiteral("%1 (array %2): %3")
@@ -103,11 +98,8 @@ QStringList TImportDefaults::UpdateKeyCandidates(TDBDictionary& dictionary, cons
     return candidates;
 }
 
-void TImportDefaults::MatchFields(TFieldMapMatcher& matcher, bool newTable)
+void TImportDefaults::MatchFields(TFieldMapMatcher& matcher)
 {
     matcher.BuildRows();
-    if (newTable)
-        matcher.MatchInOrder();
-    else
-        matcher.AutoMatchIfReady();
+    matcher.AutoMatchIfReady();
 }

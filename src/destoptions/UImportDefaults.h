@@ -47,9 +47,10 @@ public:
     // name) and its columns, as the create-table dialog first shows them.
     static void ProposeTable(TDestTableCreator& creator, TSourceTableProposal& proposal, const QString& wanted);
 
-    // The field map's first rows: a table made from the proposal of these
-    // very columns takes them in order; an existing table by name.
-    static void MatchFields(TFieldMapMatcher& matcher, bool newTable);
+    // The field map's first rows, matched by the record plan's rule: a table
+    // made from the proposal of these very columns takes each column's own
+    // field, an existing table what its fields answer.
+    static void MatchFields(TFieldMapMatcher& matcher);
 
     // One line per child table that the source's arrays go to below table
     // of target's database, by the name a run uses (an existing table's

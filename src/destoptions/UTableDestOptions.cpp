@@ -195,3 +195,11 @@ QString TTableDestOptions::FieldDBTypeText(const QString& fieldName) const
 {
     return FTableStruct.FieldDBTypes.Values(fieldName);
 }
+
+QString TTableDestOptions::TargetDBType() const
+{
+    if (!FTableStruct.DBType().isEmpty())
+        return FTableStruct.DBType();
+    TDBObjectFactory* factory = Target().DBFactory;
+    return factory ? factory->GetDBType() : QString();
+}

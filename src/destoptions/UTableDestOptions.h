@@ -62,6 +62,7 @@ public:
     void AddAllFieldsAutoDetect() override;
     TDataWriter* DataWriter() override { return FDataWriter; }
     QString FieldDBTypeText(const QString& fieldName) const override;
+    QString TargetDBType() const override;
 
     TDestSchemaOptions& SchemaOptions() { return FSchemaOptions; }
     TDestTableOptions& TableOptions() { return FTableOptions; }

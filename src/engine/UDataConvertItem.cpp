@@ -64,7 +64,8 @@ void TDataConvertItem::Prepare()
         log.Debug(QStringLiteral("DestOptions.DataWriter"));
         FDataWriter = DestOptions->DataWriter();
         if (auto* json = dynamic_cast<TJsonSourceOptions*>(SourceOptions); json && FDataWriter)
-            FDataWriter->SetArrayTables(json->ArrayTables(), json->Sublevel());
+            FDataWriter->SetArrayTables(json->ArrayTables(), json->Sublevel(),
+                                        json->HasScannedSchema() ? json->ScannedArrayTables() : std::vector<TArrayTable>());
     }
     if (!FDataWriter)
         throw Exception(QStringLiteral("TConvertItem.Prepare, the destination has no data writer."));

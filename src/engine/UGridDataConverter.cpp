@@ -129,6 +129,7 @@ void TGridDataConverter::Init()
     log.Debug(QStringLiteral("TGridDataConverter.Init BadFileCreator.StartCreate"));
     FBadFileCreator->StartCreate();
     FColumnCount = FDataReader->ColumnCount();
+    FWriterColumnCount = FDataWriter->ColumnCount();
 }
 
 void TGridDataConverter::CalcTotalRows()
@@ -288,9 +289,9 @@ void TGridDataConverter::ConvertOneRecord()
         bool inBytes = false;
         try {
             inBytes = FDataReader->FilteredUtf8(c, bytes);
-            if (inBytes)
+            if (inBytes && bytes.State == TCellState::Text)
                 PointAtKept(bytes);
-            else
+            else if (!inBytes)
                 value = FDataReader->FilteredValue(c);
         } catch (const std::exception& e) {
             // The rows before this one are reported first, as when each is stored before the next is read.
@@ -301,6 +302,10 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
         try {
+            if (inBytes && bytes.State != TCellState::Text) {
+                FDataWriter->SetNull(c, bytes.State == TCellState::Absent);
+                continue;
+            }
             if (inBytes && FDataWriter->SetValueUtf8(c, bytes))
                 continue;
             if (inBytes)
@@ -318,6 +323,18 @@ void TGridDataConverter::ConvertOneRecord()
             return;
         }
     }
+    // Fields past the source's columns get nothing from it: an insert
+    // stores NULL, an update leaves them.
+    try {
+        for (int c = FColumnCount; c < FWriterColumnCount; ++c)
+            FDataWriter->SetNull(c, true);
+    } catch (const EStorageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        FinishRecords(true);
+        WriteErrorOfCurrent(ExceptionMessage(e));
+        return;
+    }
     // Arrays that go to child tables, written with the record.
     for (int a = 0, n = FDataReader->ArrayCount(); a < n; ++a)
         if (const TJsonValue* array = FDataReader->ArrayValue(a))
@@ -330,9 +347,7 @@ void TGridDataConverter::ConvertOneRecord()
         } catch (const std::exception& e) {
             // Refused before it was queued: told after the rows queued before it.
             FinishRecords(true);
-            TQueuedRecord record;
-            FillRecord(record);
-            WriteError(ExceptionMessage(e), record);
+            WriteErrorOfCurrent(ExceptionMessage(e));
             return;
         }
         QueueCurrentRecord();
@@ -351,10 +366,15 @@ void TGridDataConverter::ConvertOneRecord()
     } catch (const EStorageError&) {
         throw;
     } catch (const std::exception& e) {
-        TQueuedRecord record;
-        FillRecord(record);
-        WriteError(ExceptionMessage(e), record);
+        WriteErrorOfCurrent(ExceptionMessage(e));
     }
+}
+
+void TGridDataConverter::WriteErrorOfCurrent(const QString& message)
+{
+    TQueuedRecord record;
+    FillRecord(record);
+    WriteError(message, record);
 }
 
 TGridDataConverter::TQueuedRecord& TGridDataConverter::NextQueuedRecord()
@@ -429,7 +449,7 @@ void TGridDataConverter::FillRecord(TQueuedRecord& record) const
     record.Ends.resize(size_t(FColumnCount));
     for (int c = 0; c < FColumnCount; ++c) {
         TUtf8Text bytes;
-        if (FDataReader->ColumnUtf8(c, bytes)) {
+        if (FDataReader->ColumnUtf8(c, bytes) && bytes.State == TCellState::Text) {
             record.Bytes.append(bytes.Data, size_t(bytes.Size));
             record.Ends[size_t(c)] = {qsizetype(record.Bytes.size()), true};
         } else {

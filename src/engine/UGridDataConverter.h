@@ -94,6 +94,8 @@ private:
     // Keeps the current record at the end of the queued ones.
     void QueueCurrentRecord();
     void WriteError(const QString& message, const TQueuedRecord& record);
+    // WriteError of the current record.
+    void WriteErrorOfCurrent(const QString& message);
     // Reports the oldest queued record's outcome; false when wait is false
     // and it is not there yet.
     bool TakeOutcome(bool wait);
@@ -105,6 +107,7 @@ private:
 
     bool FNeedDebugOnRecordLevel = false;
     int FColumnCount = 0;
+    int FWriterColumnCount = 0;  // at least FColumnCount (the item checks it)
     TDataReader* FDataReader = nullptr;
     TDataWriter* FDataWriter = nullptr;
     TBadFileCreator* FBadFileCreator = nullptr;

@@ -43,25 +43,47 @@ void TSqlWriter::BeforeWork()
     if (FTableStruct && FTableStruct->LoadType == TLoadType::Replace)
         WriteText(FSqlCreator->GetDeleteSql() + StatementEnd);
     FTemplate = FSqlCreator->GetWriteSql() + StatementEnd;
+    FPresentOnly = FSqlCreator->WritesPresentColumnsOnly();
     PrepareChildTables();
 }
 
 void TSqlWriter::NewRecord()
 {
-    FStatement = FTemplate;
+    FLiterals.assign(size_t(OutputColumnNames.Count()), QString());
+    FPresent.assign(FLiterals.size(), true);
     FArrays.clear();
 }
 
 void TSqlWriter::SetValue(int column, const QString& value)
 {
-    FStatement = FSqlCreator->FillValue(FStatement, column, value);
+    FLiterals[size_t(column)] = FSqlCreator->LiteralOf(column, value);
     if (column == FKeyColumn)
         FKeyValue = value;
 }
 
+void TSqlWriter::SetNull(int column, bool absent)
+{
+    FLiterals[size_t(column)] = TSqlCreator::NullLiteral;
+    FPresent[size_t(column)] = !absent;
+    if (column == FKeyColumn)
+        FKeyValue.clear();
+}
+
 void TSqlWriter::Write()
 {
-    WriteText(FStatement);
+    // A column the row set nothing for is absent from it.
+    bool all = true;
+    for (size_t c = 0; c < FLiterals.size(); ++c) {
+        if (FLiterals[c].isNull()) {
+            FLiterals[c] = TSqlCreator::NullLiteral;
+            FPresent[c] = false;
+        }
+        all = all && FPresent[c];
+    }
+    QString statement = all || !FPresentOnly ? FTemplate : FSqlCreator->GetWriteSql(FPresent) + StatementEnd;
+    for (int c = 0; c < int(FLiterals.size()); ++c)
+        statement = FSqlCreator->FillLiteral(statement, c, FLiterals[size_t(c)]);
+    WriteText(statement);
     if (FArrays.empty())
         return;
     QString key = QStringLiteral("(select max(%1) from %2)").arg(Quote(FKeyName), Quote(FTableStruct->TableName));
@@ -73,13 +95,14 @@ void TSqlWriter::Write()
     }
     for (const auto& [path, array] : FArrays)
         if (CountOf(array) > 0)
-            WriteChildren(FTableStruct->TableName, key, path, array);
+            WriteChildren(FPlan->Root(), key, path, array);
 }
 
-void TSqlWriter::SetArrayTables(bool on, int sublevel)
+void TSqlWriter::SetArrayTables(bool on, int sublevel, const std::vector<TArrayTable>& arrays)
 {
     FArrayTables = on;
     FSublevel = sublevel;
+    FScannedArrays = arrays;
 }
 
 void TSqlWriter::SetArrayValue(const QString& path, const TJsonValue* array)
@@ -90,54 +113,34 @@ void TSqlWriter::SetArrayValue(const QString& path, const TJsonValue* array)
 
 void TSqlWriter::PrepareChildTables()
 {
-    FScriptTables.clear();
-    FTables.Clear();
+    FPlan.reset();
     FKeyColumn = -1;
     FKeyName = ArrayTableNames::RowKey;
     if (!FArrayTables || !FTableStruct)
         return;
     FCreator = CreateTableCreatorFor(FTableStruct->DBType());
-    // A member of the name keeps it; the new table's key takes the next free one.
-    while (FTableStruct->FieldNames.IndexOf(FKeyName) >= 0)
-        FKeyName = NameWithCounter(FKeyName, FCreator->MaxFieldNameLength());
-    // The tables and the key of the database the script is for, when it is
-    // at hand; else the names a new table and its children get.
     auto* db = dynamic_cast<TDBTableStruct*>(FTableStruct);
-    if (db && db->Dictionary() && db->Connection() && db->Connection()->Connected()) {
-        FTables = *db->Dictionary()->GetTables(FTableStruct->Schema);
-        const std::unique_ptr<TTableInfo> key = db->Dictionary()->GetKeyInfo(FTableStruct->Schema, FTableStruct->TableName);
-        const QString name = KeyColumnOf(*key);
-        if (!name.isEmpty()) {
-            FKeyName = name;
-            FKeyColumn = IsAutoNumberColumn(*key, name) ? -1 : FTableStruct->FieldNames.IndexOf(name);
-        }
+    TDBDictionary* dictionary = db ? db->Dictionary() : nullptr;
+    FPlan = std::make_unique<TRecordPlan>(*FCreator, dictionary, FTableStruct->Schema, FTableStruct->TableName);
+    // A new table's key is the name its creation gives, past its fields;
+    // an existing one's is its own.
+    const bool exists = FPlan->Root().Exists();
+    FPlan->AddScan(exists ? QStringList() : FTableStruct->FieldNames.List(), {}, FScannedArrays);
+    if (!exists) {
+        FKeyName = FPlan->Root().NewRowKey();
+        return;
+    }
+    const std::unique_ptr<TTableInfo> key = dictionary->GetKeyInfo(FTableStruct->Schema, FTableStruct->TableName);
+    const QString name = KeyColumnOf(*key);
+    if (!name.isEmpty()) {
+        FKeyName = name;
+        FKeyColumn = IsAutoNumberColumn(*key, name) ? -1 : FTableStruct->FieldNames.IndexOf(name);
     }
 }
 
 QString TSqlWriter::Quote(const QString& name) const
 {
     return FSqlCreator->QuoteColumn(name);
-}
-
-QString TSqlWriter::FieldOf(TScriptTable& table, const QString& column)
-{
-    auto it = table.FieldOf.constFind(column);
-    if (it != table.FieldOf.cend())
-        return *it;
-    QString field = FCreator->CleanFieldName(column);
-    if (field.isEmpty())
-        field = QStringLiteral("column");
-    auto taken = [&](const QString& f) {
-        for (const QString& r : {table.KeyColumn, ArrayTableNames::Position, ArrayTableNames::RowKey})
-            if (r.compare(f, Qt::CaseInsensitive) == 0)
-                return true;
-        return table.Claimed.contains(f.toCaseFolded());
-    };
-    while (taken(field))
-        field = NameWithCounter(field, FCreator->MaxFieldNameLength());
-    table.Claimed.insert(field.toCaseFolded());
-    table.FieldOf.insert(column, field);
-    return field;
 }
 
 QString TSqlWriter::Literal(const TJsonValue* value) const
@@ -151,30 +154,30 @@ QString TSqlWriter::Literal(const TJsonValue* value) const
     }
 }
 
-void TSqlWriter::WriteChildren(const QString& parentTable, const QString& keyExpression, const QString& path,
+void TSqlWriter::WriteChildren(TTablePlan& parent, const QString& keyExpression, const QString& path,
                                const TJsonValue* array)
 {
-    QString name = FindChildTable(*FCreator, FTables, parentTable, path);
-    if (name.isEmpty())
-        name = FCreator->CleanTableName(parentTable + QLatin1Char('_') + path);
-    TScriptTable& table = FScriptTables[name];
-    if (table.KeyColumn.isEmpty())
-        table.KeyColumn = ChildColumnsOf(*FCreator, parentTable, {}).KeyColumn;
+    TTablePlan& table = parent.Child(path);
     TJsonElementRow element;
     for (int e = 0, n = CountOf(array); e < n; ++e) {
         FlattenElement(array->GetElement(e), FSublevel, element);
-        QStringList fields{Quote(table.KeyColumn), Quote(ArrayTableNames::Position)};
+        QStringList fields{Quote(table.KeyColumn()), Quote(ArrayTableNames::Position)};
         QStringList values{keyExpression, QString::number(e + 1)};
         for (const auto& [column, value] : element.Columns) {
-            fields << Quote(FieldOf(table, column));
+            // A member an existing table has no field for has nowhere to go.
+            const QString field = table.FieldOf(column);
+            if (field.isEmpty())
+                continue;
+            fields << Quote(field);
             values << Literal(value);
         }
-        WriteText(QStringLiteral("insert into %1 (%2) values (%3)").arg(Quote(name), fields.join(QLatin1Char(',')),
+        WriteText(QStringLiteral("insert into %1 (%2) values (%3)").arg(Quote(table.Name()), fields.join(QLatin1Char(',')),
                                                                         values.join(QLatin1Char(',')))
                   + StatementEnd);
-        const QString key = QStringLiteral("(select max(%1) from %2)").arg(Quote(ArrayTableNames::RowKey), Quote(name));
+        const QString key =
+            QStringLiteral("(select max(%1) from %2)").arg(Quote(ArrayTableNames::RowKey), Quote(table.Name()));
         for (const auto& [member, inner] : element.Arrays)
             if (CountOf(inner) > 0)
-                WriteChildren(name, key, member, inner);
+                WriteChildren(table, key, member, inner);
     }
 }

@@ -26,6 +26,11 @@ inline void AssignUtf8(QString& target, const char* data, qsizetype size)
     target.truncate(decoder.appendToBuffer(target.data(), QByteArrayView(data, size)) - target.data());
 }
 
+// What a source holds for a column of a record: a text, or no value at all,
+// either written as null or not there (a member the record lacks). An
+// update changes a field that is null, and leaves one that is absent.
+enum class TCellState : uint8_t { Text, Null, Absent };
+
 struct TUtf8Text {
     const char* Data = nullptr;
     qsizetype Size = 0;
@@ -34,6 +39,8 @@ struct TUtf8Text {
     // The bytes stay where they are until the row they go into is stored,
     // so that row may point at them instead of copying them.
     bool Lasting = false;
+    // Null and Absent hold no bytes.
+    TCellState State = TCellState::Text;
 
     QString ToString() const { return Utf8ToString(Data, Size); }
     bool Equals(QLatin1StringView ascii) const

@@ -7,14 +7,6 @@
 
 namespace {
 
-bool Taken(const TStringList& names, const QString& name)
-{
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 bool IsAutoNumberType(const QString& type)
 {
     const QString t = type.trimmed();
@@ -25,39 +17,6 @@ bool IsAutoNumberType(const QString& type)
 }
 
 }  // namespace
-
-TChildColumns ChildColumnsOf(TTableCreator& creator, const QString& parentTable, const QStringList& columns)
-{
-    TChildColumns names;
-    names.KeyColumn = creator.CleanFieldName(parentTable + QStringLiteral("_id"));
-    TStringList taken(QStringList{names.KeyColumn, ArrayTableNames::Position, ArrayTableNames::RowKey});
-    const int limit = creator.MaxFieldNameLength();
-    for (const QString& column : columns) {
-        QString name = creator.CleanFieldName(column);
-        if (name.isEmpty())
-            name = QStringLiteral("column");
-        while (Taken(taken, name))
-            name = NameWithCounter(name, limit);
-        taken.Add(name);
-        names.Fields << name;
-    }
-    return names;
-}
-
-QString FindChildTable(TTableCreator& creator, const TStringList& tables, const QString& parentTable,
-                       const QString& path)
-{
-    QString name = creator.CleanTableName(parentTable + QLatin1Char('_') + path);
-    QString found;
-    while (Taken(tables, name)) {
-        found = name;
-        name = NameWithCounter(name, creator.MaxTableNameLength());
-    }
-    for (const QString& table : tables)
-        if (table.compare(found, Qt::CaseInsensitive) == 0)
-            return table;
-    return found;
-}
 
 QString KeyIndexName(const QString& table)
 {
@@ -89,59 +48,48 @@ QString ParentKeyType(const TTableInfo& info)
     return IsAutoNumberColumn(info, key) ? ArrayTableNames::RowRefType : info.FieldTypes.Values(key);
 }
 
-void TArrayTableProposal::Propose(const QString& schema, const QString& parentTable, const QString& parentKeyType,
-                                  const std::vector<TArrayTable>& arrays, bool onlyMissing)
+void TArrayTableProposal::Propose(TRecordPlan& plan, const QString& parentKeyType)
 {
-    for (const TArrayTable& array : arrays)
-        ProposeOne(schema, parentTable, parentKeyType, array, QString(), onlyMissing);
+    for (const auto& child : plan.Root().Children())
+        ProposeOne(plan.Schema(), *child, parentKeyType);
 }
 
-void TArrayTableProposal::ProposeOne(const QString& schema, const QString& parentTable,
-                                     const QString& parentKeyType, const TArrayTable& array,
-                                     const QString& pathPrefix, bool onlyMissing)
+void TArrayTableProposal::ProposeOne(const QString& schema, const TTablePlan& table, const QString& parentKeyType)
 {
-    QString name = onlyMissing ? FindChildTable(FCreator, FTaken, parentTable, array.Path) : QString();
-    if (!name.isEmpty() && !ListFound)
-        return;
-    if (name.isEmpty()) {
-        name = FCreator.CleanTableName(parentTable + QLatin1Char('_') + array.Path);
-        while (Taken(FTaken, name))
-            name = NameWithCounter(name, FCreator.MaxTableNameLength());
-        FTaken.Add(name);
-    }
+    if (!table.Exists() || ListFound) {
+        TStringList kinds;
+        for (const TTablePlan::TColumn& column : table.Columns())
+            kinds.Add(column.Member + QLatin1Char('=') + column.Type.KindText());
+        TTableCreateHelper helper;
+        helper.BuildFieldTypes(kinds, FDBType);
 
-    TStringList kinds;
-    for (qsizetype i = 0; i < array.Columns.size(); ++i)
-        kinds.Add(array.Columns[i] + QLatin1Char('=') + array.Types.value(i).KindText());
-    TTableCreateHelper helper;
-    helper.BuildFieldTypes(kinds, FDBType);
-    const TChildColumns columns = ChildColumnsOf(FCreator, parentTable, array.Columns);
-
-    auto info = std::make_unique<TTableInfo>();
-    info->Schema = schema;
-    info->TableName = name;
-    auto add = [&info](const QString& field, const QString& type) {
-        info->FieldNames.Add(field);
-        info->FieldTypes.Add(field + QLatin1Char('=') + type);
-    };
-    add(columns.KeyColumn, parentKeyType);
-    info->NotNulls.Add(columns.KeyColumn + QStringLiteral("=-1"));
-    add(ArrayTableNames::Position, ArrayTableNames::RowRefType);
-    for (qsizetype i = 0; i < columns.Fields.size(); ++i) {
-        const QString type = helper.FieldDBTypes.ValueFromIndex(int(i));
-        add(columns.Fields[i], type.isEmpty() ? FCreator.DefaultFieldType() : type);
+        auto info = std::make_unique<TTableInfo>();
+        info->Schema = schema;
+        info->TableName = table.Name();
+        auto add = [&info](const QString& field, const QString& type) {
+            info->FieldNames.Add(field);
+            info->FieldTypes.Add(field + QLatin1Char('=') + type);
+        };
+        add(table.KeyColumn(), parentKeyType);
+        info->NotNulls.Add(table.KeyColumn() + QStringLiteral("=-1"));
+        add(ArrayTableNames::Position, ArrayTableNames::RowRefType);
+        for (size_t i = 0; i < table.Columns().size(); ++i) {
+            const TTablePlan::TColumn& column = table.Columns()[i];
+            if (column.Field.isEmpty())
+                continue;
+            add(column.Field, helper.FieldDBTypes.ValueFromIndex(int(i)));
+        }
+        if (!table.Children().empty()) {
+            add(ArrayTableNames::RowKey, ArrayTableNames::RowKeyType);
+            info->PrimaryKeys.Add(ArrayTableNames::RowKey + QStringLiteral("=-1"));
+            info->NotNulls.Add(ArrayTableNames::RowKey + QStringLiteral("=-1"));
+        }
+        // Rows are looked up by their parent's key when an update replaces them.
+        info->IndexColumns.Add(KeyIndexName(table.Name()) + QLatin1Char('=') + table.KeyColumn());
+        info->IndexTypes.Add(KeyIndexName(table.Name()) + QStringLiteral("=NON_UNIQUE"));
+        Tables.push_back(std::move(info));
+        Paths << table.FullPath();
     }
-    if (!array.Children.empty()) {
-        add(ArrayTableNames::RowKey, ArrayTableNames::RowKeyType);
-        info->PrimaryKeys.Add(ArrayTableNames::RowKey + QStringLiteral("=-1"));
-        info->NotNulls.Add(ArrayTableNames::RowKey + QStringLiteral("=-1"));
-    }
-    // Rows are looked up by their parent's key when an update replaces them.
-    info->IndexColumns.Add(KeyIndexName(name) + QLatin1Char('=') + columns.KeyColumn);
-    info->IndexTypes.Add(KeyIndexName(name) + QStringLiteral("=NON_UNIQUE"));
-    Tables.push_back(std::move(info));
-    const QString path = pathPrefix.isEmpty() ? array.Path : pathPrefix + QLatin1Char('/') + array.Path;
-    Paths << path;
-    for (const TArrayTable& child : array.Children)
-        ProposeOne(schema, name, ArrayTableNames::RowRefType, child, path, onlyMissing);
+    for (const auto& child : table.Children())
+        ProposeOne(schema, *child, ArrayTableNames::RowRefType);
 }

@@ -3,7 +3,6 @@
 
 #include "UDBDictionary.h"
 #include "UException.h"
-#include "UFoldedIndex.h"
 #include "UTableCreateHelper.h"
 #include "UTableCreator.h"
 #include "UTableInfo.h"
@@ -41,23 +40,16 @@ void TCreateTableDesign::FillFromProposal(const TStringList& nameTypes)
     Indexes.clear();
     FDetectedTypes.Clear();
     FGeneratedNameRows.clear();
-    const int limit = FCreator->MaxFieldNameLength();
-    TFoldedIndex taken;
+    TFieldNaming naming(*FCreator);
     for (int i = 0; i < nameTypes.Count(); ++i) {
-        QString name = FCreator->CleanFieldName(nameTypes.Names(i));
-        if (name.isEmpty()) {
-            name = QStringLiteral("column_") + RowText(i);
-            FGeneratedNameRows.push_back(i);
-        }
-        while (taken.Find(name) >= 0)
-            name = NameWithCounter(name, limit);
-        taken.Add(name, i);
         TDesignColumn column;
-        column.Name = name;
+        column.Name = naming.Add(nameTypes.Names(i));
+        if (naming.Generated())
+            FGeneratedNameRows.push_back(i);
         column.DataType = nameTypes.ValueFromIndex(i);
         if (column.DataType.isEmpty())
             column.DataType = FCreator->DefaultFieldType();
-        FDetectedTypes.SetValue(name, column.DataType);
+        FDetectedTypes.SetValue(column.Name, column.DataType);
         Columns.push_back(column);
     }
     ModeEntry = AutoDetect;
@@ -278,10 +270,11 @@ void TCreateTableCommand::PrepareForSource()
         // first run's parents. A member of the source that has its name
         // keeps it (the field map finds it there on every run); the key
         // takes the counter's next free name: the run finds it as the key.
+        QStringList names;
+        for (const TDesignColumn& column : FDesign.Columns)
+            names << column.Name;
         TDesignColumn row;
-        row.Name = ArrayTableNames::RowKey;
-        while (FDesign.ColumnIndexOf(row.Name) >= 0)
-            row.Name = NameWithCounter(row.Name, FCreator->MaxFieldNameLength());
+        row.Name = TFieldNaming(*FCreator, names).AddOwn(ArrayTableNames::RowKey);
         row.DataType = ArrayTableNames::RowKeyType;
         row.NotNull = true;
         row.PrimaryKey = true;
@@ -315,7 +308,7 @@ TCreateTableCommand::TOutcome TCreateTableCommand::Create()
         return outcome;
     FLastInfo = FDesign.Collect();
     // Before anything exists: a child table must have a key to refer to.
-    ProposeChildTables(*FLastInfo, false);
+    ProposeChildTables(*FLastInfo);
     FCreator->SetTableInfo(FLastInfo.get());
     outcome.Created = FCreator->Execute();
     QString statements = FCreator->GetStatementsText();
@@ -333,7 +326,7 @@ QString TCreateTableCommand::ViewSql()
     FCreator->BuildStatements();
     QString text = FCreator->GetStatementsText();
     if (!FArrayTables.empty()) {
-        const TArrayTableProposal& children = ProposeChildTables(*FLastInfo, false);
+        const TArrayTableProposal& children = ProposeChildTables(*FLastInfo);
         for (const auto& info : children.Tables) {
             FCreator->SetTableInfo(info.get());
             FCreator->BuildStatements();
@@ -347,20 +340,12 @@ QString TCreateTableCommand::ViewSql()
 const TArrayTableProposal& TCreateTableCommand::ProposeChildTables()
 {
     FLastInfo = FDesign.Collect();
-    return ProposeChildTables(*FLastInfo, false);
+    return ProposeChildTables(*FLastInfo);
 }
 
-const TArrayTableProposal& TCreateTableCommand::ProposeChildTables(const TTableInfo& parent, bool onlyMissing)
+const TArrayTableProposal& TCreateTableCommand::ProposeChildTables(const TTableInfo& parent)
 {
-    // Without a database (columns= of a source alone) no name is taken yet.
-    const bool connected = FDictionary && FDictionary->Connection() && FDictionary->Connection()->Connected();
-    const std::unique_ptr<TStringList> tables =
-        connected ? FDictionary->GetTables(parent.Schema) : std::make_unique<TStringList>();
-    if (!onlyMissing) {
-        // The new table's own name is taken too.
-        tables->Add(parent.TableName);
-    }
-    FChildTables = std::make_unique<TArrayTableProposal>(*FCreator, FDBType, *tables);
+    FChildTables = std::make_unique<TArrayTableProposal>(FDBType);
     if (FArrayTables.empty())
         return *FChildTables;
     const QString keyType = ParentKeyType(parent);
@@ -368,7 +353,11 @@ const TArrayTableProposal& TCreateTableCommand::ProposeChildTables(const TTableI
         throw Exception(QStringLiteral("Table ") + parent.TableName
                         + QStringLiteral(" needs a primary key of one column (such as the AutoNumber ")
                         + ArrayTableNames::RowKey + QStringLiteral(") for the rows of its child tables to refer to."));
-    FChildTables->Propose(parent.Schema, parent.TableName, keyType, FArrayTables, onlyMissing);
+    // The names the plan gives a new parent's children, or finds for an
+    // existing parent's, past the tables there are.
+    TRecordPlan plan(*FCreator, FDictionary, parent.Schema, parent.TableName);
+    plan.AddScan({}, {}, FArrayTables);
+    FChildTables->Propose(plan, keyType);
     return *FChildTables;
 }
 
@@ -395,7 +384,7 @@ TCreateTableCommand::TOutcome TCreateTableCommand::CreateMissingChildTables(cons
 {
     TOutcome outcome;
     FLastInfo = std::make_unique<TTableInfo>(parent);
-    ProposeChildTables(*FLastInfo, true);
+    ProposeChildTables(*FLastInfo);
     outcome.Created = ExecuteChildTables(outcome.Text);
     return outcome;
 }

@@ -156,8 +156,8 @@ private:
     QString FDBType;
     std::unique_ptr<TArrayTableProposal> FChildTables;  // the table creator refers to them
 
-    // Builds the child tables below parent (of the existing tables only the missing ones with onlyMissing).
-    const TArrayTableProposal& ProposeChildTables(const TTableInfo& parent, bool onlyMissing);
+    // The child tables below parent that the database lacks (all of a new parent's).
+    const TArrayTableProposal& ProposeChildTables(const TTableInfo& parent);
     // Creates each child table; their statements appended to text.
     bool ExecuteChildTables(QString& text);
 };

@@ -70,6 +70,13 @@ QString TTableCreator::CheckColumnCount(int columns)
     return QStringLiteral("%1 columns are too many: a table of the database takes at most %2.").arg(columns).arg(limit);
 }
 
+QString TTableCreator::AddColumnSql(const QString& schema, const QString& table, const QString& field,
+                                    const QString& type)
+{
+    return QStringLiteral("alter table ") + FDBHelper->QualifiedName(schema, table) + QStringLiteral(" add column ")
+           + FDBHelper->QuoteName(field) + QLatin1Char(' ') + TranslateType(type);
+}
+
 QString TTableCreator::CleanTableName(const QString& name) { return CleanName(name, MaxTableNameLength()); }
 QString TTableCreator::CleanFieldName(const QString& name) { return CleanName(name, MaxFieldNameLength()); }
 

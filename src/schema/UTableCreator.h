@@ -55,6 +55,10 @@ public:
     QString CheckFieldName(const QString& name);
     QString CheckIndexName(const QString& name);
 
+    // The statement that adds a column of type (a design type, translated)
+    // to an existing table.
+    QString AddColumnSql(const QString& schema, const QString& table, const QString& field, const QString& type);
+
     void BuildStatements();
     // The statements built, then the text of those that went with them
     // (the child tables made with a table), until the next build.

@@ -59,6 +59,9 @@ public:
     virtual TDataWriter* DataWriter() { return nullptr; }
     // The database type text of a field for "DestFields"; the base knows none.
     virtual QString FieldDBTypeText(const QString& fieldName) const { return QString(); }
+    // The kind of database the rows go to ("Access"), whose rules name and
+    // match the fields; "" when the destination has none.
+    virtual QString TargetDBType() const { return QString(); }
 
     // Refresh, then PrepareWriter.
     void PrepareConvert();

@@ -85,6 +85,10 @@ void TSourceOptions::ValidateSelection()
 
 int TSourceOptions::IndexOfColumn(const QString& name) const
 {
+    // The exact spelling first: "ID" and "id" of one record are two columns.
+    const int exact = int(FColumnNames.indexOf(name));
+    if (exact >= 0)
+        return exact;
     for (int i = 0; i < FColumnNames.size(); ++i)
         if (FColumnNames[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

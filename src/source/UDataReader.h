@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The row and column contract of every source. Callers see a table with a
-// fixed list of named columns and a cursor over its rows; every value is text.
-// Column indexes are 0-based, row numbers 1-based.
+// fixed list of named columns and a cursor over its rows; a value is text, or
+// no value: null, or absent from the record (see ColumnUtf8). Column
+// indexes are 0-based, row numbers 1-based.
 
 #include "UObject.h"
 #include "UUtf8Text.h"
@@ -48,6 +49,9 @@ public:
     virtual QString FilteredValue(int index) const { return ColumnValue(index); }
     // ColumnValue and FilteredValue as UTF-8 bytes, when the reader holds the
     // value so (valid until the reader moves on); false to ask for the text.
+    // A value that is no text comes back true with text.State Null or
+    // Absent (ColumnValue gives its cell text: "null", or ""); a reader that
+    // cannot tell gives every value as text.
     virtual bool ColumnUtf8(int index, TUtf8Text& text) const { return false; }
     virtual bool FilteredUtf8(int index, TUtf8Text& text) const { return ColumnUtf8(index, text); }
     // The current row as bytes into record, from which KeptValues gives its
@@ -75,8 +79,8 @@ public:
     virtual QStringList ReadNotes() const { return {}; }
     // Arrays that go to child tables: the member paths met since Open (as
     // columns are named), and the current row's array at a path's index
-    // (nullptr when the row has none), valid until the cursor moves.
-    // Readers of other sources have none.
+    // (nullptr when the row lacks it; a null where it holds null), valid
+    // until the cursor moves. Readers of other sources have none.
     virtual int ArrayCount() const { return 0; }
     virtual QString ArrayPath(int index) const { return QString(); }
     virtual const TJsonValue* ArrayValue(int index) const { return nullptr; }

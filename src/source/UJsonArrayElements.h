@@ -2,10 +2,12 @@
 #pragma once
 // The rows an array member gives its child table, one per element. An object
 // element's members are its columns, nested objects flattened as a record's
-// are (parent.child, within the levels); an array inside an element goes to a
-// child table of the element's own; any other element is one column "value".
+// are (parent.child, within the levels, a clash taking the counter's name as
+// the reader gives it: a.b_001); an array inside an element goes to a child
+// table of the element's own; any other element is one column "value".
 // The pass that proposes the child tables and the writer that fills them
-// both read elements here, so that they agree on the columns.
+// both read elements here, so that they agree on the columns; the record
+// plan (URecordPlan.h) names their fields.
 
 #include "UJsonTree.h"
 

@@ -104,13 +104,29 @@ void AddName(TJsonNameList& names, QString name)
     names.Names << std::move(name);
 }
 
-// Appends the names of part not yet seen, letter case ignored.
-void MergeNames(TJsonNameList& names, QSet<QString>& seen, QStringList& part)
+// How many columns each name takes, letter case ignored: "ID" and "id" of
+// one record are two columns, "Id" of a later record is the first of them.
+using TFoldedCounts = QHash<QString, int>;
+
+TFoldedCounts CountFolded(const QStringList& names)
 {
+    TFoldedCounts counts;
+    for (const QString& name : names)
+        ++counts[name.toCaseFolded()];
+    return counts;
+}
+
+// Appends the names of part not yet seen, letter case ignored: a record's
+// n-th name of a spelling is new only when no record before held n of them.
+void MergeNames(TJsonNameList& names, TFoldedCounts& seen, QStringList& part)
+{
+    TFoldedCounts inPart;
     for (QString& name : part) {
         const QString folded = name.toCaseFolded();
-        if (!seen.contains(folded)) {
-            seen.insert(folded);
+        const int n = ++inPart[folded];
+        int& known = seen[folded];
+        if (n > known) {
+            known = n;
             AddName(names, std::move(name));
         }
     }
@@ -343,7 +359,7 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
         }
         // Columns come from a sample of the first elements, merged in order of
         // first appearance without regard to letter case.
-        QSet<QString> seen;
+        TFoldedCounts seen;
         const int sample = std::min(value->ElementCount(), ColumnSampleElements);
         for (int k = 0; k < sample; ++k) {
             TJsonNameList part;
@@ -416,9 +432,7 @@ void TJsonReader::BuildColumns()
         WalkNames(FDataValue, QString(), FSublevel, list);
     SampleLaterObjects(list);
     if (!FKnownColumns.isEmpty()) {
-        QSet<QString> seen;
-        for (const QString& name : list.Names)
-            seen.insert(name.toCaseFolded());
+        TFoldedCounts seen = CountFolded(list.Names);
         QStringList known = FKnownColumns;
         // The file name of "FileName As Column" is the reader's own column (after
         // the members): a session's selection names it, yet no record lacks it,
@@ -428,7 +442,11 @@ void TJsonReader::BuildColumns()
         MergeNames(list, seen, known);
     }
     FColumnNames.clear();
-    const QStringList names = std::move(list.Names);
+    QStringList names = std::move(list.Names);
+    // A null where the pass over every record found an object or an array
+    // is no column of its own.
+    if (!FNoColumns.isEmpty())
+        names.removeIf([this](const QString& name) { return FNoColumns.contains(name); });
     FColumnSlot.reserve(size_t(names.size()));
     for (const QString& name : names)
         AddColumn(name);
@@ -461,9 +479,7 @@ void TJsonReader::SampleLaterObjects(TJsonNameList& names)
 {
     if (!IsObjectStream() || !FObjectReader->CanPosition() || KindOf(FDataValue) != TJsonValueKind::Object)
         return;
-    QSet<QString> seen;
-    for (const QString& name : names.Names)
-        seen.insert(name.toCaseFolded());
+    TFoldedCounts seen = CountFolded(names.Names);
     try {
         for (int k = 1; k < ColumnSampleObjects && FObjectReader->HasMoreObjects(); ++k) {
             FObjectReader->ReadNextObject();
@@ -519,9 +535,14 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     if (slot < 0) {
         if (FObserver)
             FObserver->ObserveUnread(name, KindOf(value));
-        // No value is lost with a null (an empty array's, mostly).
-        if (FArrayTables && KindOf(value) == TJsonValueKind::Null)
+        // No value is lost with a null (an empty array's or object's,
+        // mostly); one where other records hold an array is the array's: an
+        // update replaces its rows with none.
+        if (KindOf(value) == TJsonValueKind::Null) {
+            if (FArrayTables && FArraySlotOfPath.contains(name))
+                StoreArray(prefix, member, value);
             return;
+        }
         int& count = FUnreadCounts[name];
         if (count++ == 0)
             FUnreadNames << name;
@@ -533,6 +554,7 @@ void TJsonReader::StoreValue(const QString& prefix, QStringView member, const TJ
     TSlotValue& stored = FSlotValues[size_t(slot)];
     AssignValueText(stored.Text, value);
     stored.IsScanned = false;
+    stored.IsNull = KindOf(value) == TJsonValueKind::Null;
     if (FObserver)
         FObserver->Observe(slot, KindOf(value), stored.Text);
 }
@@ -560,7 +582,7 @@ void TJsonReader::StoreArray(const QString& prefix, QStringView member, const TJ
     FLastArraySlot = slot;
     FArrayValues[slot] = value;
     FArrayRow[slot] = FRowStamp;
-    if (FObserver)
+    if (FObserver && KindOf(value) == TJsonValueKind::Array)
         FObserver->ObserveArray(FArrayPaths.at(qsizetype(slot)), value);
 }
 
@@ -622,7 +644,8 @@ QStringList TJsonReader::ReadNotes() const
 {
     QStringList notes;
     for (const QString& name : FUnreadNames)
-        notes << QStringLiteral("Member \"%1\" is not a column: %2 records carried it and its values were not imported.")
+        notes << QStringLiteral("Member \"%1\" is not a column: %2 records carried it and its values were not imported; "
+                                "import= with alter=1 adds a field for it.")
                      .arg(name)
                      .arg(FUnreadCounts.value(name));
     return notes;
@@ -747,6 +770,7 @@ bool TJsonReader::ScanMembers(TJsonRecordScanner& scanner, const std::string& pr
             if (!scanner.ReadScalar(c, stored.Scanned))
                 return false;
             stored.IsScanned = true;
+            stored.IsNull = c == 'n';
             FSlotRow[slot] = FRowStamp;
             if (FObserver)
                 FScannedKinds.emplace_back(int(slot), ScalarKindOf(c));
@@ -777,12 +801,19 @@ bool TJsonReader::ColumnUtf8NoFileName(int index, TUtf8Text& text) const
         return false;  // ColumnValue words the fault
     const size_t slot = size_t(FColumnSlot[size_t(index)]);
     const TSlotValue& value = FSlotValues[slot];
-    if (FSlotRow[slot] != FRowStamp || !value.IsScanned)
+    const bool absent = FSlotRow[slot] != FRowStamp;
+    if (absent || value.IsNull) {
+        text = TUtf8Text();
+        text.State = absent ? TCellState::Absent : TCellState::Null;
+        return true;
+    }
+    if (!value.IsScanned)
         return false;
     text.Data = value.Scanned.Data;
     text.Size = value.Scanned.Size;
     text.Utf16Size = value.Scanned.Utf16Size;
     text.HasNul = value.Scanned.HasNul;
+    text.State = TCellState::Text;
     return true;
 }
 

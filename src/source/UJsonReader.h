@@ -104,6 +104,10 @@ public:
     // Columns known from an earlier pass over every record (or a session's
     // selection): added after the sampled ones when the sample lacks them.
     void SetKnownColumns(const QStringList& names) { FKnownColumns = names; }
+    // Members an earlier pass found to be no column (a null where other
+    // records hold the object whose members are columns, or an array): the
+    // sample does not make them columns either.
+    void SetNoColumns(const QStringList& names) { FNoColumns = QSet<QString>(names.begin(), names.end()); }
     // Array members go to child tables instead of columns: a record's arrays
     // are had through ArrayValue.
     void SetArrayTables(bool value) { FArrayTables = value; }
@@ -196,6 +200,7 @@ private:
     quint32 FLastArrayStamp = 0;  // the row whose array took FLastArraySlot
     size_t FLastArraySlot = 0;
     QStringList FKnownColumns;
+    QSet<QString> FNoColumns;
     TJsonValueObserver* FObserver = nullptr;
     // What a scanned record stored, told to the observer once the whole
     // record scanned (a record that falls back to the tree is told from there).
@@ -231,6 +236,7 @@ private:
         QString Text;
         TScannedText Scanned;
         bool IsScanned = false;
+        bool IsNull = false;  // a JSON null: no value, though its cell text is "null"
     };
     std::vector<TSlotValue> FSlotValues;
     // The column names in UTF-8 for the scanner; a lone quote, which no

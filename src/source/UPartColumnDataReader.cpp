@@ -44,16 +44,28 @@ QString TPartColumnDataReader::FilteredValue(int index) const
     return inner < 0 ? QString() : FInner->FilteredValue(inner);
 }
 
+namespace {
+
+// A column the source does not have is in no record.
+bool AbsentColumn(TUtf8Text& text)
+{
+    text = TUtf8Text();
+    text.State = TCellState::Absent;
+    return true;
+}
+
+}  // namespace
+
 bool TPartColumnDataReader::ColumnUtf8(int index, TUtf8Text& text) const
 {
     const int inner = InnerIndex(index);
-    return inner >= 0 && FInner->ColumnUtf8(inner, text);
+    return inner < 0 ? AbsentColumn(text) : FInner->ColumnUtf8(inner, text);
 }
 
 bool TPartColumnDataReader::FilteredUtf8(int index, TUtf8Text& text) const
 {
     const int inner = InnerIndex(index);
-    return inner >= 0 && FInner->FilteredUtf8(inner, text);
+    return inner < 0 ? AbsentColumn(text) : FInner->FilteredUtf8(inner, text);
 }
 
 QStringList TPartColumnDataReader::KeptValues(const std::string& record) const

@@ -4,6 +4,8 @@
 #include "UDateFormatParser.h"
 #include "UJsonArrayElements.h"
 
+#include <QSet>
+
 namespace {
 
 constexpr qint64 ProgressEvery = 4096;
@@ -18,6 +20,24 @@ TColumnValueKind ValueKindOf(TJsonValueKind kind)
     case TJsonValueKind::Array: return TColumnValueKind::Nested;
     default: return TColumnValueKind::Null;
     }
+}
+
+// A member that held nothing but null where others held an array, or an
+// object whose members became columns, is that array's or object's, not a
+// column: in a record as in an element.
+bool IsColumnOf(const TColumnProfile& profile, bool alsoArrayOrObject)
+{
+    return profile.ValueCount() > 0 || !alsoArrayOrObject;
+}
+
+// The members of columns that hold flattened objects: "a" and "a.b" of a.b.c.
+QSet<QString> FlattenedObjects(const QStringList& columns)
+{
+    QSet<QString> objects;
+    for (const QString& column : columns)
+        for (qsizetype dot = column.indexOf(QLatin1Char('.')); dot > 0; dot = column.indexOf(QLatin1Char('.'), dot + 1))
+            objects.insert(column.left(dot));
+    return objects;
 }
 
 // The column of name among columns, each with its profile; a new name is
@@ -109,9 +129,12 @@ struct TJsonSchemaScan::TArrayScan {
     {
         TArrayTable table;
         table.Path = Path;
-        table.Columns = Columns;
-        for (const TColumnProfile& profile : Profiles)
-            table.Types << profile.Propose();
+        const QSet<QString> objects = FlattenedObjects(Columns);
+        for (size_t i = 0; i < Profiles.size(); ++i)
+            if (IsColumnOf(Profiles[i], ChildOf.contains(Columns[qsizetype(i)]) || objects.contains(Columns[qsizetype(i)]))) {
+                table.Columns << Columns[qsizetype(i)];
+                table.Types << Profiles[i].Propose();
+            }
         for (const auto& child : Children)
             table.Children.push_back(child->Table());
         return table;
@@ -211,7 +234,8 @@ void TJsonSchemaScan::ObserveUnread(const QString& name, TJsonValueKind kind)
         return;
     // A null where other records hold the array of a child table is no
     // column in a pass over every record either.
-    if (FArrayTables && kind == TJsonValueKind::Null && FArrays->ChildOf.contains(name))
+    if (kind == TJsonValueKind::Null
+        && ((FArrayTables && FArrays->ChildOf.contains(name)) || FlattenedObjects(FColumns).contains(name)))
         return;
     // The pass over every record would have made it a column.
     Diverge(QStringLiteral("member \"%1\" is no column").arg(name));
@@ -272,18 +296,30 @@ std::vector<TArrayTable> TJsonSchemaScan::ArrayTables() const
     return FArrays->Table().Children;
 }
 
-bool TJsonSchemaScan::IsColumn(size_t column) const
+bool TJsonSchemaScan::IsColumn(size_t column, const QSet<QString>& objects) const
 {
-    return FProfiles[column].ValueCount() > 0 || !FArrays->ChildOf.contains(FColumns[qsizetype(column)]);
+    const QString& name = FColumns[qsizetype(column)];
+    return IsColumnOf(FProfiles[column], FArrays->ChildOf.contains(name) || objects.contains(name));
 }
 
 QStringList TJsonSchemaScan::Columns() const
 {
+    const QSet<QString> objects = FlattenedObjects(FColumns);
     QStringList columns;
     for (size_t i = 0; i < FProfiles.size(); ++i)
-        if (IsColumn(i))
+        if (IsColumn(i, objects))
             columns << FColumns[qsizetype(i)];
     return columns;
+}
+
+QStringList TJsonSchemaScan::NoColumns() const
+{
+    const QSet<QString> objects = FlattenedObjects(FColumns);
+    QStringList names;
+    for (size_t i = 0; i < FProfiles.size(); ++i)
+        if (!IsColumn(i, objects))
+            names << FColumns[qsizetype(i)];
+    return names;
 }
 
 QStringList TJsonSchemaScan::MixedDateColumns() const
@@ -297,10 +333,11 @@ QStringList TJsonSchemaScan::MixedDateColumns() const
 
 QList<TProposedColumnType> TJsonSchemaScan::Types() const
 {
+    const QSet<QString> objects = FlattenedObjects(FColumns);
     QList<TProposedColumnType> types;
     types.reserve(qsizetype(FProfiles.size()));
     for (size_t i = 0; i < FProfiles.size(); ++i)
-        if (IsColumn(i))
+        if (IsColumn(i, objects))
             types << FProfiles[i].Propose();
     return types;
 }

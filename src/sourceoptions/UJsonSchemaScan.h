@@ -10,6 +10,7 @@
 #include "UJsonReader.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -50,8 +51,11 @@ public:
     void ObserveUnread(const QString& name, TJsonValueKind kind) override;
 
     // Without the members that held nothing but null where others held an
-    // array: those are arrays for child tables.
+    // array (those are arrays for child tables) or an object whose members
+    // are columns.
     QStringList Columns() const;
+    // The members met that Columns leaves out.
+    QStringList NoColumns() const;
     // One type per column.
     QList<TProposedColumnType> Types() const;
     // The columns whose dates come in more than one form.
@@ -64,8 +68,8 @@ public:
 private:
     struct TArrayScan;
     int ColumnOfSlot(int slot);
-    // Whether a column is kept (see Columns).
-    bool IsColumn(size_t column) const;
+    // Whether a column is kept (see Columns); objects: FlattenedObjects of the columns.
+    bool IsColumn(size_t column, const QSet<QString>& objects) const;
     // Whether a value told now belongs to a record to profile: a watched
     // run's records of the scanned rows were profiled already.
     bool ValueToProfile()

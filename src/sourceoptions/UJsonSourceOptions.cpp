@@ -147,6 +147,7 @@ void TJsonSourceOptions::ConfigureReader()
     QStringList known = HasScannedSchema() ? FScannedColumns : QStringList();
     known << SelectedNames();
     FReader->SetKnownColumns(known);
+    FReader->SetNoColumns(HasScannedSchema() ? FScannedNoColumns : QStringList());
     FReader->SetArrayTables(FArrayTables);
     FReader->SetFileNameAsColumn(FileNameAsColumn());
     FReader->SetFileNameWithoutExt(FileNameWithoutExt());
@@ -227,6 +228,7 @@ void TJsonSourceOptions::SetScannedSchema(const TJsonSchemaScan& scan, const TSc
 {
     FSchemaKey = key;
     FScannedColumns = scan.Columns();
+    FScannedNoColumns = scan.NoColumns();
     FScannedTypes = scan.Types();
     FMixedDateColumns = scan.MixedDateColumns();
     FScannedArrayTables = scan.ArrayTables();

@@ -64,6 +64,7 @@ public:
     qint64 ScannedRecords() const { return FScannedRecords; }
     bool ScanStopped() const { return FScanStopped; }
     const QStringList& ScannedColumns() const { return FScannedColumns; }
+    const QList<TProposedColumnType>& ScannedTypes() const { return FScannedTypes; }
     // The arrays the last scan found, when they go to child tables.
     const std::vector<TArrayTable>& ScannedArrayTables() const { return FScannedArrayTables; }
     bool HasMixedDateForms(const QString& column) const override;
@@ -102,6 +103,7 @@ private:
     QStringList FColumnIndexTexts;  // what the column adapter's filter reads
     TSchemaScanKey FSchemaKey;       // what the scanned columns and types are of
     QStringList FScannedColumns;
+    QStringList FScannedNoColumns;
     QList<TProposedColumnType> FScannedTypes;
     QStringList FMixedDateColumns;
     std::vector<TArrayTable> FScannedArrayTables;

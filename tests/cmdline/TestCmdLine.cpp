@@ -1256,6 +1256,102 @@ TEST_F(CmdLineImport, AMemberNoFieldTakesEndsWithExitTwo)
     EXPECT_EQ(Query(db, QStringLiteral("select count(*) from t")), QStringList({QStringLiteral("310")}));
 }
 
+// Every value as the source holds it, case by case: each a small file (or a
+// few, one after the other, into one table T) through the command line, the
+// table read back with SQL.
+TEST_F(CmdLineImport, EveryValueAsTheSourceHoldsIt)
+{
+    struct TStep {
+        QString json;           // written to T.json before the step
+        QStringList args = {};  // beside import=T.json access_database=DB table=T
+        int exitCode = 0;
+        QString said = {};      // a text standard error holds
+        bool session = false;  // runs the session a step saved instead
+    };
+    const QString memo(300, QLatin1Char('m'));
+    const QString session = Path(QStringLiteral("T.jif"));
+    const QStringList update = {QStringLiteral("loadtype=Update"), QStringLiteral("updatekey=id")};
+    const QStringList upsert = {QStringLiteral("loadtype=Upsert"), QStringLiteral("updatekey=id")};
+    const QStringList arrays = {QStringLiteral("arrays=tables")};
+    const QString three = QStringLiteral("{\"id\": 1, \"t\": \"a\", \"n\": 10}\n{\"id\": 2, \"t\": \"b\", \"n\": 20}\n"
+                                         "{\"id\": 3, \"t\": \"c\", \"n\": 30}\n");
+    const QString tn = QStringLiteral("select id, coalesce(t, '<null>'), coalesce(n, '<null>') from T order by id");
+    const struct {
+        const char* name;
+        std::vector<TStep> steps;
+        QString sql;
+        QStringList rows;
+    } cases[] = {
+        {"a member a record lacks and a null are NULL in every kind of column",
+         {{QStringLiteral("{\"id\": 1, \"t\": \"a\", \"m\": \"%1\", \"n\": 1.5, \"i\": 7, \"d\": \"2024-01-31\", \"b\": true, "
+                          "\"o\": {\"k\": 1}}\n{\"id\": 2}\n"
+                          "{\"id\": 3, \"t\": null, \"m\": null, \"n\": null, \"i\": null, \"d\": null, \"b\": null, \"o\": null}\n")
+               .arg(memo)}},
+         QStringLiteral("select id, t is null, m is null, n is null, i is null, d is null, b is null, o is null, "
+                        "typeof(m) || typeof(o) from T order by id"),
+         {QStringLiteral("1|0|0|0|0|0|0|0|texttext"), QStringLiteral("2|1|1|1|1|1|1|1|nullnull"),
+          QStringLiteral("3|1|1|1|1|1|1|1|nullnull")}},
+        {"a text that reads null is a text",
+         {{QStringLiteral("{\"id\": 1, \"t\": \"null\"}\n{\"id\": 2, \"t\": \"NULL\"}\n{\"id\": 3, \"t\": \"\"}\n")}},
+         QStringLiteral("select id, coalesce(t, '<null>') from T order by id"),
+         {QStringLiteral("1|null"), QStringLiteral("2|NULL"), QStringLiteral("3|")}},
+        {"Update changes only the members a record carries, a null among them",
+         {{three}, {QStringLiteral("{\"id\": 1, \"n\": 11}\n{\"id\": 2, \"t\": null}\n{\"id\": 3, \"t\": \"cc\", \"n\": 33}\n"), update}},
+         tn, {QStringLiteral("1|a|11"), QStringLiteral("2|<null>|20"), QStringLiteral("3|cc|33")}},
+        {"Upsert too, and inserts what a new record lacks as NULL",
+         {{three}, {QStringLiteral("{\"id\": 1, \"n\": 12}\n{\"id\": 4, \"t\": \"d\"}\n"), upsert}},
+         tn, {QStringLiteral("1|a|12"), QStringLiteral("2|b|20"), QStringLiteral("3|c|30"), QStringLiteral("4|d|<null>")}},
+        {"a saved Update session changes only what a record carries",
+         {{three},
+          {QStringLiteral("{\"id\": 1, \"t\": \"x\", \"n\": 1}\n{\"id\": 3, \"t\": \"c\", \"n\": 30}\n"),
+           update + QStringList{QStringLiteral("save_session=") + session}},
+          {QStringLiteral("{\"id\": 1, \"n\": 2}\n{\"id\": 2, \"t\": \"y\"}\n"), {}, 0, QString(), true}},
+         tn, {QStringLiteral("1|x|2"), QStringLiteral("2|y|20"), QStringLiteral("3|c|30")}},
+        {"the same file appends twice whatever its names",
+         {{QStringLiteral("{\"a b\": 1, \"a_b\": 2, \"pt-BR\": \"x\", \"ID\": 3, \"id\": 4}\n")},
+          {QStringLiteral("{\"a b\": 1, \"a_b\": 2, \"pt-BR\": \"x\", \"ID\": 3, \"id\": 4}\n")}},
+         QStringLiteral("select * from T"), {QStringLiteral("1|2|x|3|4"), QStringLiteral("1|2|x|3|4")}},
+        {"child tables whose names collide are found by their link, twice",
+         {{QStringLiteral("{\"id\": 1, \"items\": [{\"sku\": \"x\", \"tags\": [\"t1\", \"t2\"]}], \"items_tags\": [\"u1\"]}\n"), arrays},
+          {QStringLiteral("{\"id\": 2, \"items\": [{\"sku\": \"y\", \"tags\": [\"t3\"]}], \"items_tags\": [\"u2\"]}\n"), arrays}},
+         QStringLiteral("select (select group_concat(sku) from T_items), (select group_concat(value) from T_items_tags), "
+                        "(select group_concat(value) from T_items_tags_001)"),
+         {QStringLiteral("x,y|t1,t2,t3|u1,u2")}},
+        {"an update leaves the child rows of an array a record lacks",
+         {{QStringLiteral("{\"id\": 1, \"t\": \"x\", \"tags\": [\"a\", \"b\"]}\n{\"id\": 2, \"t\": \"y\", \"tags\": [\"c\"]}\n"), arrays},
+          {QStringLiteral("{\"id\": 1, \"t\": \"xx\"}\n{\"id\": 2, \"tags\": []}\n"), arrays + update}},
+         QStringLiteral("select id, t, (select count(*) from T_tags where T_id = T._row) from T order by id"),
+         {QStringLiteral("1|xx|2"), QStringLiteral("2|y|0")}},
+        {"alter=1 adds a field for each member the table lacks",
+         {{QStringLiteral("{\"id\": 1}\n")},
+          {QStringLiteral("{\"id\": 2, \"extra\": \"e\", \"n\": 1.5}\n"), {}, 2, QStringLiteral("alter=1 adds a field for each")},
+          {QStringLiteral("{\"id\": 3, \"extra\": \"e\", \"n\": 1.5}\n"), {QStringLiteral("alter=1")}}},
+         QStringLiteral("select id, coalesce(extra, '<null>'), coalesce(n, '<null>'), typeof(n) from T order by id"),
+         {QStringLiteral("1|<null>|<null>|null"), QStringLiteral("2|<null>|<null>|null"), QStringLiteral("3|e|1.5|real")}},
+        {"and for each member of an array's elements its child table lacks",
+         {{QStringLiteral("{\"id\": 1, \"items\": [{\"a\": 1}]}\n"), arrays},
+          {QStringLiteral("{\"id\": 2, \"items\": [{\"a\": 2, \"b\": \"x\"}]}\n"), arrays, 2,
+           QStringLiteral("Members of array \"items\" without a field in table T_items, not imported: b")},
+          {QStringLiteral("{\"id\": 3, \"items\": [{\"a\": 3, \"b\": \"y\"}]}\n"), arrays + QStringList{QStringLiteral("alter=1")}}},
+         QStringLiteral("select a, coalesce(b, '<null>') from T_items order by rowid"),
+         {QStringLiteral("1|<null>"), QStringLiteral("2|<null>"), QStringLiteral("3|y")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(db);
+        QFile::remove(session);
+        const QString file = Path(QStringLiteral("T.json"));
+        for (const TStep& step : c.steps) {
+            Write(QStringLiteral("T.json"), step.json);
+            const TSplitRun run = RunSplit(step.session ? QStringList{QStringLiteral("session=") + session}
+                                                        : Args(file, QStringList{QStringLiteral("table=T")} + step.args));
+            ASSERT_EQ(run.exitCode, step.exitCode) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(step.said)) << run.err.toStdString();
+        }
+        EXPECT_EQ(Query(db, c.sql), c.rows);
+    }
+}
+
 TEST_F(CmdLineImport, SavedSessionRunsWithTheSameResult)
 {
     const QString issues = Write(QStringLiteral("issues.json"), QString::fromUtf8(IssuesJson));
@@ -1801,8 +1897,10 @@ TEST_F(CmdLineArrays, ATableWithAPrimaryKeyIsReferredToByIt)
 }
 
 // Each write mode after a first Append of the movies: the second file changes
-// Alpha's arrays, empties Gamma's and brings a new Delta.
-TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
+// Alpha's arrays, empties Gamma's cast and brings a new Delta. Update and
+// Upsert replace the child rows of the arrays a record carries (an empty one
+// leaves none) and leave those of the arrays it lacks.
+TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheArraysARecordCarries)
 {
     const QString changed = Write(QStringLiteral("changed.json"), QStringLiteral(R"([
  {"id": 10, "title": "Alpha 2", "cast": ["Zed"], "credits": [{"name": "Yu", "jobs": ["editor"]}]},
@@ -1818,8 +1916,8 @@ TEST_F(CmdLineArrays, WriteModesReplaceTheChildrenOfTheRowsTheyTouch)
         {"Append", {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
                     QStringLiteral("Gamma|Dee||Ed: Flo:"), alpha2, gamma2, delta}},
         {"Replace", {alpha2, gamma2, delta}},
-        {"Update", {alpha2, QStringLiteral("Beta|||"), gamma2}},
-        {"Upsert", {alpha2, QStringLiteral("Beta|||"), gamma2, delta}},
+        {"Update", {QStringLiteral("Alpha 2|Zed|Drama|Yu:editor"), QStringLiteral("Beta|||"), QStringLiteral("Gamma 2|||Ed: Flo:")}},
+        {"Upsert", {QStringLiteral("Alpha 2|Zed|Drama|Yu:editor"), QStringLiteral("Beta|||"), QStringLiteral("Gamma 2|||Ed: Flo:"), delta}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.mode);

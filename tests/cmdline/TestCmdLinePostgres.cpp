@@ -285,4 +285,51 @@ TEST_F(CmdLinePostgres, SqlRunsAScriptUpToItsFirstFailingStatement)
     EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("[info]\tend execute sql."))) << text.toStdString();
 }
 
+// Every value as the source holds it on the server: absent members and
+// nulls are NULL in every kind of column (the COPY of Append too), a text
+// that reads null is a text, Update and Upsert change only what a record
+// carries, and a file of names the table cleaned appends twice.
+TEST_F(CmdLinePostgres, EveryValueAsTheSourceHoldsIt)
+{
+    const QString memo(300, QLatin1Char('m'));
+    const QString all = Write(QStringLiteral("all.json"),
+                              QStringLiteral("{\"id\": 1, \"t\": \"a\", \"m\": \"%1\", \"n\": 1.5, \"i\": 7, \"d\": \"2024-01-31\", "
+                                             "\"b\": true, \"o\": {\"k\": 1}, \"s\": \"null\"}\n{\"id\": 2}\n"
+                                             "{\"id\": 3, \"t\": null, \"m\": null, \"n\": null, \"i\": null, \"d\": null, "
+                                             "\"b\": null, \"o\": null, \"s\": \"NULL\"}\n")
+                                  .arg(memo));
+    TRun run = RunProgram(Import(all, {QStringLiteral("table=A")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select id, t is null, m is null, n is null, i is null, d is null, b is null, o is null, "
+                                  "coalesce(s, '<null>') from %1 order by id")
+                       .arg(Table(QStringLiteral("A")))),
+              QStringList({QStringLiteral("1|f|f|f|f|f|f|f|null"), QStringLiteral("2|t|t|t|t|t|t|t|<null>"),
+                           QStringLiteral("3|t|t|t|t|t|t|t|NULL")}));
+
+    // Update and Upsert by the key of a table with one.
+    const QString t = Table(QStringLiteral("T"));
+    FSchema.Db().Exec(QStringLiteral("create table %1 (id integer primary key, t varchar(20), n integer)").arg(t));
+    FSchema.Db().Exec(QStringLiteral("insert into %1 values (1, 'a', 10), (2, 'b', 20), (3, 'c', 30)").arg(t));
+    const QString tn = QStringLiteral("select id, coalesce(t, '<null>'), coalesce(n::text, '<null>') from %1 order by id").arg(t);
+    run = RunProgram(Import(Write(QStringLiteral("u.json"), QStringLiteral("{\"id\": 1, \"n\": 11}\n{\"id\": 2, \"t\": null}\n"
+                                                                           "{\"id\": 3, \"t\": \"cc\", \"n\": 33}\n")),
+                            {QStringLiteral("table=T"), QStringLiteral("loadtype=Update"), QStringLiteral("updatekey=id")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows(tn), QStringList({QStringLiteral("1|a|11"), QStringLiteral("2|<null>|20"), QStringLiteral("3|cc|33")}));
+    run = RunProgram(Import(Write(QStringLiteral("v.json"), QStringLiteral("{\"id\": 1, \"t\": \"aa\"}\n{\"id\": 4, \"n\": 40}\n")),
+                            {QStringLiteral("table=T"), QStringLiteral("loadtype=Upsert"), QStringLiteral("updatekey=id")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows(tn), QStringList({QStringLiteral("1|aa|11"), QStringLiteral("2|<null>|20"), QStringLiteral("3|cc|33"),
+                                     QStringLiteral("4|<null>|40")}));
+
+    const QString names = Write(QStringLiteral("names.json"),
+                                QStringLiteral("{\"a b\": 1, \"a_b\": 2, \"pt-BR\": \"x\", \"ID\": 3, \"id\": 4}\n"));
+    for (int i = 0; i < 2; ++i) {
+        run = RunProgram(Import(names, {QStringLiteral("table=N")}));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select * from %1").arg(Table(QStringLiteral("N")))),
+              QStringList({QStringLiteral("1|2|x|3|4"), QStringLiteral("1|2|x|3|4")}));
+}
+
 }  // namespace

@@ -9,6 +9,18 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+// Values of the rows below that are no text: a null, and a member the record lacks.
+const QString NullValue = QStringLiteral("\x01null");
+const QString AbsentValue = QStringLiteral("\x01absent");
+
+// Sets a value of the row, or no value for one of the markers above.
+void SetCell(TDataWriter& writer, int column, const QString& value)
+{
+    if (value == NullValue || value == AbsentValue)
+        writer.SetNull(column, value == AbsentValue);
+    else
+        writer.SetValue(column, value);
+}
 
 class TDBWriterTest : public TDBOutFixture {
 protected:
@@ -28,7 +40,7 @@ protected:
             try {
                 writer.NewRecord();
                 for (int c = 0; c < row.size(); ++c)
-                    writer.SetValue(c, row[c]);
+                    SetCell(writer, c, row[c]);
                 writer.Write();
                 errors.append(QString());
             } catch (const Exception& e) {
@@ -58,7 +70,7 @@ protected:
                             continue;
                         }
                     }
-                    writer.SetValue(c, row[c]);
+                    SetCell(writer, c, row[c]);
                 }
             } catch (const Exception& e) {
                 errors.last() = e.Message();
@@ -96,8 +108,8 @@ TEST_F(TDBWriterTest, BindsEveryFieldKind)
     };
     const TRow rows[] = {
         {"text", QStringLiteral("Text(20)"), {}, QStringLiteral("O'Brien"), QStringLiteral("O'Brien")},
-        {"text null word", QStringLiteral("Text(20)"), {}, QStringLiteral("null"), QStringLiteral("<null>")},
-        {"text (null)", QStringLiteral("Text(20)"), {}, QStringLiteral("(null)"), QStringLiteral("<null>")},
+        {"text null word is a text", QStringLiteral("Text(20)"), {}, QStringLiteral("null"), QStringLiteral("null")},
+        {"text (null) is a text", QStringLiteral("Text(20)"), {}, QStringLiteral("(null)"), QStringLiteral("(null)")},
         {"text NULL is a text", QStringLiteral("Text(20)"), {}, QStringLiteral("NULL"), QStringLiteral("NULL")},
         {"text too long", QStringLiteral("Text(3)"), {}, QStringLiteral("abcd"), QStringLiteral("!")},
         {"text longer in UTF-16 units than in characters, with a leading mark", QStringLiteral("Text(4)"), {},
@@ -211,7 +223,7 @@ TEST_F(TDBWriterTest, MemoTablesUseThePreparedInsertOnTheWriterThread)
     QList<QStringList> input;
     for (int i = 0; i < int(std::size(memos)); ++i)
         input.append({QString::number(i), memos[i], QStringLiteral("ok")});
-    input.append({QStringLiteral("10"), QStringLiteral("null"), QStringLiteral("ok")});
+    input.append({QStringLiteral("10"), NullValue, QStringLiteral("ok")});
     input.append({QStringLiteral("11"), QStringLiteral("refused by the converter"), QStringLiteral("ok")});
     input[6][0] = QStringLiteral("eleven");
     input.append({QStringLiteral("12"), QStringLiteral("refused by the statement"), QStringLiteral("long")});
@@ -466,6 +478,54 @@ TEST_F(TDBWriterTest, WritesInTheFourModes)
         EXPECT_EQ(Run(ts, row.rows), row.refusals.isEmpty() ? QStringList(row.rows.size(), QString()) : row.refusals);
         EXPECT_EQ(Rows(QStringLiteral("select * from [") + table + QStringLiteral("] order by [id]")), row.table);
     }
+}
+
+// A member a record lacks is NULL in an insert and left as it is by an
+// update; a null is NULL in both. Rows of one shape share a statement, on
+// the writer's thread as without it.
+TEST_F(TDBWriterTest, UpdatesChangeOnlyWhatARecordCarries)
+{
+    const QString n = NullValue;
+    const QString a = AbsentValue;
+    const QList<QStringList> rows = {{"1", a, "11", a}, {"2", n, a, "2020-01-31"}, {"3", a, "33", a}, {"9", a, a, a}};
+    const struct {
+        const char* label;
+        QString loadType;
+        QStringList table;
+    } modes[] = {
+        {"Append", QStringLiteral("Append"),
+         {"1|a|10|2001-01-01 00:00:00", "2|b|20|2002-02-02 00:00:00", "3|c|30|2003-03-03 00:00:00", "1|<null>|11|<null>",
+          "2|<null>|<null>|2020-01-31 00:00:00", "3|<null>|33|<null>", "9|<null>|<null>|<null>"}},
+        {"Update", QStringLiteral("Update"),
+         {"1|a|11|2001-01-01 00:00:00", "2|<null>|20|2020-01-31 00:00:00", "3|c|33|2003-03-03 00:00:00"}},
+        {"Upsert", QStringLiteral("Upsert"),
+         {"1|a|11|2001-01-01 00:00:00", "2|<null>|20|2020-01-31 00:00:00", "3|c|33|2003-03-03 00:00:00",
+          "9|<null>|<null>|<null>"}},
+    };
+    int t = 0;
+    for (const bool queued : {false, true})
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(mode.label) + (queued ? " queued" : ""));
+            const QString table = QStringLiteral("S") + QString::number(++t);
+            Exec(QStringLiteral("create table [%1] ([id] Integer, [t] Text(10), [n] Integer, [d] DateTime)").arg(table));
+            Exec(QStringLiteral("insert into [%1] values (1, 'a', 10, #2001-01-01#)").arg(table));
+            Exec(QStringLiteral("insert into [%1] values (2, 'b', 20, #2002-02-02#)").arg(table));
+            Exec(QStringLiteral("insert into [%1] values (3, 'c', 30, #2003-03-03#)").arg(table));
+            TDBTableStruct ts;
+            Bind(ts, table, mode.loadType, QStringLiteral("id"));
+            ts.DateFormats.SetValue(QStringLiteral("d"), QStringLiteral("yyyy-mm-dd"));
+            auto writer = NewWriter(ts);
+            writer->BeforeWork();
+            // The upsert of literal statements has no thread: it runs as it is.
+            const bool thread = queued && writer->StartQueue();
+            const QStringList errors = thread ? QueueRows(*writer, rows) : WriteRows(*writer, rows);
+            writer->AfterWork();
+            const QString none = mode.loadType == QLatin1String("Update")
+                                     ? QStringLiteral("no row of [%1] has this value of the update key id").arg(table)
+                                     : QString();
+            EXPECT_EQ(errors, (QStringList{QString(), QString(), QString(), none}));
+            EXPECT_EQ(Rows(QStringLiteral("select * from [%1] order by rowid").arg(table)), mode.table);
+        }
 }
 
 TEST_F(TDBWriterTest, UpsertRejectsAFailedRowAndStartsTheNextFromFreshTemplates)

@@ -343,7 +343,7 @@ TEST_F(TPostgresWriterTest, RefusesChildTablesOfArrays)
     TDBTableStruct ts;
     Bind(ts, QStringLiteral("P"));
     auto writer = NewWriter(ts);
-    writer->SetArrayTables(true, 1);
+    writer->SetArrayTables(true, 1, {});
     try {
         writer->BeforeWork();
         FAIL() << "no error";

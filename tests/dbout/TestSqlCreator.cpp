@@ -131,7 +131,11 @@ TEST_F(TSqlCreatorTest, FillsLiteralsForEveryColumnClass)
     };
     const TRow rows[] = {
         {"text with apostrophe", QStringLiteral("ftString"), {}, {}, QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
-        {"text null", QStringLiteral("ftString"), {}, {}, QStringLiteral("null"), QStringLiteral("null")},
+        {"text null is a text", QStringLiteral("ftString"), {}, {}, QStringLiteral("null"), QStringLiteral("'null'")},
+        {"the default NULLIF turns no text into NULL", QStringLiteral("ftString"), QStringLiteral("NULL"), {},
+         QStringLiteral("NULL"), QStringLiteral("'NULL'")},
+        {"a NULLIF typed in other letters does", QStringLiteral("ftString"), QStringLiteral("null"), {},
+         QStringLiteral("NULL"), QStringLiteral("null")},
         {"text NULL is a text", QStringLiteral("ftString"), {}, {}, QStringLiteral("NULL"), QStringLiteral("'NULL'")},
         {"text quote-ampersand", QStringLiteral("ftString"), {}, {}, QStringLiteral("a'&b"), QStringLiteral("'a&b'")},
         {"text keeps line breaks", QStringLiteral("ftWideString"), {}, {}, QStringLiteral("a\r\nb"), QStringLiteral("'a\r\nb'")},

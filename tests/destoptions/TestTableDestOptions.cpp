@@ -413,10 +413,19 @@ TEST_F(FieldMapTest, MatchesByNameThenCleanedNameThenPosition)
          QStringLiteral("create table t (w Long, x Long, y Long, z Long)"),
          {QStringLiteral("//NULL"), QStringLiteral("//NULL"), QStringLiteral("//NULL")},
          QStringLiteral("please config field #1")},
-        {"two columns on one field", QStringLiteral("{\"x_y\": 1, \"z\": 2, \"x\": {\"y\": 3}}\n"),
+        {"no second column on one field", QStringLiteral("{\"x_y\": 1, \"z\": 2, \"x\": {\"y\": 3}}\n"),
          QStringLiteral("create table t (x_y Long, z Long)"),
-         {QStringLiteral("x_y//NULL"), QStringLiteral("z//NULL"), QStringLiteral("x_y//NULL")},
-         QStringLiteral("field #3 should not same as field #1 please change it.")},
+         {QStringLiteral("x_y//NULL"), QStringLiteral("z//NULL"), QStringLiteral("//NULL")},
+         QStringLiteral("please config field #3")},
+        {"the fields a proposal of these columns made", QStringLiteral("{\"ID\": 1, \"id\": 2, \"a b\": 3, \"a_b\": 4, \"pt-BR\": 5}\n"),
+         QStringLiteral("create table t (ID Long, id_001 Long, a_b Long, a_b_001 Long, pt_BR Long)"),
+         {QStringLiteral("ID//NULL"), QStringLiteral("id_001//NULL"), QStringLiteral("a_b//NULL"), QStringLiteral("a_b_001//NULL"),
+          QStringLiteral("pt_BR//NULL")},
+         QString()},
+        {"letter case alone cannot tell two columns apart", QStringLiteral("{\"Id\": 1, \"iD\": 2}\n"),
+         QStringLiteral("create table t (ID Long)"), {QStringLiteral("//NULL"), QStringLiteral("//NULL")},
+         QStringLiteral("please config field #1: Members \"Id\" and \"iD\" both match field ID without regard to letter case, "
+                        "and nothing tells which one it holds.")},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

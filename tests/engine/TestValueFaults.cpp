@@ -71,8 +71,8 @@ const TFaultRow Rows[] = {
      R"({"id":1})" "\n" R"({"id":2,"late":"x"})" "\n" + Lines(98, R"({"id":10#})")
          + R"({"id":200,"later":"y"})" "\n" R"({"id":201,"later":"z","latest":1})" "\n",
      {"DestFields=id*Long**|late*Text**"}, "select count(*), max(late) from t", {"102|x"}, 0,
-     {"Member \"later\" is not a column: 2 records carried it and its values were not imported.",
-      "Member \"latest\" is not a column: 1 records carried it and its values were not imported."}},
+     {"Member \"later\" is not a column: 2 records carried it and its values were not imported; import= with alter=1 adds a field for it.",
+      "Member \"latest\" is not a column: 1 records carried it and its values were not imported; import= with alter=1 adds a field for it."}},
     {"any column name makes a parameter",
      "create table t ([+1] Long, [a+b] Text(5), [c=d] Text(5), [e;f] Text(5), [g,h] Text(5), [{i}] Text(5), [-1] Long)",
      R"({"+1":1,"a+b":"ab","c=d":"cd","e;f":"ef","g,h":"gh","{i}":"i","-1":2})" "\n",

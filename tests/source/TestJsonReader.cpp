@@ -153,7 +153,7 @@ TEST_F(JsonReaderTest, MembersBeyondTheSampleAreCounted)
     EXPECT_EQ(run.Columns, (QStringList{"a", "b"}));
     EXPECT_EQ(run.Rows.mid(99), (QStringList{"100|1", "101|", "|2"}));
     EXPECT_EQ(reader.ReadNotes(),
-              QStringList{"Member \"late\" is not a column: 2 records carried it and its values were not imported."});
+              QStringList{"Member \"late\" is not a column: 2 records carried it and its values were not imported; import= with alter=1 adds a field for it."});
     reader.Open();
     EXPECT_TRUE(reader.ReadNotes().isEmpty());
 }
@@ -610,9 +610,13 @@ TEST_F(JsonReaderTest, ScannedRecordsReadAsTheTreeReadsThem)
             QStringList values;
             for (int i = 0; i < reader.ColumnCount() && !failed; ++i) {
                 values << reader.ColumnValue(i);
-                // A value held as bytes is the same text, with its length and NUL known.
+                // A value held as bytes is the same text, with its length and
+                // NUL known; a null or a member the record lacks is no text.
                 TUtf8Text utf8;
-                if (reader.ColumnUtf8(i, utf8)) {
+                const bool bytes = reader.ColumnUtf8(i, utf8);
+                if (bytes && utf8.State != TCellState::Text) {
+                    EXPECT_EQ(values.back(), utf8.State == TCellState::Null ? QStringLiteral("null") : QString());
+                } else if (bytes) {
                     ++held;
                     EXPECT_EQ(utf8.ToString(), values.back());
                     EXPECT_EQ(utf8.Utf16Size, values.back().size());

@@ -111,11 +111,6 @@ void TFieldMapController::ApplyFormat(const QString& field, int row)
         FView->SetFormat(row, FMatcher->Rows()[row].Format);
 }
 
-QString TFieldMapController::CleanColumnName(const QString& name)
-{
-    return TFieldMapMatcher::CleanColumnName(name);
-}
-
 void TTableFieldMapController::CreateView()
 {
     auto* controls = UICast<TFieldMapUIPackage>(Package(), QStringLiteral("TUIPackage"));

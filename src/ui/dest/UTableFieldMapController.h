@@ -45,7 +45,6 @@ public:
     void LoadFormatChoices();
     // The row's format cell: the detected format for the field.
     void ApplyFormat(const QString& field, int row);
-    static QString CleanColumnName(const QString& name);
 
     TFieldMapMatcher* Matcher() const { return FMatcher.get(); }
     TSourceOptions* SourceOptions() const { return FSource; }

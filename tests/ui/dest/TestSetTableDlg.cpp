@@ -189,8 +189,8 @@ TEST_F(SetTableDlgTest, ChildTablesOfArraysAreListedUnderTheFieldMap)
 }
 
 // The child tables listed are those a run writes to: of an existing table,
-// the newest its arrays' tables took in the counter chain; of a new table,
-// the names its creation gives past the tables there are.
+// the first in the counter chain that is linked to it; of a new table, the
+// names its creation gives past the tables there are.
 TEST_F(SetTableDlgTest, ChildTablesAreListedByTheNamesARunUses)
 {
     const QByteArray films = R"([{"title": "A", "cast": ["Ann", "Bob"]}, {"title": "B", "crew": [{"name": "Cy", "age": 40}]}])";
@@ -206,7 +206,7 @@ TEST_F(SetTableDlgTest, ChildTablesAreListedByTheNamesARunUses)
           "orders_cast (orders_id Long, _pos Long, value Text(255))",
           "orders_cast_001 (orders_id Long, _pos Long, value Text(255))"},
          {"ArrayTables=1", "DestTable=orders"},
-         "orders_cast_001 (array cast): orders_id, _pos, value\n" + crew},
+         "orders_cast (array cast): orders_id, _pos, value\n" + crew},
         {"a new table beside a table of the name", {"orders_cast (x Long)"}, {"ArrayTables=1"},
          "orders_cast_001 (array cast): orders_id, _pos, value\n" + crew},
     };
@@ -443,6 +443,69 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
                    form->close();
                }});
     EXPECT_EQ(shown, stored.size());
+}
+
+// One file through the wizard's pages (a new table proposed and created,
+// the field map matched, the run) and through import= into another
+// database: the two tables are the same, column for column and value for
+// value, and a second import= appends to the wizard's table.
+TEST_F(SetTableDlgTest, TheWizardAndImportMakeTheSameTable)
+{
+    const QString file = WriteJson(QStringLiteral("mixed.json"), R"([
+ {"ID": 1, "id": 10, "a b": "x", "a_b": "y", "pt-BR": "Ol\u00e1", "user": {"name": "ann"}, "n": 1.5, "d": "2024-01-31", "t": "null"},
+ {"ID": 2, "id": 20, "a b": null, "pt-BR": "Tchau", "user": null, "n": null},
+ {"ID": 3, "id": 30, "a_b": "z", "user": {"name": null}, "d": "2024-02-29", "t": ""}
+])");
+    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
+    type->SetSourceStoreType(QStringLiteral("File"));
+    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
+    wizard.Show();
+    TWizardDlg* source = wizard.SourcePage();
+    Find<QLineEdit>(source, "edtDataFile")->setText(file);
+    Find<QComboBox>(source, "cbbSublevel")->setCurrentText(QStringLiteral("2"));
+    source->NextButton()->click();
+    Page = wizard.TargetPage();
+    ASSERT_TRUE(Page->isVisible());
+    WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
+               {[&](QWidget* dialog) { Find<QPushButton>(dialog, "btnOK")->click(); }, CloseModal});
+    ASSERT_EQ(Box("cbbDestTable")->currentText(), QStringLiteral("mixed"));
+    EXPECT_EQ(Next(), QStringList{});
+    ASSERT_TRUE(wizard.SummaryPage()->isVisible());
+    wizard.SummaryPage()->NextButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.Configuration().ExecuteController().Running(); }, 120000));
+
+    const QString other = Dir.File(QStringLiteral("other.accdb"));
+    QProcess import;
+    import.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("import=") + file, QStringLiteral("sublevel=2"),
+                                                 QStringLiteral("access_database=") + other});
+    ASSERT_TRUE(import.waitForFinished(60000));
+    ASSERT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+
+    auto table = [](const QString& db, const QString& sql) {
+        QProcess query;
+        query.start(QStringLiteral("sqlite3"), {QStringLiteral("-nullvalue"), QStringLiteral("<null>"), db, sql});
+        query.waitForFinished(60000);
+        return QString::fromUtf8(query.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QString columns = QStringLiteral("select name, type from pragma_table_info('mixed')");
+    const QString values = QStringLiteral("select * from mixed order by ID");
+    EXPECT_EQ(table(Database, columns), table(other, columns));
+    EXPECT_EQ(table(other, columns),
+              (QStringList{"ID|INT", "id_001|INT", "a_b|VARCHAR(255)", "a_b_001|VARCHAR(255)", "pt_BR|VARCHAR(255)",
+                           "user_name|VARCHAR(255)", "n|DOUBLE", "d|DATETIME", "t|VARCHAR(255)"}));
+    EXPECT_EQ(table(Database, values), table(other, values));
+    EXPECT_EQ(table(other, values),
+              (QStringList{QString::fromUtf8("1|10|x|y|Ol\u00e1|ann|1.5|2024-01-31 00:00:00|null"),
+                           "2|20|<null>|<null>|Tchau|<null>|<null>|<null>|<null>",
+                           "3|30|<null>|z|<null>|<null>|<null>|2024-02-29 00:00:00|"}));
+
+    // The wizard's table takes the same file again from the command line.
+    QProcess again;
+    again.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("import=") + file, QStringLiteral("sublevel=2"),
+                                                QStringLiteral("access_database=") + Database});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    EXPECT_EQ(table(Database, QStringLiteral("select count(*), count(distinct ID) from mixed")), QStringList{"6|3"});
 }
 
 }  // namespace
