@@ -3,7 +3,7 @@
 # The JSON source page on a 10 GB JSON-lines file: the tree and the first
 # rows must show within 1 s of the name being typed, from a cold page cache
 # too; the record count follows on its own thread while the window answers.
-# Rounds alternate cold (page cache dropped, when this machine lets us) and
+# Rounds alternate cold (the file's pages dropped from the page cache) and
 # warm; each prints one line of source_page_bench, the load beside it.
 #
 #   bench/source_page_large.sh [BUILD_DIR] [WORK_DIR] [ROUNDS]
@@ -25,9 +25,12 @@ mv "$chunk" "$work/chunk.jsonl"
 i=0
 while [ $i -lt 100 ]; do cat "$work/chunk.jsonl" >> "$big"; i=$((i + 1)); done
 ls -l "$big"
+# Cold: the file's own pages leave the page cache (posix_fadvise DONTNEED),
+# which fincore confirms; the rest of the machine's cache stays.
 drop() {
     sync
-    if echo 3 > /proc/sys/vm/drop_caches 2>/dev/null; then echo cold; else echo "warm (the page cache cannot be dropped here)"; fi
+    python3 -c 'import os, sys; fd = os.open(sys.argv[1], os.O_RDONLY); os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)' "$big"
+    echo "cold ($(fincore --noheadings --output RES "$big" 2>/dev/null || echo '?') cached)"
 }
 r=1
 while [ $r -le "$rounds" ]; do
