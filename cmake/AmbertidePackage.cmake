@@ -25,6 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# With CPACK_SET_DESTDIR the install runs with this prefix, not the build's
+# CMAKE_INSTALL_PREFIX (/usr/local unless configured otherwise).
+set(CPACK_INSTALL_PREFIX /usr)
 # The install scripts see the package's own prefix (/usr) and a DESTDIR.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -6,8 +6,10 @@
 // (0 success, 2 rows rejected, 1 failed).
 
 #include "UAmbertide.h"
+#include "UConvertSessionCmdHandler.h"
 #include "UInteractiveApplication.h"
 #include "UStartup.h"
+#include "UStopSignal.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -46,6 +48,10 @@ int main(int argc, char** argv)
     // The desktop opens a session file with the program: a window, not a run.
     const QString sessionFile = DesktopSessionFile(arguments);
     const bool commandLine = argc > 1 && sessionFile.isEmpty();
+    // An unattended run ends on SIGINT and SIGTERM the way it ends on a
+    // failure, at whatever moment the signal comes: from here on.
+    if (commandLine)
+        TStopSignal::Install();
     std::unique_ptr<QCoreApplication> qt;
     if (commandLine)
         qt = std::make_unique<QCoreApplication>(argc, argv);
@@ -70,5 +76,12 @@ int main(int argc, char** argv)
     }
     TAmbertide::FreeInstance();
     RunUnitShutdown();
+    // A signal after the run's own report still says how the process ended.
+    if (const int signal = commandLine ? TStopSignal::Received() : 0) {
+        if (!TStopSignal::Reported())
+            std::fprintf(stderr, "%s\nThe run had ended: %d rows are committed.\n",
+                         qUtf8Printable(TStopSignal::StoppedText(signal)), TConvertSessionCmdHandler::CommittedRows());
+        return 128 + signal;
+    }
     return exitCode;
 }

@@ -2,6 +2,7 @@
 #include "UBatchOptions.h"
 
 #include "UException.h"
+#include "UShellQuote.h"
 #include "UTextCodec.h"
 
 #include <QCoreApplication>
@@ -42,8 +43,10 @@ QString TBatchOptions::ProgramPath() const
 
 QString TBatchOptions::BatchLine() const
 {
-    return QLatin1Char('"') + ProgramPath() + QStringLiteral("\"  ") + SessionParamName + QStringLiteral("=\"")
-        + SessionFile + QStringLiteral("\" logfile=\"") + LogFile + QLatin1Char('"');
+    // Single quotes: a "$", "`" or '"' in a path is part of the name, never
+    // something sh runs when the job starts.
+    return ShellQuote(ProgramPath()) + QStringLiteral("  ") + SessionParamName + QLatin1Char('=')
+        + ShellQuote(SessionFile) + QStringLiteral(" logfile=") + ShellQuote(LogFile);
 }
 
 void TBatchOptions::CreateBatchFile()

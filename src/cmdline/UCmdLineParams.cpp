@@ -50,7 +50,20 @@ QList<TCmdLineParamGroup> CmdLineParamGroups()
           ChoiceParam("completions", "bash|zsh", "prints the shell completion script for bash or zsh")}},
         {QStringLiteral("With import= and columns="),
          {Param("table", "NAME", "the table; named after the data item by default, and created when missing"),
-          Param("dataitem", "PATH", "the node that holds the records, as '{}|data|items'"),
+          Param("dataitem", "PATH",
+                "the node that holds the records, as '{}|data|items' or as jq writes it: data.items, data[0].items"),
+          [] {
+              // One name for two roads that never meet: how a source's records
+              // lie, and how query= prints its rows.
+              const QStringList formats = QStringList{QStringLiteral("lines"), QStringLiteral("document")}
+                                          + TRowPrinter::FormatNames();
+              return TCmdLineParam{QStringLiteral("format"), formats.join(QLatin1Char('|')),
+                                   QStringLiteral("how the records lie: lines (one JSON value a line) or document; "
+                                                  "found by parsing the file's start when not given. With query=: "
+                                                  "how the rows are printed, table (aligned columns) on a terminal, "
+                                                  "csv otherwise"),
+                                   TParamValueKind::Choice, formats, {}};
+          }(),
           Param("sublevel", "N", "how many levels of nested objects become columns of their own (1)"),
           ChoiceParam("arrays", "tables|text",
                       "tables: each array member goes to a child table TABLE_MEMBER (TABLE_id, _pos, the elements' "
@@ -58,21 +71,13 @@ QList<TCmdLineParamGroup> CmdLineParamGroups()
           ChoiceParam("loadtype", "Append|Replace|Update|Upsert", "how the rows go into the table (Append)"),
           Param("updatekey", "FIELD", "the key field of Update and Upsert"),
           Param("errors", "N", "how many rejected rows end the run (0: no limit)"),
-          Param("skip", "N", "the rows to skip first"),
-          Param("rows", "N", "the rows to convert"),
+          Param("skip", "N", "the rows to skip first (also with session=)"),
+          Param("rows", "N", "the rows to convert; reading stops when they are in (also with session=)"),
           FileParam("save_session", "writes the session the import built, to run again", SessionFiles),
           Param("filter", "MASK", "a folder's files to take (*.json)"),
           ChoiceParam("recursive", "1", "a folder's subfolders too"),
           ChoiceParam("alter", "1", "adds a field to an existing table for each member it lacks"),
           Param("schema", "NAME", "PostgreSQL: the schema of a new table (public)")}},
-        {QStringLiteral("With query="),
-         {[] {
-             const QStringList formats = TRowPrinter::FormatNames();
-             return TCmdLineParam{QStringLiteral("format"), formats.join(QLatin1Char('|')),
-                                  QStringLiteral("how the rows are printed: table (aligned columns) on a terminal, "
-                                                 "csv otherwise"),
-                                  TParamValueKind::Choice, formats, {}};
-         }()}},
     };
     for (const TDBKind& kind : DBKinds())
         if (!kind.LogonParams.Params.isEmpty())

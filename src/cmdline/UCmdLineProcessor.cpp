@@ -6,6 +6,7 @@
 #include "UCmdLineParams.h"
 #include "UConsole.h"
 #include "UConsoleLogAppender.h"
+#include "UConvertSessionCmdHandler.h"
 #include "UException.h"
 #include "UFileLogAppender.h"
 #include "URunSummary.h"
@@ -250,11 +251,22 @@ bool TCmdLineProcessor::RunParsed(const QStringList& arguments)
     FAppender->SetInfoLevel();
     TLog::CmdLine().AddAppender(FAppender.get());
     try {
+        // A signal since the start of main ends the run before it does anything.
+        TStopSignal::CheckPoint();
         const bool result = Execute();
         if (!result)
             ReportOutcome(TCmdLineOutcome::Failed);
+        ReportStop();
         return result;
+    } catch (const EStopSignal&) {
+        ReportStop();
+        return false;
     } catch (const std::exception& e) {
+        if (TStopSignal::Received()) {
+            // The stage the signal broke off failed because of it: the stop is the news.
+            ReportStop();
+            return false;
+        }
         ReportOutcome(TCmdLineOutcome::Failed);
         try {
             TLog::CmdLine().Error(ExceptionMessage(e));
@@ -263,6 +275,25 @@ bool TCmdLineProcessor::RunParsed(const QStringList& arguments)
             TConsole::Error(QStringLiteral("Cannot write the log file \"%1\": %2").arg(FLogFileName, ExceptionMessage(logError)));
         }
         return false;
+    }
+}
+
+void TCmdLineProcessor::ReportStop()
+{
+    const int signal = TStopSignal::Received();
+    if (signal == 0 || TStopSignal::Reported())
+        return;
+    TStopSignal::SetReported();
+    // The run itself reports a stop during its rows; this is a stop before,
+    // between or after runs, which have committed what they say.
+    for (const QString& line : {TStopSignal::StoppedText(signal),
+                                QStringLiteral("The run stopped: %1 rows are committed.").arg(TConvertSessionCmdHandler::CommittedRows())}) {
+        TConsole::Error(line);
+        try {
+            TLog::CmdLine().Info(line);
+        } catch (const std::exception&) {
+            // The console has it; a log that cannot be written was reported before.
+        }
     }
 }
 

@@ -57,6 +57,9 @@ protected:
     TRunSummary* Summary() const { return FSummary.get(); }
 
 private:
+    // After a signal that no run reported: "Stopped by signal ..." and the
+    // committed rows, on standard error and in the log.
+    void ReportStop();
     bool RunParsed(const QStringList& arguments);
     // Why the log file cannot take the log; empty when it can (then it exists).
     QString LogFileProblem() const;

@@ -8,9 +8,18 @@
 #include "USessionExecutor.h"
 #include "USessionObjectFactory.h"
 
-TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile)
+int& TConvertSessionCmdHandler::CommittedRowsTotal()
+{
+    static int total = 0;
+    return total;
+}
+
+TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSessionFile(const QString& sessionFile, const QString& logFile,
+                                                                       const std::function<void(TConvertSession&)>& prepare)
 {
     std::unique_ptr<TConvertSession> session = FFactory->CreateSessionFromFile(sessionFile);
+    if (prepare)
+        prepare(*session);
     return RunSession(*session, sessionFile, logFile);
 }
 
@@ -29,7 +38,9 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
     FRunning = executor.get();
     const bool ran = executor->Execute();
     FRunning = nullptr;
+    CommittedRowsTotal() += executor->TotalRecords();
     const TSessionExecutor::TRunResult result = ran ? executor->RunResult() : TSessionExecutor::TRunResult::Failed;
+    FBadFiles = executor->BadFiles();
     if (FSummary)
         if (const auto* convert = dynamic_cast<const TConvertSessionExecutor*>(executor.get()))
             FSummary->EndRun(convert->ItemCount(), convert->TotalRecords());
@@ -43,4 +54,10 @@ void TConvertSessionCmdHandler::Stop()
 {
     if (FRunning)
         FRunning->Stop();
+}
+
+void TConvertSessionCmdHandler::Discard()
+{
+    if (FRunning)
+        FRunning->Discard();
 }

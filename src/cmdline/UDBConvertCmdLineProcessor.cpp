@@ -2,6 +2,7 @@
 #include "UDBConvertCmdLineProcessor.h"
 
 #include "UCmdLineParams.h"
+#include "UConvertSession.h"
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
 #include "UImportCmdHandler.h"
@@ -60,8 +61,32 @@ QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
     return type.isEmpty() ? QString() : NormalizeDBType(type);
 }
 
+QString TDBConvertCmdLineProcessor::TwoTargetsProblem() const
+{
+    const QStringList pgNames = LogonParamNamesOf(QStringLiteral("Postgres"));
+    const QStringList fileNames = LogonParamNamesOf(QStringLiteral("Access"));
+    QString pg, file;
+    for (int i = 0; i < Params().Count(); ++i) {
+        const QString name = Params().Names(i).toLower();
+        if (pg.isEmpty() && pgNames.contains(name))
+            pg = name;
+        else if (file.isEmpty() && fileNames.contains(name))
+            file = name;
+    }
+    if (pg.isEmpty() || file.isEmpty())
+        return QString();
+    return QStringLiteral("%1= logs on to a PostgreSQL server and %2= to a database file: give the logon of one "
+                          "database.")
+        .arg(pg, file);
+}
+
 bool TDBConvertCmdLineProcessor::Execute()
 {
+    // Either would be taken silently, and the rows go where they were not meant to.
+    if (const QString problem = TwoTargetsProblem(); !problem.isEmpty()) {
+        CmdLog().Error(problem);
+        return false;
+    }
     for (const char* road : {"import", "columns"}) {
         const QString name = QString::fromLatin1(road);
         if (Params().IndexOfName(name) >= 0 && Param(name).isEmpty()) {
@@ -241,7 +266,10 @@ void TDBConvertCmdLineProcessor::RunSession()
     TConvertSessionCmdHandler handler(SessionObjectFactory());
     handler.SetSummary(Summary());
     try {
-        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName()));
+        // skip= and rows= of the command line window the session's rows as they do an import's.
+        ReportRunResult(handler.RunSessionFile(FSessionFileName, LogFileName(), [this](TConvertSession& session) {
+            ApplyRowWindowParams(Params(), session.RowsSelectOptions());
+        }));
     } catch (...) {
         // A session that cannot be loaded ends the run (a workspace stops here).
         ReportOutcome(TCmdLineOutcome::Failed);
@@ -275,10 +303,14 @@ bool TDBConvertCmdLineProcessor::RunImport()
             return true;
         }
         const TSessionExecutor::TRunResult result = handler.Import(logon, LogFileName());
-        // The reasons of a failure are on standard error already, as in the log.
-        if (result == TSessionExecutor::TRunResult::Partly)
-            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file beside the source."));
+        // The reasons of a failure are on standard error already, as in the
+        // log; members left out are said where they are found.
+        if (!handler.BadFiles().isEmpty())
+            CmdLog().Warn(QStringLiteral("Rows were rejected: they are in the bad file %1.")
+                              .arg(handler.BadFiles().join(QStringLiteral(", "))));
         ReportRunResult(result);
+    } catch (const EStopSignal&) {
+        throw;
     } catch (const std::exception& e) {
         CmdLog().Error(ExceptionMessage(e));
         ReportOutcome(TCmdLineOutcome::Failed);

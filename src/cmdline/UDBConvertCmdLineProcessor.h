@@ -16,7 +16,7 @@ class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
 public:
     // The kind of target database the arguments ask for: "Postgres" for a
     // PostgreSQL logon (pg_host=, pg_port=, pg_database=, pg_username=,
-    // pg_password=, postgres=URI), else the DBType of the [TargetDB] of the
+    // pg_password=, postgres=URI, pg_lock_timeout=), else the DBType of the [TargetDB] of the
     // session= file; "" when they name none.
     static QString TargetDBTypeOf(const QStringList& arguments);
 
@@ -31,6 +31,9 @@ protected:
     QStringList FilesOfTheRun() const override;
 
 private:
+    // Why the parameters cannot run: a PostgreSQL logon and a database
+    // file's logon together; "" when they can.
+    QString TwoTargetsProblem() const;
     // Logs the error and answers false when the file is missing or cannot be opened.
     static bool CanRead(const QString& what, const QString& fileName);
     // Any parameter name holding "database" or "server", or of a PostgreSQL

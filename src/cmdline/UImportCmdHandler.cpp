@@ -25,6 +25,7 @@
 #include "USourceTableProposal.h"
 #include "USqlExecutor.h"
 #include "USteadyClock.h"
+#include "UStopSignal.h"
 #include "UTableCreator.h"
 #include "UTableDateFormatMatcher.h"
 #include "UTableCreateHelper.h"
@@ -36,8 +37,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -101,23 +107,26 @@ QString TImportCmdHandler::LocalFileOf(const QString& source)
         // The file's name gives the default table name "stdin".
         FSpoolDir = std::make_unique<QTemporaryDir>();
         const QString spooled = FSpoolDir->filePath(QStringLiteral("stdin.json"));
-        QFile in, out(spooled);
-        if (!FSpoolDir->isValid() || !in.open(stdin, QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-            throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral("."));
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(1 << 20);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                break;
-            if (out.write(block) != block.size())
-                throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral(": ")
-                                  + out.errorString());
-        }
+        const auto fail = [&](const QString& reason) {
+            throw EInOutError(QStringLiteral("Cannot spool standard input to ") + spooled + QStringLiteral(": ") + reason);
+        };
+        if (!FSpoolDir->isValid())
+            fail(FSpoolDir->errorString());
+        CmdLog().Info(QStringLiteral("Reading standard input into ") + spooled);
+        SpoolStandardInput(spooled, fail);
         return spooled;
     }
     if (IsUrl(source)) {
-        // As the URL page does: into the data folder, under the URL's file name.
+        // As the URL page does, into the data folder under the URL's file
+        // name, but in a folder of the run's own that goes when it ends: the
+        // download serves this import, and no file there is replaced.
+        const QFileInfo target(TFileDownloader::DefaultTargetOfUrl(source));
+        FDownloadDir = std::make_unique<QTemporaryDir>(target.absolutePath() + QStringLiteral("/download-XXXXXX"));
+        if (!FDownloadDir->isValid())
+            throw EInOutError(QStringLiteral("Cannot create a folder for the download in %1: %2")
+                                  .arg(target.absolutePath(), FDownloadDir->errorString()));
         FSource->SetSourceUrl(source);
-        FSource->SetFileName(TFileDownloader::DefaultTargetOfUrl(source));
+        FSource->SetFileName(FDownloadDir->filePath(target.fileName()));
         FSession->ConvertTypeOptions().SetSourceStoreType(QStringLiteral("Url"));
         FSource->Download();
         return FSource->SourceFile();
@@ -125,6 +134,43 @@ QString TImportCmdHandler::LocalFileOf(const QString& source)
     if (!QFileInfo(source).isFile())
         throw Exception(QStringLiteral("Json File: \"%1\" not exists.").arg(source));
     return QFileInfo(source).absoluteFilePath();
+}
+
+void TImportCmdHandler::SpoolStandardInput(const QString& spooled, const std::function<void(const QString&)>& fail)
+{
+    const int out = ::open(QFile::encodeName(spooled).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0)
+        fail(qt_error_string(errno));
+    const struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } closer{out};
+    std::vector<char> block(1 << 20);
+    for (;;) {
+        // A pause in the input must not hide a signal: the wait ends now and then to look.
+        TStopSignal::CheckPoint();
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&in, 1, TStopSignal::RepeatIntervalMs) <= 0)
+            continue;
+        const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            throw EInOutError(QStringLiteral("Cannot read standard input: ") + qt_error_string(errno));
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, block.data() + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                fail(qt_error_string(errno));
+            done += put;
+        }
+    }
+    if (::fsync(out) != 0 && errno != EINVAL)
+        fail(qt_error_string(errno));
 }
 
 void TImportCmdHandler::SetUpFolder(const QString& folder)
@@ -135,7 +181,7 @@ void TImportCmdHandler::SetUpFolder(const QString& folder)
     const QString filter = Param("filter");
     choice.SetFilter(filter.isEmpty() ? QStringLiteral("*.json") : filter);
     choice.SetRecursive(Param("recursive") == QLatin1String("1"));
-    choice.Refresh();
+    set.Refresh();
     const QString first = choice.FirstItemName();
     if (first.isEmpty())
         throw Exception(QStringLiteral("No file matches \"") + choice.Filter() + QStringLiteral("\" in folder \"") + folder
@@ -155,6 +201,13 @@ void TImportCmdHandler::BuildSession(const QString& source, bool checkedRun)
     FDest = dynamic_cast<TTableDestOptions*>(&FSession->DestSetOptions().DestOptions());
     if (!FSource || !FDest)
         throw Exception(QStringLiteral("The import road needs a JSON source and a table destination."));
+    TJsonFormat format = TJsonFormat::Auto;
+    if (!JsonFormatOfText(Param("format"), format))
+        throw Exception(QStringLiteral("format=") + Param("format") + QStringLiteral(" is not one of lines, document."));
+    FSource->SetFormat(format);
+    // Before the source is read: a row window bounds the pass over the records too.
+    ApplyRowWindowParams(FParams, FSession->RowsSelectOptions());
+    FSource->SetRecordLimit(FSession->RowsSelectOptions().ReadLimit());
     // A database with schemas takes the table into the named one, else its default ("public").
     const QString schema = Param("schema");
     FDest->SchemaOptions().SetSchema(schema.isEmpty() ? FTarget.GetDictionary().GetDefaultSchema() : schema);
@@ -170,7 +223,7 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
     const QString file = FSource->SourceFile();
     QString dataItem = Param("dataitem");
     if (dataItem.isEmpty())
-        dataItem = TImportDefaults::DataItemOf(file);
+        dataItem = TImportDefaults::DataItemOf(file, FSource->Format());
     FSource->SetDataItem(dataItem);
     FSource->SetSublevel(IntParam(QStringLiteral("sublevel"), Param("sublevel"), 1, 1));
     const QString arrays = Param("arrays");
@@ -184,6 +237,8 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
         throw Exception(noRecords);
     try {
         FSource->Refresh();
+    } catch (const EStopSignal&) {
+        throw;
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Cannot read data item \"") + dataItem + QStringLiteral("\" of \"") + file
                         + QStringLiteral("\": ") + ExceptionMessage(e));
@@ -191,8 +246,7 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
     // A new table made from one file in its whole can take its columns and
     // types from the first records, the run checking each later one against
     // them; anything else needs them from every record before it begins.
-    const bool firstRecords =
-        checkedRun && !QFileInfo(source).isDir() && Param("skip").isEmpty() && Param("rows").isEmpty();
+    const bool firstRecords = checkedRun && !QFileInfo(source).isDir() && !FSession->RowsSelectOptions().IsPart();
     ScanRecords(firstRecords);
     if (FSource->ScannedRecords() == 0 && !FSource->ScanStopped())
         throw Exception(noRecords);
@@ -204,6 +258,7 @@ void TImportCmdHandler::ReadSample(const QString& source, bool checkedRun)
 void TImportCmdHandler::ScanRecords(bool firstRecords)
 {
     const QString file = FSource->SourceFile();
+    CmdLog().Info(QStringLiteral("Scanning %1 for the columns and types of its records").arg(file));
     try {
         const uint64_t start = GetTickCount64();
         // After the first records the file is read in its whole.
@@ -219,7 +274,7 @@ void TImportCmdHandler::ScanRecords(bool firstRecords)
             if (!FFirstRecords->Stopped())
                 FFirstRecords.reset();
         } else {
-            TImportDefaults::ScanSource(FSession->SourceSetOptions());
+            TImportDefaults::ScanSource(FSession->SourceSetOptions(), {}, &FSession->RowsSelectOptions());
         }
         CmdLog().Info(QStringLiteral("Columns and types from %1%2 records, read in %3 s%4.")
                           .arg(FFirstRecords ? QStringLiteral("the first ") : QString())
@@ -227,6 +282,8 @@ void TImportCmdHandler::ScanRecords(bool firstRecords)
                           .arg(double(GetTickCount64() - start) / 1000, 0, 'f', 2)
                           .arg(FFirstRecords ? QStringLiteral("; the run checks every later record against them")
                                              : QString()));
+    } catch (const EStopSignal&) {
+        throw;
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Cannot read data item \"") + FSource->DataItem() + QStringLiteral("\" of \"")
                         + file + QStringLiteral("\": ") + ExceptionMessage(e));
@@ -267,14 +324,22 @@ void TImportCmdHandler::ConfigureRun()
     if (!alter.isEmpty() && alter != QLatin1String("0") && alter != QLatin1String("1"))
         throw Exception(QStringLiteral("alter=") + alter + QStringLiteral(" is not one of 0, 1."));
     FSession->MiscOptions().SetErrorsToAllow(IntParam(QStringLiteral("errors"), Param("errors"), 0, 0));
-    const int skip = IntParam(QStringLiteral("skip"), Param("skip"), 0, 0);
-    const int rows = IntParam(QStringLiteral("rows"), Param("rows"), 0, 1);
-    if (skip > 0 || rows > 0) {
-        TConvertRowsSelectOptions& select = FSession->RowsSelectOptions();
-        select.SetLoadRowsType(QStringLiteral("Part"));
-        select.SetSkipRows(skip);
-        select.SetLoadRows(rows > 0 ? rows : INT_MAX - skip - 1);
-    }
+}
+
+void ApplyRowWindowParams(const TStringList& params, TConvertRowsSelectOptions& select)
+{
+    const QString skipText = params.Values(QStringLiteral("skip"));
+    const QString rowsText = params.Values(QStringLiteral("rows"));
+    if (skipText.isEmpty() && rowsText.isEmpty())
+        return;
+    const bool window = select.IsPart();
+    const int skip = IntParam(QStringLiteral("skip"), skipText, window ? select.SkipRows() : 0, 0);
+    int rows = IntParam(QStringLiteral("rows"), rowsText, 0, 1);
+    if (rows == 0)
+        rows = window && select.LoadRows() > 0 ? select.LoadRows() : INT_MAX - skip - 1;
+    select.SetLoadRowsType(QStringLiteral("Part"));
+    select.SetSkipRows(skip);
+    select.SetLoadRows(rows);
 }
 
 void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& table)
@@ -376,7 +441,16 @@ void TImportCmdHandler::CheckSessionFileName() const
 
 void TImportCmdHandler::SaveSession(const QString& fileName)
 {
-    FSession->SaveToFile(fileName);
+    if (FDownloadDir) {
+        // The session downloads again when it runs, to the file the URL page
+        // would choose: this run's copy is gone by then.
+        const QString runCopy = FSource->SourceFile();
+        FSource->SetFileName(TFileDownloader::DefaultTargetOfUrl(FSource->SourceUrl()));
+        FSession->SaveToFile(fileName);
+        FSource->SetFileName(runCopy);
+    } else {
+        FSession->SaveToFile(fileName);
+    }
     // The logon goes with it, as the batch-file creator writes it; a database
     // file named relative to this folder is written with its whole path, so
     // that the session finds it when run from elsewhere.
@@ -401,8 +475,44 @@ TSessionExecutor::TRunResult TImportCmdHandler::Import(const TLogon& logon, cons
     // An existing table's fields take what every record holds.
     if (FFirstRecords && !FindTable(ProposedName()).isEmpty())
         ScanRecords(false);
+    try {
+        const TSessionExecutor::TRunResult result = ImportRuns(logFile);
+        if (result != TSessionExecutor::TRunResult::Success)
+            DropTablesLeftEmpty();
+        return result;
+    } catch (...) {
+        DropTablesLeftEmpty();
+        throw;
+    }
+}
+
+void TImportCmdHandler::DropTablesLeftEmpty()
+{
+    // A new table that holds nothing would be taken for the import's table
+    // by the next run, which then matches it instead of making it afresh.
+    if (FMadeTables.isEmpty())
+        return;
+    const QString schema = FDest->SchemaOptions().Schema();
+    const QString table = FMadeTables.last();
+    try {
+        if (FTarget.GetDictionary().HasRows(schema, table))
+            return;
+        for (const QString& made : FMadeTables)
+            FTarget.GetSqlExecutor().ExecSql(FTarget.GetDictionary().DropTableSQL(schema, made));
+        CmdLog().Info(QStringLiteral("Table %1, made by this run, holds no row: it is dropped again.").arg(table));
+    } catch (const std::exception& e) {
+        CmdLog().Warn(QStringLiteral("Table %1, made by this run, holds no row, and cannot be dropped: %2")
+                          .arg(table, ExceptionMessage(e)));
+    }
+    FMadeTables.clear();
+}
+
+TSessionExecutor::TRunResult TImportCmdHandler::ImportRuns(const QString& logFile)
+{
     TSessionExecutor::TRunResult result = CreateAndRun(logFile);
     if (FFirstRecords && !FFirstRecords->Divergence().isEmpty()) {
+        // A run that a signal ended keeps what it committed.
+        TStopSignal::CheckPoint();
         // The run stopped before the record that did not fit; the tables it
         // made go (children first), and tables made from every record take
         // all of them.
@@ -523,11 +633,12 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
                                          "and table %3 is made again from every record.")
                               .arg(watch.Scan->Records())
                               .arg(watch.Scan->Divergence(), table));
-            runner.Stop();
+            runner.Discard();
         });
     }
     const auto result =
         runner.RunSession(*FSession, sessionFile.isEmpty() ? QStringLiteral("import") : sessionFile, logFile);
+    FBadFiles = runner.BadFiles();
     // Values of the left columns were not stored: the run did not do all its work.
     if (result == TSessionExecutor::TRunResult::Success && !FLeftColumns.isEmpty())
         return TSessionExecutor::TRunResult::Partly;

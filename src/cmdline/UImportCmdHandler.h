@@ -31,6 +31,13 @@ class TRunSummary;
 class TTableDestOptions;
 class TTableStruct;
 
+class TConvertRowsSelectOptions;
+
+// skip= and rows= of the command line on the rows a session converts: each
+// one given replaces the session's own, the other stays (all rows when it
+// had no window). Raises for a value that is no whole number.
+void ApplyRowWindowParams(const TStringList& params, TConvertRowsSelectOptions& select);
+
 class TImportCmdHandler {
 public:
     // Logs on to the target; false when it could not (and has said why).
@@ -46,6 +53,8 @@ public:
     // columns=SOURCE: the proposal and the first rows, written to out; logs
     // on only when a table is named.
     void PrintColumns(QTextStream& out, const TLogon& logon);
+    // The bad files the import's run wrote rejected rows into.
+    const QStringList& BadFiles() const { return FBadFiles; }
     // The summary the run tells what it did (not owned; none by default).
     void SetSummary(TRunSummary* summary) { FSummary = summary; }
 
@@ -55,6 +64,8 @@ private:
     // checkedRun a run that can check the records after the first ones follows.
     void BuildSession(const QString& source, bool checkedRun);
     QString LocalFileOf(const QString& source);
+    // Copies standard input into the spool file; fail raises with the reason.
+    static void SpoolStandardInput(const QString& spooled, const std::function<void(const QString&)>& fail);
     void SetUpFolder(const QString& folder);
     void ReadSample(const QString& source, bool checkedRun);
     // The columns and types from the source's records: from the first ones
@@ -64,6 +75,11 @@ private:
     // Finds or creates the table, matches the fields, saves the session when
     // asked, runs it.
     TSessionExecutor::TRunResult CreateAndRun(const QString& logFile);
+    // The run, and a second one from every record when a later record did
+    // not fit the first ones.
+    TSessionExecutor::TRunResult ImportRuns(const QString& logFile);
+    // Drops the tables this run made when they hold no row.
+    void DropTablesLeftEmpty();
     // The existing table named like the wanted one (as given, then cleaned);
     // "" when there is none.
     QString FindTable(const QString& wanted) const;
@@ -92,6 +108,7 @@ private:
     TDBObjectFactory& FTarget;
     const TStringList& FParams;
     std::unique_ptr<QTemporaryDir> FSpoolDir;  // holds standard input while the run reads it
+    std::unique_ptr<QTemporaryDir> FDownloadDir;  // holds a URL's download while the run reads it
     // The structure a table still to be created would have; the session's
     // destination refers to it, so it goes after the session.
     std::unique_ptr<TTableStruct> FProposedStruct;
@@ -101,5 +118,6 @@ private:
     QStringList FLeftColumns;                  // source columns no field of an existing table took
     std::unique_ptr<TJsonSchemaScan> FFirstRecords;
     QStringList FMadeTables;  // the tables the run's table creation made, children first
+    QStringList FBadFiles;
     TRunSummary* FSummary = nullptr;
 };

@@ -103,9 +103,35 @@ bool WordDate(const QStringList& words, QDate& date)
 
 }  // namespace
 
+QString FormatAccessDate(QDate date, QTime time)
+{
+    // By the calendar alone: a clock time a zone skips (midnight of a
+    // daylight-saving change) is still that day's time, and no conversion to
+    // local time is paid for.
+    if (!date.isValid() || !time.isValid() || date.year() < 0 || date.year() > 9999)
+        return QString();
+    char16_t text[19];
+    auto put = [&](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    text[10] = u' ';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
 QString FormatAccessDate(const QDateTime& value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return FormatAccessDate(value.date(), value.time());
 }
 
 bool TryParseAccessDateText(const QString& text, QString& stored)
@@ -161,7 +187,7 @@ bool TryParseAccessDateText(const QString& text, QString& stored)
     } else if (!hasTime) {
         return false;
     }
-    stored = FormatAccessDate(QDateTime(date, time));
+    stored = FormatAccessDate(date, time);
     return true;
 }
 
@@ -180,6 +206,6 @@ bool TryAccessDateFromSerial(double serial, QString& stored)
     }
     if (date.year() < 100 || date.year() > 9999)
         return false;
-    stored = FormatAccessDate(QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(seconds))));
+    stored = FormatAccessDate(date, QTime(0, 0).addSecs(static_cast<int>(seconds)));
     return true;
 }

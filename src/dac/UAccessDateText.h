@@ -17,6 +17,11 @@
 #include <QString>
 
 bool TryParseAccessDateText(const QString& text, QString& stored);
+// "yyyy-mm-dd hh:nn:ss" of a year from 0 to 9999, by calendar arithmetic
+// alone: no zone is looked up, so none can move or drop the value. "" for an
+// invalid date or time.
+QString FormatAccessDate(QDate date, QTime time);
+// The value's own date and clock time, whatever its zone.
 QString FormatAccessDate(const QDateTime& value);
 // A day count from 1899-12-30 with the time as the fraction.
 bool TryAccessDateFromSerial(double serial, QString& stored);

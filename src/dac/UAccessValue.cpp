@@ -208,31 +208,43 @@ bool IsStoredAccessDate(QLatin1StringView s)
 
 namespace {
 
-QVariant ToDate(const QVariant& value, const QString& column)
+// The stored text of a date value; "" when it is none.
+QString StoredDateOf(const QVariant& value)
 {
     QString stored;
     switch (value.typeId()) {
     case QMetaType::QDateTime:
         if (value.toDateTime().isValid() && value.toDateTime().date().year() >= 100)
-            return FormatAccessDate(value.toDateTime());
+            stored = FormatAccessDate(value.toDateTime());
         break;
     case QMetaType::QDate:
         if (value.toDate().isValid() && value.toDate().year() >= 100)
-            return FormatAccessDate(QDateTime(value.toDate(), QTime(0, 0)));
+            stored = FormatAccessDate(value.toDate(), QTime(0, 0));
         break;
     case QMetaType::QString:
         if (IsStoredAccessDate(*static_cast<const QString*>(value.constData())))
-            return value;
-        if (TryParseAccessDateText(value.toString(), stored))
-            return stored;
+            return *static_cast<const QString*>(value.constData());
+        if (!TryParseAccessDateText(value.toString(), stored))
+            stored.clear();
         break;
     case QMetaType::Bool:
         break;
     default:
-        if ((IsIntegerVariant(value) || IsFloatVariant(value)) && TryAccessDateFromSerial(value.toDouble(), stored))
-            return stored;
+        if ((IsIntegerVariant(value) || IsFloatVariant(value)) && !TryAccessDateFromSerial(value.toDouble(), stored))
+            stored.clear();
     }
-    Refuse(AccessText::TypeMismatch, column, value);
+    return stored;
+}
+
+QVariant ToDate(const QVariant& value, const QString& column)
+{
+    // Checked once more in its stored form: the insert that trusts the
+    // conversion has no CHECK of its own, and a date that could not be
+    // formed must be refused, never stored as "".
+    const QString stored = StoredDateOf(value);
+    if (!IsStoredAccessDate(stored))
+        Refuse(AccessText::TypeMismatch, column, value);
+    return stored;
 }
 
 QVariant ToBit(const QVariant& value, const QString& column)
@@ -257,7 +269,7 @@ QString TextOf(const QVariant& value)
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double: return QString::number(value.toDouble(), 'g', 15);
     case QMetaType::QDateTime: return FormatAccessDate(value.toDateTime());
-    case QMetaType::QDate: return FormatAccessDate(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QDate: return FormatAccessDate(value.toDate(), QTime(0, 0));
     case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
     default: return value.toString();
     }

@@ -4,6 +4,7 @@
 #include "UException.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 #include <libpq-fe.h>
@@ -32,25 +33,111 @@ QString CauseText(TPgConnectFault fault)
     return QStringLiteral("the connection failed");
 }
 
-// A URI or key=value text without its password: messages and the log show it.
-QString WithoutPassword(const QString& uri)
+bool IsUri(const QString& text)
 {
-    static const QRegularExpression KUri(QStringLiteral("^(postgres(?:ql)?://[^:@/?]*):[^@/?]*@"));
-    // "password=x" of a key=value text or of a URI's query.
-    static const QRegularExpression KKeyValue(QStringLiteral("password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|[^\\s&]*)"));
-    QString text = uri;
-    text.replace(KUri, QStringLiteral("\\1@"));
-    text.replace(KKeyValue, QStringLiteral("password=..."));
-    return text;
+    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString UriWithoutPassword(const QString& uri, QString& password)
+{
+    const qsizetype start = uri.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = start;
+    while (end < uri.size() && uri[end] != QLatin1Char('/') && uri[end] != QLatin1Char('?') && uri[end] != QLatin1Char('#'))
+        ++end;
+    QString result = uri;
+    // The query first: removing from it leaves the authority's positions as they are.
+    const qsizetype query = uri.indexOf(QLatin1Char('?'), end);
+    if (query >= 0) {
+        const qsizetype fragment = uri.indexOf(QLatin1Char('#'), query);
+        const qsizetype queryEnd = fragment < 0 ? uri.size() : fragment;
+        QStringList kept;
+        for (const QString& item : uri.mid(query + 1, queryEnd - query - 1).split(QLatin1Char('&'))) {
+            if (item.startsWith(QLatin1String("password=")))
+                password = QUrl::fromPercentEncoding(item.mid(9).toUtf8());
+            else
+                kept.append(item);
+        }
+        result = uri.left(query) + (kept.isEmpty() ? QString() : QLatin1Char('?') + kept.join(QLatin1Char('&')))
+                 + uri.mid(queryEnd);
+    }
+    const qsizetype at = uri.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at >= start) {
+        const qsizetype colon = uri.indexOf(QLatin1Char(':'), start);
+        if (colon >= 0 && colon < at) {
+            // A password in the query wins over one in the user part, as libpq reads them.
+            if (password.isEmpty())
+                password = QUrl::fromPercentEncoding(uri.mid(colon + 1, at - colon - 1).toUtf8());
+            result.remove(colon, at - colon);
+        }
+    }
+    return result;
+}
+
+// key = value pairs; a value is a word or a single-quoted text with "\" escapes.
+QString KeyValueWithoutPassword(const QString& text, QString& password)
+{
+    QString result;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto blank = [&](qsizetype at) { return at < n && text[at].isSpace(); };
+    while (i < n) {
+        const qsizetype pairStart = i;
+        while (blank(i))
+            ++i;
+        const qsizetype keyStart = i;
+        while (i < n && !text[i].isSpace() && text[i] != QLatin1Char('='))
+            ++i;
+        const QString key = text.mid(keyStart, i - keyStart);
+        while (blank(i))
+            ++i;
+        if (i >= n || text[i] != QLatin1Char('=')) {
+            result += text.mid(pairStart, i - pairStart);  // not a pair: kept for libpq to refuse
+            continue;
+        }
+        ++i;
+        while (blank(i))
+            ++i;
+        QString value;
+        if (i < n && text[i] == QLatin1Char('\'')) {
+            for (++i; i < n && text[i] != QLatin1Char('\''); ++i) {
+                if (text[i] == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                value += text[i];
+            }
+            if (i < n)
+                ++i;  // the closing quote
+        } else {
+            for (; i < n && !text[i].isSpace(); ++i) {
+                if (text[i] == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                value += text[i];
+            }
+        }
+        if (key == QLatin1String("password"))
+            password = value;
+        else
+            result += text.mid(pairStart, i - pairStart);
+    }
+    return result.trimmed();
 }
 
 }  // namespace
+
+QString PgConnInfoWithoutPassword(const QString& text, QString* password)
+{
+    QString found;
+    const QString result = IsUri(text) ? UriWithoutPassword(text, found) : KeyValueWithoutPassword(text, found);
+    if (password)
+        *password = found;
+    return result;
+}
 
 QString TPgConnectParams::Describe() const
 {
     QString where = Host.isEmpty() ? QString::fromUtf8(qgetenv("PGHOST")) : Host;
     if (where.isEmpty())
-        where = Uri.isEmpty() ? QStringLiteral("localhost") : WithoutPassword(Uri);
+        where = Uri.isEmpty() ? QStringLiteral("localhost") : PgConnInfoWithoutPassword(Uri);
     if (Port > 0)
         where += QLatin1Char(':') + QString::number(Port);
     if (!Database.isEmpty())
@@ -111,10 +198,28 @@ TPgDatabase::TPgDatabase(const TPgConnectParams& params)
         throw Exception(QStringLiteral("Cannot connect to PostgreSQL at %1: %2. (%3)")
                             .arg(params.Describe(), CauseText(FaultOf(text)), text));
     }
+    try {
+        if (params.LockTimeoutSeconds > 0)
+            Exec(QStringLiteral("set lock_timeout = '%1s'").arg(params.LockTimeoutSeconds));
+    } catch (...) {
+        PQfinish(FConn);
+        FConn = nullptr;
+        throw;
+    }
+    FCancel = PQgetCancel(FConn);
+    if (FCancel)
+        FInterrupter = std::make_unique<TStopSignal::TInterrupter>([cancel = FCancel] {
+            // Safe from another thread; a cancel of an idle session does nothing.
+            char message[256];
+            PQcancel(cancel, message, sizeof message);
+        });
 }
 
 TPgDatabase::~TPgDatabase()
 {
+    FInterrupter.reset();
+    if (FCancel)
+        PQfreeCancel(FCancel);
     if (FConn)
         PQfinish(FConn);
 }
@@ -132,10 +237,32 @@ QString TPgDatabase::ServerVersion() const
 
 void TPgDatabase::Raise(const QString& context) const
 {
-    throw Exception(context + QStringLiteral(": ") + ErrorText(FConn));
+    // Without a result the connection itself failed (or a cancel ended a COPY).
+    throw EPgServerFault(context + QStringLiteral(": ") + ErrorText(FConn), QString());
 }
 
-EPgError TPgDatabase::ErrorOf(const pg_result* result, const QString& context) const
+void TPgDatabase::Throw(const EPgError& error)
+{
+    const QString& state = error.SqlState();
+    const QString group = state.left(2);
+    // No code at all: the connection failed, not the statement.
+    if (state.isEmpty() || state == PgLockNotAvailable || group == QLatin1String("08") || group == QLatin1String("53")
+        || group == QLatin1String("57") || group == QLatin1String("58") || group == QLatin1String("XX"))
+        throw EPgServerFault(error.Message(), state);
+    throw error;
+}
+
+QString TPgDatabase::TableOfStatement(const QString& sql)
+{
+    static const QRegularExpression KTable(
+        QStringLiteral("\\b(?:copy|insert\\s+into|update|delete\\s+from|truncate(?:\\s+table)?|alter\\s+table|"
+                       "lock(?:\\s+table)?|from)\\s+((?:\"(?:[^\"]|\"\")*\"|[\\w$]+)(?:\\.(?:\"(?:[^\"]|\"\")*\"|[\\w$]+))?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = KTable.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+EPgError TPgDatabase::ErrorOf(const pg_result* result, const QString& context, const QString& sql) const
 {
     QString message;
     QString state;
@@ -148,7 +275,16 @@ EPgError TPgDatabase::ErrorOf(const pg_result* result, const QString& context) c
     }
     if (message.isEmpty())
         message = ErrorText(FConn);
-    return EPgError(context.isEmpty() ? message : context + QStringLiteral(": ") + message, state);
+    if (!context.isEmpty())
+        message = context + QStringLiteral(": ") + message;
+    // The server does not say which lock it waited for: the statement does.
+    if (state == PgLockNotAvailable) {
+        const QString table = TableOfStatement(sql);
+        message = (table.isEmpty() ? QStringLiteral("A table is locked by another session")
+                                   : QStringLiteral("Table %1 is locked by another session").arg(table))
+                  + QStringLiteral(": ") + message;
+    }
+    return EPgError(message, state);
 }
 
 long long TPgDatabase::Exec(const QString& sql)
@@ -156,7 +292,7 @@ long long TPgDatabase::Exec(const QString& sql)
     TResult r(PQexec(FConn, sql.toUtf8().constData()));
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        RaiseResult(r.get(), QStringLiteral("PostgreSQL refused the statement"));
+        RaiseResult(r.get(), QStringLiteral("PostgreSQL refused the statement"), sql);
     const char* n = PQcmdTuples(r.get());
     return n && *n ? QByteArray(n).toLongLong() : 0;
 }
@@ -173,7 +309,7 @@ std::vector<QStringList> TPgDatabase::Rows(const QString& sql, const QStringList
     TResult r(PQexecParams(FConn, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
                            nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        RaiseResult(r.get(), QStringLiteral("PostgreSQL refused the query"));
+        RaiseResult(r.get(), QStringLiteral("PostgreSQL refused the query"), sql);
     std::vector<QStringList> rows;
     const int n = PQntuples(r.get());
     const int columns = PQnfields(r.get());
@@ -198,7 +334,7 @@ void TPgDatabase::BeginCopy(const QString& copySql)
 {
     TResult start(PQexec(FConn, copySql.toUtf8().constData()));
     if (PQresultStatus(start.get()) != PGRES_COPY_IN)
-        Raise(QStringLiteral("PostgreSQL refused the copy"));
+        RaiseResult(start.get(), QStringLiteral("PostgreSQL refused the copy"), copySql);
 }
 
 void TPgDatabase::PutCopyData(const char* data, qsizetype size)
@@ -232,7 +368,7 @@ long long TPgDatabase::EndCopy()
         }
     }
     if (failure)
-        throw *failure;
+        Throw(*failure);
     return stored;
 }
 

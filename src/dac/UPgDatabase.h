@@ -4,6 +4,7 @@
 // statements, and COPY for appends. Messages carry libpq's own text.
 
 #include "UException.h"
+#include "UStopSignal.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 struct pg_conn;
 struct pg_result;
+struct pg_cancel;
 
 // A statement the server refused: the message is the server's own text (its
 // detail on a second line when it gives one); SqlState is its error code
@@ -31,6 +33,19 @@ private:
     int FCopyLine = 0;
 };
 
+// A fault of the server or of the connection, not of a statement's row: a
+// lock that outlasted lock_timeout, a cancelled statement, a lost
+// connection, a full disk. Every later row would meet it too, so it ends the
+// run (an EStorageError). SqlState is the server's code, "" for the connection.
+class EPgServerFault : public EStorageError {
+public:
+    EPgServerFault(const QString& message, QString sqlState) : EStorageError(message), FSqlState(std::move(sqlState)) {}
+    const QString& SqlState() const { return FSqlState; }
+
+private:
+    QString FSqlState;
+};
+
 // Where the server is. An empty field is left to libpq, which then reads the
 // PG* environment variables and ~/.pgpass as every libpq program does; Uri,
 // when given, is a libpq connection URI or key=value string that the other
@@ -42,14 +57,29 @@ struct TPgConnectParams {
     QString Database;
     QString Username;
     QString Password;
+    // The server's lock_timeout for the session, in seconds; 0 leaves the server's.
+    int LockTimeoutSeconds = 0;
 
     // "host:port/database" as far as known, for messages.
     QString Describe() const;
 };
 
+// A libpq connection URI ("postgresql://user:secret@host/db?password=x") or
+// key=value text ("host=h password='x y'") without its password, which goes
+// to *password (percent-encoding and quoting undone; "" when there is none).
+// Every other part stays as it was written.
+QString PgConnInfoWithoutPassword(const QString& text, QString* password = nullptr);
+
 // What a failed connection attempt ran into.
 enum class TPgConnectFault { HostUnknown, Refused, Authentication, DatabaseMissing, Other };
 
+// The server's code of an error: a statement that waited for a lock longer
+// than lock_timeout.
+inline const QString PgLockNotAvailable = QStringLiteral("55P03");
+
+// While a connection lives, a SIGINT or SIGTERM of an unattended run cancels
+// the statement it runs (a COPY that waits for a lock too): the statement
+// then fails with the server's "canceling statement due to user request".
 class TPgDatabase {
 public:
     // Connects; raises "Cannot connect to PostgreSQL at WHERE: CAUSE. (libpq's text)".
@@ -88,15 +118,28 @@ public:
     // The libpq connection, for the provider's statements.
     pg_conn* Handle() const { return FConn; }
     // The error of a failed result (or of the connection when result is
-    // nullptr), its text after context when context is not empty.
-    EPgError ErrorOf(const pg_result* result, const QString& context = QString()) const;
-    [[noreturn]] void RaiseResult(const pg_result* result, const QString& context = QString()) const
+    // nullptr), its text after context when context is not empty. A lock
+    // that outlasted lock_timeout names the table of the statement sql.
+    EPgError ErrorOf(const pg_result* result, const QString& context = QString(), const QString& sql = QString()) const;
+    [[noreturn]] void RaiseResult(const pg_result* result, const QString& context = QString(),
+                                  const QString& sql = QString()) const
     {
-        throw ErrorOf(result, context);
+        Throw(ErrorOf(result, context, sql));
     }
+    // Raises error: as an EPgServerFault when its code is a fault of the
+    // server or the connection (none, classes 08, 53, 57, 58, XX and 55P03),
+    // else as it is.
+    [[noreturn]] static void Throw(const EPgError& error);
+    // The table a writing statement names first ("copy", "insert into",
+    // "update", "delete from", "truncate", "alter table", "lock", "from"), as
+    // written; "" when it names none.
+    static QString TableOfStatement(const QString& sql);
 
 private:
     [[noreturn]] void Raise(const QString& context) const;
 
     pg_conn* FConn = nullptr;
+    pg_cancel* FCancel = nullptr;
+    // Declared last: it goes first, before the handle it uses.
+    std::unique_ptr<TStopSignal::TInterrupter> FInterrupter;
 };

@@ -350,6 +350,7 @@ private:
 
     TPgSession* FSession;
     QByteArray FName;
+    QString FText;            // as prepared
     QStringList FParamNames;  // the name of $1, $2, ...
     TResult FDescription;
     TResult FCurrent;               // the result holding the current row
@@ -408,12 +409,13 @@ public:
     // The database as it is, also while rows are on their way.
     TPgDatabase& Db() const { return FDb; }
     // Raises the server's error unless the command went through.
-    TResult Check(PGresult* result) const
+    // sql names the table of a lock that outlasted lock_timeout.
+    TResult Check(PGresult* result, const QString& sql = QString()) const
     {
         TResult r(result);
         const ExecStatusType status = PQresultStatus(result);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            FDb.RaiseResult(result);
+            FDb.RaiseResult(result, QString(), sql);
         return r;
     }
 
@@ -453,7 +455,7 @@ private:
     long long Run(const QByteArray& sql)
     {
         Settle();
-        const TResult r = Check(PQexec(Conn(), sql.constData()));
+        const TResult r = Check(PQexec(Conn(), sql.constData()), QString::fromUtf8(sql));
         const char* n = PQcmdTuples(r.get());
         return n && *n ? QByteArray(n).toLongLong() : 0;
     }
@@ -493,8 +495,9 @@ TPgStatement::TPgStatement(TPgSession& session, const QString& sql) : FSession(&
         text += QLatin1Char('$') + QString::number(number + 1);
     }
     FName = session.NewStatementName();
+    FText = text;
     session.Settle();
-    session.Check(PQprepare(session.Conn(), FName.constData(), text.toUtf8().constData(), 0, nullptr));
+    session.Check(PQprepare(session.Conn(), FName.constData(), text.toUtf8().constData(), 0, nullptr), text);
     FDescription = session.Check(PQdescribePrepared(session.Conn(), FName.constData()));
     session.Attach(this);
 }
@@ -533,7 +536,7 @@ bool TPgStatement::Fetch()
     Drain();
     FCurrent.reset();
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        throw FSession->Db().ErrorOf(r.get());
+        TPgDatabase::Throw(FSession->Db().ErrorOf(r.get(), QString(), FText));
     return false;
 }
 
@@ -548,7 +551,7 @@ bool TPgStatement::Next()
         return true;
     }
     if (FBufferedError)
-        throw EPgError(*std::exchange(FBufferedError, std::nullopt));
+        TPgDatabase::Throw(*std::exchange(FBufferedError, std::nullopt));
     return FSession && FSession->Streaming() == this && Fetch();
 }
 
@@ -562,7 +565,7 @@ void TPgStatement::Buffer()
             continue;
         }
         if (status != PGRES_TUPLES_OK)
-            FBufferedError = FSession->Db().ErrorOf(r.get());
+            FBufferedError = FSession->Db().ErrorOf(r.get(), QString(), FText);
         Drain();
     }
 }
@@ -628,7 +631,7 @@ bool TPgStatement::Execute(const TUniParams& params, const TBoundRow* row)
     }
     if (!ReturnsRows()) {
         const TResult r = FSession->Check(PQexecPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(),
-                                                         nullptr, nullptr, 0));
+                                                         nullptr, nullptr, 0), FText);
         const char* n = PQcmdTuples(r.get());
         FChanges = n && *n ? QByteArray(n).toInt() : 0;
         return false;
@@ -637,7 +640,7 @@ bool TPgStatement::Execute(const TUniParams& params, const TBoundRow* row)
     FSession->SetStreaming(this);
     if (!PQsendQueryPrepared(FSession->Conn(), FName.constData(), int(values.size()), values.data(), nullptr, nullptr, 0)) {
         FSession->SetStreaming(nullptr);
-        throw FSession->Db().ErrorOf(nullptr);
+        TPgDatabase::Throw(FSession->Db().ErrorOf(nullptr));
     }
     PQsetSingleRowMode(FSession->Conn());
     return Fetch();
@@ -767,6 +770,7 @@ std::unique_ptr<TUniSession> TPgProvider::Open(const TUniLogon& logon) const
     params.Database = logon.Database;
     params.Username = logon.Username;
     params.Password = logon.Password;
+    params.LockTimeoutSeconds = logon.SpecificOption(QStringLiteral("LockTimeout")).toInt();
     // The password never reaches the log; only whether one was given.
     TLog::Global().Debug(QStringLiteral("TUniConnection.Open: PostgreSQL at %1, user \"%2\", password %3")
                              .arg(params.Describe(), params.Username,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UUniScript.h"
 
+#include "UStopSignal.h"
 #include "UUniConnection.h"
 #include "UUniParam.h"
 #include "UUniProviders.h"
@@ -141,6 +142,9 @@ void TUniScript::Execute()
         throw Exception(QStringLiteral("Connection is not defined"));
     const QStringList statements = SplitStatements(ExpandMacros(FSQL, FMacros, FConnection), FConnection);
     for (const QString& sql : statements) {
+        // A long script ends between two statements at a signal; the one
+        // running then is cancelled by its connection.
+        TStopSignal::CheckPoint();
         try {
             if (!FConnection->Connected())
                 FConnection->Open();

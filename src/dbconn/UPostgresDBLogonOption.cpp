@@ -3,6 +3,7 @@
 
 #include "UException.h"
 #include "UMyIniFile.h"
+#include "UPgDatabase.h"
 #include "URegistry.h"
 #include "UStringList.h"
 #include "UUniConnection.h"
@@ -32,7 +33,7 @@ void TPostgresDBLogonOption::LoadFromRegistry(const QString& key)
     Port = reg.ReadInteger(QStringLiteral("Port"), 0);
     Database = reg.ReadString(QStringLiteral("Database"));
     Username = reg.ReadString(QStringLiteral("Username"));
-    Uri = reg.ReadString(QStringLiteral("Uri"));
+    SetUri(reg.ReadString(QStringLiteral("Uri")));
 }
 
 void TPostgresDBLogonOption::SaveToRegistry(const QString& key)
@@ -44,7 +45,7 @@ void TPostgresDBLogonOption::SaveToRegistry(const QString& key)
     reg.WriteInteger(QStringLiteral("Port"), Port);
     reg.WriteString(QStringLiteral("Database"), Database);
     reg.WriteString(QStringLiteral("Username"), Username);
-    reg.WriteString(QStringLiteral("Uri"), Uri);
+    reg.WriteString(QStringLiteral("Uri"), PgConnInfoWithoutPassword(Uri));
 }
 
 void TPostgresDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section)
@@ -54,7 +55,8 @@ void TPostgresDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& sec
     Port = ini.ReadInteger(section, QStringLiteral("Port"), 0);
     Database = ini.ReadString(section, QStringLiteral("Database"), QString());
     Username = ini.ReadString(section, QStringLiteral("Username"), QString());
-    Uri = ini.ReadString(section, QStringLiteral("Uri"), QString());
+    SetUri(ini.ReadString(section, QStringLiteral("Uri"), QString()));
+    LockTimeout = ini.ReadInteger(section, QStringLiteral("LockTimeout"), 0);
 }
 
 void TPostgresDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const
@@ -64,7 +66,8 @@ void TPostgresDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) co
     ini.WriteInteger(section, QStringLiteral("Port"), Port);
     ini.WriteString(section, QStringLiteral("Database"), Database);
     ini.WriteString(section, QStringLiteral("Username"), Username);
-    ini.WriteString(section, QStringLiteral("Uri"), Uri);
+    ini.WriteString(section, QStringLiteral("Uri"), PgConnInfoWithoutPassword(Uri));
+    ini.WriteInteger(section, QStringLiteral("LockTimeout"), LockTimeout);
 }
 
 TCmdLineParamGroup TPostgresDBLogonOption::CmdLineParams()
@@ -81,7 +84,11 @@ TCmdLineParamGroup TPostgresDBLogonOption::CmdLineParams()
               QStringLiteral("the password; visible to other users here: keep it in ~/.pgpass instead"), text, {}, {}},
              {QStringLiteral("postgres"), QStringLiteral("URI"),
               QStringLiteral("the whole logon as one libpq URI, postgresql://user@host:port/database?options"), text,
-              {}, {}}}};
+              {}, {}},
+             {QStringLiteral("pg_lock_timeout"), QStringLiteral("SECONDS"),
+              QStringLiteral("how long a statement waits for a table another session holds locked (for ever by "
+                             "default)"),
+              text, {}, {}}}};
 }
 
 void TPostgresDBLogonOption::LoadFromParams(const TStringList& params)
@@ -98,7 +105,24 @@ void TPostgresDBLogonOption::LoadFromParams(const TStringList& params)
     Database = params.Values(QStringLiteral("pg_database")).trimmed();
     Username = params.Values(QStringLiteral("pg_username")).trimmed();
     Password = params.Values(QStringLiteral("pg_password"));
-    Uri = params.Values(QStringLiteral("postgres")).trimmed();
+    SetUri(params.Values(QStringLiteral("postgres")).trimmed());
+    const QString lockTimeout = params.Values(QStringLiteral("pg_lock_timeout")).trimmed();
+    LockTimeout = 0;
+    if (!lockTimeout.isEmpty()) {
+        bool ok = false;
+        LockTimeout = lockTimeout.toInt(&ok);
+        if (!ok || LockTimeout < 1)
+            throw Exception(QStringLiteral("pg_lock_timeout=%1 is no number of seconds.").arg(lockTimeout));
+    }
+}
+
+void TPostgresDBLogonOption::SetUri(const QString& text)
+{
+    QString password;
+    Uri = PgConnInfoWithoutPassword(text, &password);
+    // A password given on its own wins, as libpq takes it.
+    if (Password.isEmpty())
+        Password = password;
 }
 
 QString TPostgresDBLogonOption::GetParamsText() const
@@ -119,7 +143,7 @@ void TPostgresDBLogonOption::ReadFromConnection(const TUniConnection& connection
     Database = connection.Database();
     Username = connection.Username();
     Password = connection.Password();
-    Uri = connection.SpecificOption(KUriOption);
+    SetUri(connection.SpecificOption(KUriOption));
 }
 
 void TPostgresDBLogonOption::ApplyToConnection(TUniConnection& connection) const
@@ -130,6 +154,7 @@ void TPostgresDBLogonOption::ApplyToConnection(TUniConnection& connection) const
     connection.SetUsername(Username);
     connection.SetPassword(Password);
     connection.SetSpecificOption(KUriOption, Uri);
+    connection.SetSpecificOption(QStringLiteral("LockTimeout"), LockTimeout > 0 ? QString::number(LockTimeout) : QString());
 }
 
 QString TPostgresDBLogonOption::GetConnectionKey(const TUniConnection& connection) const

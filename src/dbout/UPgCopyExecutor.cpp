@@ -191,6 +191,8 @@ void TPgCopyExecutor::SendRows()
                               + QStringLiteral("savepoint copy_block; ") + FCopySql;
         try {
             FSession->BeginCopy(begin);
+        } catch (const EStorageError&) {
+            throw;  // a lock that outlasted the wait, a cancel: no row's fault
         } catch (const Exception&) {
             const std::exception_ptr refusal = std::current_exception();
             try {
@@ -220,8 +222,6 @@ void TPgCopyExecutor::EndCopy()
             stored = true;
         } catch (const EPgError& e) {
             line = e.CopyLine();
-        } catch (const Exception&) {
-            // The rows did not reach the server: the rollback below fails if the connection is gone.
         }
     }
     if (stored) {
@@ -246,6 +246,8 @@ bool TPgCopyExecutor::TryCopy(size_t from, size_t to, QString& message, int& lin
         FSession->BeginCopy(FCopySql);
         FSession->PutCopyData(FBlock.constData() + start, StartOf(to) - start);
         FSession->EndCopy();
+    } catch (const EStorageError&) {
+        throw;
     } catch (const Exception& e) {
         message = e.Message();
         const auto* refusal = dynamic_cast<const EPgError*>(&e);

@@ -11,8 +11,8 @@
 void TSimpleUpsertExecutor::Prepare()
 {
     FSqlCreator->PrepareStatements();
-    FUpdateTemplate = FSqlCreator->GetUpdateSql();
-    FInsertTemplate = FSqlCreator->GetInsertSql();
+    FUpdateTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetUpdateSql());
+    FInsertTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetInsertSql());
     FUpdateShapes.clear();
     NewRow();
     TUniConnection* connection = FQuery->Connection();
@@ -50,18 +50,17 @@ void TSimpleUpsertExecutor::SetNull(int row, int column, bool absent)
         FAbsent.push_back(column);
 }
 
-const QString& TSimpleUpsertExecutor::UpdateTemplate()
+const TSqlStatementTemplate& TSimpleUpsertExecutor::UpdateTemplate()
 {
     if (FAbsent.empty())
         return FUpdateTemplate;
-    QString& shape = FUpdateShapes[FAbsent];
-    if (shape.isEmpty()) {
-        std::vector<bool> present(size_t(FFieldNames->Count()), true);
-        for (const int column : FAbsent)
-            present[size_t(column)] = false;
-        shape = FSqlCreator->GetUpdateSql(&present);
-    }
-    return shape;
+    const auto known = FUpdateShapes.find(FAbsent);
+    if (known != FUpdateShapes.end())
+        return known->second;
+    std::vector<bool> present(size_t(FFieldNames->Count()), true);
+    for (const int column : FAbsent)
+        present[size_t(column)] = false;
+    return FUpdateShapes[FAbsent] = FSqlCreator->StatementTemplate(FSqlCreator->GetUpdateSql(&present));
 }
 
 void TSimpleUpsertExecutor::PostRow(int row)
@@ -73,12 +72,8 @@ void TSimpleUpsertExecutor::PostRow(int row)
             FAbsent.push_back(c);
         }
     std::sort(FAbsent.begin(), FAbsent.end());
-    FUpdateSql = UpdateTemplate();
-    FInsertSql = FInsertTemplate;
-    for (int c = 0; c < int(FLiterals.size()); ++c) {
-        FUpdateSql = FSqlCreator->FillLiteral(FUpdateSql, c, FLiterals[size_t(c)]);
-        FInsertSql = FSqlCreator->FillLiteral(FInsertSql, c, FLiterals[size_t(c)]);
-    }
+    FUpdateSql = UpdateTemplate().Fill(FLiterals);
+    FInsertSql = FInsertTemplate.Fill(FLiterals);
     // The next row starts afresh whatever happens to this one.
     NewRow();
     TUniConnection* connection = FQuery->Connection();

@@ -8,6 +8,7 @@
 // stays) and inserted as NULL.
 
 #include "UDBWriteExecutor.h"
+#include "USqlCreator.h"
 
 #include <map>
 #include <vector>
@@ -27,15 +28,16 @@ public:
 
 private:
     // The update template of a row without the absent columns.
-    const QString& UpdateTemplate();
+    const TSqlStatementTemplate& UpdateTemplate();
 
-    QString FUpdateTemplate;
-    QString FInsertTemplate;
+    // Filled in one pass: a value's text is never searched for placeholders.
+    TSqlStatementTemplate FUpdateTemplate;
+    TSqlStatementTemplate FInsertTemplate;
     QString FUpdateSql;
     QString FInsertSql;
     // The current row: each column's literal, made when its value is set
     // (a value the column refuses is refused there), and the absent ones.
     std::vector<QString> FLiterals;
     std::vector<int> FAbsent;
-    std::map<std::vector<int>, QString> FUpdateShapes;  // by the absent columns
+    std::map<std::vector<int>, TSqlStatementTemplate> FUpdateShapes;  // by the absent columns
 };

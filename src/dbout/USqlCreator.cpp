@@ -12,6 +12,7 @@
 #include "UUtf8Text.h"
 #include "UValueText.h"
 
+#include <QHash>
 #include <algorithm>
 #include <iterator>
 
@@ -49,13 +50,11 @@ QString ReplacePlaceholder(const QString& sql, const QString& placeholder, const
     return result;
 }
 
-QString CleanLiteral(QString v, bool doubleQuotes)
+// A date or number text on one line; it is read, never written as it is.
+QString OneLine(QString v)
 {
-    v.replace(QLatin1String("'&"), QLatin1String("&"));
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (doubleQuotes)
-        v.replace(QLatin1Char('\''), QLatin1String("''"));
     return v;
 }
 
@@ -458,6 +457,66 @@ void TSqlCreator::RequirePrepared(int column, const char* operation) const
                         + QString::number(FColumnClasses.size()) + QStringLiteral(" prepared columns."));
 }
 
+QString TSqlCreator::LiteralOf(int column, const QString& value)
+{
+    RequirePrepared(column, "LiteralOf");
+    const QString v = IsNullValueAt(column, value) ? NullLiteral : value;
+    switch (FColumnClasses[column]) {
+    case TColumnClass::Date: {
+        const QString d = OneLine(v).trimmed();
+        const QString r = d.toLower();
+        if (IsNullDate(r))
+            return NullLiteral;
+        if (r == FDBHelper->EmptyValueText())
+            return r;
+        // The parser's text is checked and quoted by the kind: a date its
+        // database would refuse is refused here, with the record.
+        return FDBHelper->DateLiteral(FormatDateAt(column, d));
+    }
+    case TColumnClass::Boolean:
+        // NULLIF texts do not reach boolean columns: only the raw value counts.
+        if (value.isEmpty())
+            return NullLiteral;
+        return FDBHelper->BooleanLiteral(YesNoOf(value) ? -1 : 0);
+    case TColumnClass::Number: {
+        QString n = OneLine(v);
+        const QString r = n.trimmed().toLower();
+        if (r.contains(QLatin1Char('(')))
+            n = ValueText::BetweenBrackets(n);
+        if (r == QLatin1String("null") || r == QLatin1String("n/a") || r == QLatin1String("na") || r == QLatin1String("nan")
+            || r == QLatin1String("-") || r == QLatin1String("--") || r.isEmpty())
+            return NullLiteral;
+        return NumberLiteral(column, ParseNumber(column, n, QStringLiteral("SQL")), value);
+    }
+    case TColumnClass::Other:
+        break;
+    }
+    // A text is a text, also one that reads null: NULL comes as no value, or
+    // through the column's NULLIF text.
+    if (IsNullValueAt(column, value))
+        return NullLiteral;
+    return TextLiteral(value);
+}
+
+QString TSqlCreator::TextLiteral(const QString& text) const
+{
+    // SQL text ends at a NUL character: the rest of the statement would be lost.
+    if (text.contains(QChar(0)))
+        throw Exception(QStringLiteral("A text holding the character U+0000 cannot be written into an SQL statement."));
+    return QLatin1Char('\'') + FDBHelper->EscapeText(text) + QLatin1Char('\'');
+}
+
+QString TSqlCreator::NumberLiteral(int column, const QString& number, const QString& value) const
+{
+    // Written bare, so nothing but a number may pass.
+    TExactDecimal exact;
+    if (!TExactDecimal::Parse(number, exact))
+        throw Exception(QLatin1Char('\'') + value
+                        + (FWholeNumberColumns[column] ? QStringLiteral("' is not a valid integer value")
+                                                       : QStringLiteral("' is not a valid floating point value")));
+    return number.trimmed();
+}
+
 QString TSqlCreator::FillValue(const QString& sql, int column, const QString& value)
 {
     return FillLiteral(sql, column, LiteralOf(column, value));
@@ -468,55 +527,55 @@ QString TSqlCreator::FillLiteral(const QString& sql, int column, const QString& 
     return ReplacePlaceholder(sql, QLatin1Char(':') + FParamNames[column], literal);
 }
 
-QString TSqlCreator::LiteralOf(int column, const QString& value)
+TSqlStatementTemplate TSqlCreator::StatementTemplate(const QString& sql) const
 {
-    RequirePrepared(column, "FillValue");
-    QString v = IsNullValueAt(column, value) ? NullLiteral : value;
-    QString literal;
-    switch (FColumnClasses[column]) {
-    case TColumnClass::Date: {
-        v = CleanLiteral(v, true);
-        const QString r = v.trimmed().toLower();
-        if (IsNullDate(r))
-            literal = NullLiteral;
-        else if (r != FDBHelper->EmptyValueText())
-            literal = QLatin1Char('\'') + FormatDateAt(column, v) + QLatin1Char('\'');
-        else
-            literal = r;
-        break;
-    }
-    case TColumnClass::Boolean: {
-        // NULLIF texts do not reach boolean columns: only the raw value counts.
-        if (value.isEmpty()) {
-            literal = NullLiteral;
-            break;
+    return TSqlStatementTemplate(sql, FParamNames);
+}
+
+TSqlStatementTemplate::TSqlStatementTemplate(const QString& sql, const QStringList& paramNames)
+{
+    QHash<QStringView, int> columns;
+    for (int i = 0; i < paramNames.size(); ++i)
+        columns.insert(QStringView(paramNames[i]), i);
+    qsizetype from = 0;
+    qsizetype at = 0;
+    while (at < sql.size()) {
+        const QChar c = sql[at];
+        // Names and texts of the statement may hold anything, a ":p_x_0" too.
+        const QChar close = c == QLatin1Char('[') ? QLatin1Char(']')
+                            : c == QLatin1Char('"') || c == QLatin1Char('\'') ? c : QChar();
+        if (!close.isNull()) {
+            const qsizetype end = sql.indexOf(close, at + 1);
+            at = end < 0 ? sql.size() : end + 1;
+            continue;
         }
-        literal = FDBHelper->BooleanLiteral(YesNoOf(value) ? -1 : 0);
-        break;
-    }
-    case TColumnClass::Number: {
-        v = CleanLiteral(v, false);
-        const QString r = v.trimmed().toLower();
-        if (r.contains(QLatin1Char('(')))
-            v = ValueText::BetweenBrackets(v);
-        if (r == QLatin1String("null") || r == QLatin1String("n/a") || r == QLatin1String("na") || r == QLatin1String("nan")
-            || r == QLatin1String("-") || r == QLatin1String("--") || r.isEmpty())
-            literal = NullLiteral;
-        else
-            literal = ParseNumber(column, v, QStringLiteral("SQL"));
-        break;
-    }
-    case TColumnClass::Other:
-        // A text is a text, also one that reads null: NULL comes as no
-        // value, or through the column's NULLIF text.
-        if (IsNullValueAt(column, value)) {
-            literal = NullLiteral;
-        } else {
-            v.replace(QLatin1String("'&"), QLatin1String("&"));
-            v.replace(QLatin1Char('\''), QLatin1String("''"));
-            literal = QLatin1Char('\'') + v + QLatin1Char('\'');
+        if (c != QLatin1Char(':')) {
+            ++at;
+            continue;
         }
-        break;
+        qsizetype end = at + 1;
+        while (end < sql.size() && IsNameChar(sql[end]))
+            ++end;
+        const auto column = columns.constFind(QStringView(sql).mid(at + 1, end - at - 1));
+        if (column != columns.cend()) {
+            FTexts.append(sql.mid(from, at - from));
+            FColumns.push_back(*column);
+            FPlaceholders.append(sql.mid(at, end - at));
+            from = end;
+        }
+        at = end;
     }
-    return literal;
+    FTexts.append(sql.mid(from));
+}
+
+QString TSqlStatementTemplate::Fill(const std::vector<QString>& literals) const
+{
+    QString sql = FTexts.value(0);
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+        const size_t column = size_t(FColumns[i]);
+        const bool set = column < literals.size() && !literals[column].isNull();
+        sql += set ? literals[column] : FPlaceholders[qsizetype(i)];
+        sql += FTexts[qsizetype(i) + 1];
+    }
+    return sql;
 }

@@ -19,6 +19,23 @@ struct TUtf8Text;
 class TDBHelper;
 class TTableStruct;
 
+// A statement with ":name" placeholders, split once: the values go in in one
+// pass, so a value's text is never searched for placeholders (a text value
+// holding ":p_b_0" stays that text).
+class TSqlStatementTemplate {
+public:
+    TSqlStatementTemplate() = default;
+    TSqlStatementTemplate(const QString& sql, const QStringList& paramNames);
+    // The statement with each placeholder replaced by the literal of its
+    // column; a null literal leaves the placeholder.
+    QString Fill(const std::vector<QString>& literals) const;
+
+private:
+    QStringList FTexts;            // the text around the placeholders: one more than them
+    std::vector<int> FColumns;     // the column of each placeholder
+    QStringList FPlaceholders;     // as written
+};
+
 class TSqlCreator {
 public:
     // The NULLIF text a field map gives every field unless the user types
@@ -62,9 +79,16 @@ public:
     // such an update statement would have no where clause and change every row.
     void CheckUpdateKey() const;
 
-    virtual QString FillValue(const QString& sql, int column, const QString& value);
-    // The SQL literal FillValue puts in for value; raises its conversion error.
+    // The SQL literal of a value for the column: null, a number, a yes/no
+    // literal or a quoted and escaped text. Raises, for the caller to reject
+    // the record, when the value is no valid literal of the column's type:
+    // nothing from the data is ever written bare.
     QString LiteralOf(int column, const QString& value);
+    // sql with the column's placeholder replaced by LiteralOf. A statement that
+    // holds literals already is filled through a StatementTemplate instead.
+    virtual QString FillValue(const QString& sql, int column, const QString& value);
+    // A statement of this creator (after PrepareStatements) split at its placeholders.
+    TSqlStatementTemplate StatementTemplate(const QString& sql) const;
     // sql with the column's placeholder replaced by literal.
     QString FillLiteral(const QString& sql, int column, const QString& literal) const;
     static inline const QString NullLiteral = QStringLiteral("null");
@@ -117,6 +141,8 @@ private:
     void ClassifyColumns();
     void ComputeValueExpressions();
     QString ColumnName(int column) const;
+    QString TextLiteral(const QString& text) const;
+    QString NumberLiteral(int column, const QString& number, const QString& value) const;
     void RequirePrepared(int column, const char* operation) const;
 
     bool FHasBinaryLob = false;

@@ -33,15 +33,20 @@ void TUniDBWriter::EmptyTable()
     try {
         FQuery->SetSQL(FSqlCreator->GetTruncateSql());
         FQuery->Execute();
+    } catch (const EStorageError&) {
+        throw;  // a lock or the disk: "delete from" would meet it too
     } catch (const Exception&) {
         const QString deleteSql = FSqlCreator->GetDeleteSql();
+        // Said as what failed, not as a bare statement line that reads as if it ran.
+        const QString failed = QStringLiteral("Cannot empty table %1 for Replace (%2): ")
+                                   .arg(FSqlCreator->GetQualifiedTableName(), deleteSql);
         try {
             FQuery->SetSQL(deleteSql);
             FQuery->Execute();
         } catch (const EStorageError& e) {
-            throw EStorageError(deleteSql + QStringLiteral("\r\n") + e.Message());
+            throw EStorageError(failed + e.Message());
         } catch (const Exception& e) {
-            throw Exception(deleteSql + QStringLiteral("\r\n") + e.Message());
+            throw Exception(failed + e.Message());
         }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UImportDefaults.h"
 
+#include "UConvertRowsSelectOptions.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
 #include "UDestTableCreator.h"
@@ -13,9 +14,9 @@
 #include "UTableStruct.h"
 #include "UArrayTables.h"
 
-QString TImportDefaults::DataItemOf(const QString& fileName)
+QString TImportDefaults::DataItemOf(const QString& fileName, TJsonFormat format)
 {
-    return TJsonSourceOptions::DefaultDataItemOf(fileName);
+    return TJsonSourceOptions::DefaultDataItemOf(fileName, format);
 }
 
 QString TImportDefaults::FindTable(const QString& schema, const QString& wanted) const
@@ -37,22 +38,26 @@ bool TImportDefaults::NeedsScan(TSourceSetOptions& set)
     return source && !source->SourceFile().isEmpty() && !source->HasScannedSchema();
 }
 
-void TImportDefaults::ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress)
+void TImportDefaults::ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress,
+                                 const TConvertRowsSelectOptions* rows)
 {
     if (!NeedsScan(set))
         return;
     auto* source = dynamic_cast<TJsonSourceOptions*>(&set.SourceOptions());
     auto* items = dynamic_cast<TNItemSourceSetOptions*>(&set);
+    TJsonSchemaScan scan;
+    scan.SetProgress(progress);
+    if (rows && rows->IsPart())
+        scan.SetWindow(rows->SkipRows(), rows->LoadRows());
     if (!items || source->SetType() == SourceSetTypes::NToN) {
-        source->ScanSchema(progress);
+        source->ScanSchemaWith(scan);
         return;
     }
     // Every file of the folder goes to the one table: all of them decide.
     source->PrepareReader();
     const QString dataItem = source->Reader().DataItem();
-    TJsonSchemaScan scan;
-    scan.SetProgress(progress);
     scan.SetArrayTables(source->ArrayTables());
+    scan.SetFormat(source->Format());
     TSourceSetChoiceOptions& choice = items->ChoiceOptions();
     for (const QString& item : choice.ItemNames())
         if (!scan.ScanFile(choice.FullPath(item), dataItem, source->Sublevel()))

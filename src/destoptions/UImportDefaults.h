@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class TConvertRowsSelectOptions;
 class TDBDictionary;
 class TDBObjectFactory;
 class TDBTableStruct;
@@ -28,7 +29,7 @@ public:
 
     // The node the source page selects when it opens the file: the root, or
     // the only member of a root object.
-    static QString DataItemOf(const QString& fileName);
+    static QString DataItemOf(const QString& fileName, TJsonFormat format = TJsonFormat::Auto);
 
     // The existing table a source named wanted goes to: the table of that
     // name, else the one named as the table creator would name a new table
@@ -38,8 +39,10 @@ public:
     // Reads every record of the set's source (of every file, for a folder)
     // so that the columns and types come from all of them; nothing when they
     // already do. A stopped pass keeps what it read; the source tells how
-    // many records that was.
-    static void ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress = {});
+    // many records that was. With a row window (rows, when it is "Part") only
+    // the records in it are read.
+    static void ScanSource(TSourceSetOptions& set, const TJsonSchemaScan::TProgress& progress = {},
+                           const TConvertRowsSelectOptions* rows = nullptr);
     // Whether ScanSource would read anything.
     static bool NeedsScan(TSourceSetOptions& set);
 

@@ -92,6 +92,12 @@ bool TConvertSessionExecutor::Execute()
     return result;
 }
 
+void TConvertSessionExecutor::Discard()
+{
+    FConverter.Status().Discarded = true;
+    Stop();
+}
+
 void TConvertSessionExecutor::Stop()
 {
     FStopRequested = true;
@@ -146,6 +152,8 @@ void TConvertSessionExecutor::ReportFailure(const QString& message, const QStrin
     }
     // The reason reaches the terminal of an unattended run whether or not it has a log file.
     TConsole::Error(message);
+    if (const int signal = TStopSignal::Received(); signal && message == TStopSignal::StoppedText(signal))
+        FStopSaid = true;
     ReportItemResult(TRunResult::Failed);
     TLog::Global().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
 }
@@ -177,6 +185,9 @@ void TConvertSessionExecutor::ReportClosing(const QString& text)
 
 void TConvertSessionExecutor::ReportItemResult(TRunResult result)
 {
+    if (const TBadFileCreator* bad = FConverter.BadFileCreator();
+        bad && bad->HasBadRecords() && !FBadFiles.contains(bad->Path()))
+        FBadFiles.append(bad->Path());
     if (result == TRunResult::Failed)
         FRunResult = TRunResult::Failed;
     else if (result == TRunResult::Partly && FRunResult == TRunResult::Success)
@@ -190,15 +201,57 @@ void TConvertSessionExecutor::ReportItemResult(TRunResult result)
     FBatchOutputer->SetTarget(FConvertSession->GetDestName());
 }
 
+TItemFailurePolicy::TCause TConvertSessionExecutor::CauseOf(const std::exception* e)
+{
+    // A signal that broke a statement off shows as that statement's fault.
+    if (TStopSignal::Received())
+        return TItemFailurePolicy::TCause::Signal;
+    if (dynamic_cast<const EStorageError*>(e))
+        return TItemFailurePolicy::TCause::StorageFault;
+    return TItemFailurePolicy::TCause::ItemFailed;
+}
+
+bool TConvertSessionExecutor::AfterFailure(TItemFailurePolicy::TCause cause, bool itemWrote)
+{
+    const TDataConvertItem* item = FConverter.ConvertItem();
+    const bool allOrNothing = FConverter.WriterAllOrNothing();
+    const TItemFailurePolicy::TDecision decision =
+        TItemFailurePolicy::Decide({cause, item && item->SharedWriter(), allOrNothing, itemWrote});
+    const bool signal = cause == TItemFailurePolicy::TCause::Signal;
+    if (signal && !FStopSaid)
+        ReportClosing(TStopSignal::StoppedText(TStopSignal::Received()));
+    FStopSaid = FStopSaid || signal;
+    if (decision.KeepItemRows)
+        FTotalRecords += FConverter.Status().ConvertedRows;
+    if (decision.EndWriter)
+        StopAtFailure();
+    else if (signal)
+        ReportClosing(QStringLiteral("The run stopped: %1 rows are committed.").arg(FTotalRecords));
+    if (decision.EarlierItemsFail) {
+        if (FBatchOutputer)
+            for (const QString& shortName : FItems.SucceededShortNames) {
+                FBatchOutputer->SetSource(shortName);
+                FBatchOutputer->SetStatus(StatusText(TRunResult::Failed));
+                FBatchOutputer->SetRows(0);
+            }
+        FItems.Failed = FItems.Succeeded + FItems.Failed;
+        FItems.Succeeded.clear();
+        FItems.SucceededShortNames.clear();
+    }
+    if (signal)
+        TStopSignal::SetReported();
+    return decision.GoOn;
+}
+
 void TConvertSessionExecutor::Convert()
 {
     const QString unitWord =
         TConvertSessionObjectFactory::GetSetNoun(FConvertSession->ConvertTypeOptions().SourceType());
     FTotalRecords = 0;
     FRunResult = TRunResult::Success;
-    QStringList failedItems;
-    QStringList succeededItems;
-    QStringList succeededShortNames;  // as the batch outputer knows them
+    FItems = {};
+    FStopSaid = false;
+    FBadFiles.clear();
     int attempted = 0;
     Report(QStringLiteral("Start Convert"));
     // A signal from here on ends the run after its current row, with its closing lines.
@@ -207,50 +260,14 @@ void TConvertSessionExecutor::Convert()
     FConverter.ClearStop();
     FConverter.StartSession();
 
-    // After a failed item: ends the writer where the item's rows cannot
-    // stay, and tells whether the next item may start. A writer of its own
-    // ends with the item, keeping only its committed blocks; so does a shared
-    // one that keeps all or nothing (the earlier items' rows go too), and any
-    // writer at a signal or a storage fault. A shared one that appends takes
-    // the next item's rows after the rows this item stored.
-    // A writer that keeps all or nothing took the earlier items' rows back too.
-    auto rollBackSucceeded = [&] {
-        if (FBatchOutputer)
-            for (const QString& item : succeededShortNames) {
-                FBatchOutputer->SetSource(item);
-                FBatchOutputer->SetStatus(StatusText(TRunResult::Failed));
-                FBatchOutputer->SetRows(0);
-            }
-        failedItems = succeededItems + failedItems;
-        succeededItems.clear();
-        succeededShortNames.clear();
-    };
-    auto goOnAfterFailure = [&](bool converted, bool storageFault) {
-        const TDataConvertItem* item = FConverter.ConvertItem();
-        const bool shared = item && item->SharedWriter();
-        const bool signalled = TStopSignal::Received() != 0;
-        const bool allOrNothing = FConverter.WriterAllOrNothing();
-        if (shared && !allOrNothing && !storageFault && !signalled) {
-            if (converted)
-                FTotalRecords += FConverter.Status().ConvertedRows;
-            return true;
-        }
-        if (!converted && !shared)
-            return true;  // nothing of this item was written
-        StopAtFailure();
-        if (shared && allOrNothing)
-            rollBackSucceeded();
-        return !shared && !storageFault && !signalled;
-    };
-
     for (int i = 0; i < FItemCount && !FStopRequested && !TStopSignal::Received(); ++i) {
         ++attempted;
         try {
             FConvertSession->ConfigOne(i);
         } catch (const std::exception& e) {
             ReportFailure(ExceptionMessage(e), QStringLiteral("ConvertSession.ConfigOne(") + QString::number(i) + QStringLiteral(")"));
-            failedItems.append(ItemName(i));
-            if (!goOnAfterFailure(false, false))
+            FItems.Failed.append(ItemName(i));
+            if (!AfterFailure(CauseOf(&e), false))
                 break;
             continue;
         }
@@ -260,16 +277,15 @@ void TConvertSessionExecutor::Convert()
             try {
                 FConverter.Execute();
             } catch (const std::exception& e) {
-                const bool storageFault = dynamic_cast<const EStorageError*>(&e) != nullptr;
                 const QString message = ExceptionMessage(e);
-                if (!storageFault) {
+                if (!dynamic_cast<const EStorageError*>(&e)) {
                     const QString reason = FConverter.CurrentStep().isEmpty() ? message : FConverter.CurrentStep();
                     TLog::Global().Debug(QString::asprintf("MaybeExceptReason: %s , DataIndex: %d. ",
                                                            qUtf8Printable(reason), FConverter.DataIndex()));
                 }
                 ReportFailure(message, QStringLiteral("GridDataConverter.Execute"));
-                failedItems.append(name);
-                if (!goOnAfterFailure(true, storageFault))
+                FItems.Failed.append(name);
+                if (!AfterFailure(CauseOf(&e), true))
                     break;
                 continue;
             }
@@ -285,22 +301,18 @@ void TConvertSessionExecutor::Convert()
         TRunResult result = TRunResult::Success;
         if (FConverter.Stopped() || FConverter.Status().ErrorCount > 0 || FConverter.Status().UnreadMembers > 0) {
             result = TRunResult::Partly;
-            failedItems.append(name);
+            FItems.Failed.append(name);
         } else {
-            succeededItems.append(name);
-            succeededShortNames.append(FConvertSession->GetSourceShortName());
+            FItems.Succeeded.append(name);
+            FItems.SucceededShortNames.append(FConvertSession->GetSourceShortName());
         }
         ReportItemResult(result);
     }
     FStopRequested = false;
     // A signal between two items ends the run as one during an item does.
-    if (const int signal = TStopSignal::Received(); signal && FRunResult != TRunResult::Failed) {
-        const bool allOrNothing = FConverter.WriterAllOrNothing();
+    if (TStopSignal::Received() && !FStopSaid) {
         FRunResult = TRunResult::Failed;
-        ReportClosing(QStringLiteral("Stopped by signal ") + TStopSignal::Name(signal) + QLatin1Char('.'));
-        StopAtFailure();
-        if (allOrNothing)
-            rollBackSucceeded();
+        AfterFailure(TItemFailurePolicy::TCause::Signal, FConverter.WriterOpen());
     }
     // A shared writer left open by a failed or stopped later item still
     // commits what the earlier items wrote.
@@ -308,36 +320,38 @@ void TConvertSessionExecutor::Convert()
     try {
         FConverter.FinishSession();
     } catch (const EStorageError& e) {
-        const bool allOrNothing = FConverter.WriterAllOrNothing();
         ReportFailure(ExceptionMessage(e), QStringLiteral("GridDataConverter.FinishSession"));
-        StopAtFailure();
-        if (allOrNothing)
-            rollBackSucceeded();
+        AfterFailure(CauseOf(&e), true);
     }
     // The final commit is not broken off: a signal during it comes after it.
-    if (const int signal = TStopSignal::Received(); signal && !signalledBefore)
+    if (const int signal = TStopSignal::Received(); signal && !signalledBefore && !TStopSignal::Reported()) {
         ReportClosing(QStringLiteral("Stopped by signal %1 during the final commit; %2 rows are committed.")
                           .arg(TStopSignal::Name(signal))
                           .arg(FTotalRecords));
+        TStopSignal::SetReported();
+    }
 
-    Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
-    // The rows of child tables come with their parents' records: each table says how many it received.
-    for (const auto& [table, rows] : FConverter.ChildTableRows())
-        Report(QStringLiteral("Child Table %1: %2 rows").arg(table).arg(rows));
+    // A run to be made again has no total to tell: it is no result.
+    if (!FConverter.Status().Discarded) {
+        Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
+        // The rows of child tables come with their parents' records: each table says how many it received.
+        for (const auto& [table, rows] : FConverter.ChildTableRows())
+            Report(QStringLiteral("Child Table %1: %2 rows").arg(table).arg(rows));
+    }
     Report(QStringLiteral("End Convert"));
     if (FItemCount > 1) {
         const QString n = QLatin1Char(' ') + unitWord;
         Report(QStringLiteral("Total ") + QString::number(FItemCount) + n);
         Report(QStringLiteral("Converted ") + QString::number(attempted) + n);
-        Report(QStringLiteral("Succeeded ") + QString::number(attempted - failedItems.size()) + n);
-        Report(QStringLiteral("Failed (partly) ") + QString::number(failedItems.size()) + n);
-        if (!failedItems.isEmpty()) {
+        Report(QStringLiteral("Succeeded ") + QString::number(attempted - FItems.Failed.size()) + n);
+        Report(QStringLiteral("Failed (partly) ") + QString::number(FItems.Failed.size()) + n);
+        if (!FItems.Failed.isEmpty()) {
             Report(QStringLiteral("Failed (partly) ") + unitWord + QStringLiteral(":"));
-            for (const QString& item : failedItems)
+            for (const QString& item : FItems.Failed)
                 Report(item);
         }
     }
     if (FBatchOutputer)
         FBatchOutputer->SetTotalRecords(FTotalRecords);
-    FConvertSession->SourceSetOptions().FinishItems(succeededItems);
+    FConvertSession->SourceSetOptions().FinishItems(FItems.Succeeded);
 }

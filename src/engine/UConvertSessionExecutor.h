@@ -5,6 +5,7 @@
 // the optional batch outputer and the log.
 
 #include "UGridDataConverter.h"
+#include "UItemFailurePolicy.h"
 #include "USessionExecutor.h"
 
 #include <QStringList>
@@ -26,12 +27,14 @@ public:
     bool Execute() override;
     // Ends the current item after its current record; no further item starts.
     void Stop() override;
+    void Discard() override;
     virtual void Convert();
 
     void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
     TGridDataConverter& Converter() { return FConverter; }
-    int TotalRecords() const { return FTotalRecords; }
+    int TotalRecords() const override { return FTotalRecords; }
     TRunResult RunResult() const override { return FRunResult; }
+    const QStringList& BadFiles() const override { return FBadFiles; }
     int ItemCount() const { return FItemCount; }
 
 private:
@@ -45,6 +48,10 @@ private:
     void StopAtFailure();
     // A line for the log and standard error.
     void ReportClosing(const QString& text);
+    static TItemFailurePolicy::TCause CauseOf(const std::exception* e);
+    // Carries out what the policy decides for a failed item (or a signal
+    // between items); true when the next item may start.
+    bool AfterFailure(TItemFailurePolicy::TCause cause, bool itemWrote);
     QString ItemName(int index) const;
 
     // Stop comes from the window's thread while a run goes on on a worker.
@@ -52,8 +59,16 @@ private:
     TRunResult FRunResult = TRunResult::Success;
     int FItemCount = 0;
     int FTotalRecords = 0;
+    QStringList FBadFiles;
     TConvertSession* FConvertSession = nullptr;
     TGridDataConverter FConverter;
     TConvertOutputer* FConvertOutputer = nullptr;
     TBatchOutputer* FBatchOutputer = nullptr;
+    // The items of the current run by result, for the summary and the source set.
+    struct TItemLists {
+        QStringList Failed;
+        QStringList Succeeded;
+        QStringList SucceededShortNames;  // as the batch outputer knows them
+    } FItems;
+    bool FStopSaid = false;  // "Stopped by signal ..." is out for this run
 };

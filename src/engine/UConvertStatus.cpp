@@ -13,6 +13,7 @@ void TConvertStatus::Reset()
     ConvertedRows = 0;
     ErrorCount = 0;
     UnreadMembers = 0;
+    Discarded = false;
     StopReason.clear();
     ErrorMessage.clear();
     BadFile.clear();

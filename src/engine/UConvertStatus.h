@@ -22,6 +22,9 @@ public:
     int ErrorCount = 0;
     // Members of the source that no column took: their values were not stored.
     int UnreadMembers = 0;
+    // The run was stopped to be made again from the start: its end is no
+    // result, and what it found is not told.
+    bool Discarded = false;
     double StartTime = 0;
     double EndTime = 0;
     QString StopReason;

@@ -48,6 +48,8 @@ void TDataConvertItem::Prepare()
 
     log.Debug(QStringLiteral("SourceOptions.PrepareConvert"));
     TLog::CmdLine().Info(QStringLiteral("SourceOptions.PrepareConvert"));
+    // A row window is all the run reads of the source.
+    SourceOptions->SetRecordLimit(RowsSelectOptions ? RowsSelectOptions->ReadLimit() : 0);
     SourceOptions->PrepareConvert();
 
     log.Debug(QStringLiteral("SourceOptions.DataReader"));

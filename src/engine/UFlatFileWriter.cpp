@@ -92,9 +92,11 @@ QByteArray TFlatFileWriter::EncodeFor(const QString& text, const QString& encodi
 {
     if (encoding.compare(QLatin1String("ansi"), Qt::CaseInsensitive) == 0)
         return EncodeText(text, Encodings::Ansi, false);
-    if (encoding.contains(QLatin1String("UTF-8"), Qt::CaseInsensitive))
-        return text.toUtf8();
     if (encoding == Encodings::UnicodeBigEndian)
         return EncodeText(text, Encodings::UnicodeBigEndian, false);
-    return EncodeText(text, Encodings::Unicode, false);
+    if (encoding == Encodings::Unicode)
+        return EncodeText(text, Encodings::Unicode, false);
+    // UTF-8, and the default: UTF-16 without its mark would be a file that
+    // no reader, this program's included, can tell from UTF-8.
+    return text.toUtf8();
 }

@@ -26,8 +26,9 @@ public:
 
     // "UTF-8 + BOM" gives EF BB BF, "Unicode" FF FE, "Unicode Big Endian" FE FF.
     static QByteArray ByteOrderMarkOf(const QString& encoding);
-    // "Ansi" (any case) the ANSI code page, a name holding "UTF-8" UTF-8,
-    // "Unicode Big Endian" UTF-16 big-endian, anything else UTF-16 little-endian.
+    // "Ansi" (any case) the ANSI code page, "Unicode" UTF-16 little-endian,
+    // "Unicode Big Endian" UTF-16 big-endian, anything else (a name holding
+    // "UTF-8", or none) UTF-8.
     static QByteArray EncodeFor(const QString& text, const QString& encoding);
 
 protected:

@@ -7,6 +7,7 @@
 #include "UDataWriter.h"
 #include "UException.h"
 #include "ULog.h"
+#include "UStopSignal.h"
 #include "UStringList.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void TGridDataConverter::FinishSession()
     FOpenSharedWriter = nullptr;
     try {
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.FinishSession DataWriter.AfterWork"));
-        writer->AfterWork();
+        CommitWriter(*writer);
         CountChildTableRows(*writer);
     } catch (const EStorageError&) {
         FOpenSharedWriter = writer;  // for AbortWriter
@@ -57,6 +58,14 @@ void TGridDataConverter::FinishSession()
         Status().FireError();
         TLog::Global().Error(ExceptionMessage(e));
     }
+}
+
+void TGridDataConverter::CommitWriter(TDataWriter& writer)
+{
+    // The last commit is never cut short: a signal during it comes after it.
+    const TStopSignal::TNoInterrupt whole;
+    TLog::CmdLine().Info(QStringLiteral("Committing the last rows of ") + writer.GetDescription());
+    writer.AfterWork();
 }
 
 int TGridDataConverter::AbortWriter()
@@ -190,7 +199,8 @@ void TGridDataConverter::EndConvert()
     TLogger& log = TLog::Global();
     // Source data that reached no column is lost; the run's output is where
     // the user learns of it.
-    for (const QString& note : FDataReader->ReadNotes()) {
+    // A run to be made again says nothing of members its successor will read.
+    for (const QString& note : Status().Discarded ? QStringList() : FDataReader->ReadNotes()) {
         log.Warn(note);
         // The terminal of an unattended run is where its user looks.
         TLog::CmdLine().Warn(note);
@@ -209,7 +219,7 @@ void TGridDataConverter::EndConvert()
             log.Debug(QStringLiteral("TGridDataConverter.EndConvert DataWriter.AfterWork"));
             if (FOpenSharedWriter == FDataWriter)
                 FOpenSharedWriter = nullptr;
-            FDataWriter->AfterWork();
+            CommitWriter(*FDataWriter);
             FWriterStarted = false;
             CountChildTableRows(*FDataWriter);
         }

@@ -33,8 +33,12 @@ public:
     // The rows each child table kept in this session run, by table, in the
     // order the tables were first met (parents before their children).
     const std::vector<std::pair<QString, qint64>>& ChildTableRows() const { return FChildTableRows; }
+    // Whether a writer of this session run is started and not finished.
+    bool WriterOpen() const { return FOpenSharedWriter || FWriterStarted; }
 
     bool NeedDebugOnRecordLevel() const { return FNeedDebugOnRecordLevel; }
+    // The bad file of the item last run, once its run began; none before.
+    const TBadFileCreator* BadFileCreator() const { return FBadFileCreator; }
 
     // Whether a writer that can may store rows on a thread of its own; by
     // default when the machine has more than one core.
@@ -57,6 +61,8 @@ protected:
     void FinishRecords(bool stored) override;
 
 private:
+    // The writer's AfterWork, its last commit, which no signal cuts short.
+    static void CommitWriter(TDataWriter& writer);
     void ReadError(int column, const QString& message);
     void SetValueError(int column, const QString& value, const QString& message);
     // A record the writer thread has: what its errors report and the bad file keeps.

@@ -127,7 +127,7 @@ bool TIterativeConverter::StopTest()
 {
     // A signal ends the run as a failure does: the rows not committed are not kept.
     if (const int signal = TStopSignal::Received()) {
-        FStatus.StopReason = QStringLiteral("Stopped by signal ") + TStopSignal::Name(signal) + QLatin1Char('.');
+        FStatus.StopReason = TStopSignal::StoppedText(signal);
         throw Exception(FStatus.StopReason);
     }
     if (FStopped) {

@@ -22,6 +22,12 @@ void TLogConvertOutputer::HandleStart(TConvertStatus& status)
 void TLogConvertOutputer::HandleEnd(TConvertStatus& status)
 {
     FProgress.Finish();
+    if (status.Discarded) {
+        // The run starts again: its count is no result, and the terminal
+        // already has the reason.
+        WriteLog(QStringLiteral("Stopped after %1 records; the run starts again.").arg(status.ConvertedRows));
+        return;
+    }
     if (!status.SourceDesc.isEmpty() && !status.TargetDesc.isEmpty()) {
         WriteLog(status.SourceDesc);
         WriteLog(status.TargetDesc);

@@ -7,10 +7,14 @@
 #include "UDestTableCreator.h"
 #include "UJsonArrayElements.h"
 #include "UJsonReader.h"
+#include "UNumberText.h"
+#include "UException.h"
 #include "USqlCreator.h"
 #include "UTableCreator.h"
 #include "UTableStruct.h"
 #include "UUniConnection.h"
+
+#include <QFileInfo>
 
 static const QString StatementEnd = QStringLiteral(";\r\n");
 
@@ -39,10 +43,14 @@ void TSqlWriter::ReadSourceSample(const QList<QStringList>& rows)
 
 void TSqlWriter::BeforeWork()
 {
+    // A session file from anyone names the script: it may not take the place
+    // of a file that something else reads, such as a shell's start-up file.
+    if (!FilePath().endsWith(QLatin1String(".sql"), Qt::CaseInsensitive) || QFileInfo(FilePath()).fileName().size() <= 4)
+        throw Exception(QStringLiteral("Cannot write the SQL script \"%1\": a script's name ends in .sql.").arg(FilePath()));
     OpenFile();
     if (FTableStruct && FTableStruct->LoadType == TLoadType::Replace)
         WriteText(FSqlCreator->GetDeleteSql() + StatementEnd);
-    FTemplate = FSqlCreator->GetWriteSql() + StatementEnd;
+    FTemplate = FSqlCreator->StatementTemplate(FSqlCreator->GetWriteSql() + StatementEnd);
     FPresentOnly = FSqlCreator->WritesPresentColumnsOnly();
     PrepareChildTables();
 }
@@ -51,14 +59,18 @@ void TSqlWriter::NewRecord()
 {
     FLiterals.assign(size_t(OutputColumnNames.Count()), QString());
     FPresent.assign(FLiterals.size(), true);
+    FKeyLiteral = TSqlCreator::NullLiteral;
     FArrays.clear();
 }
 
 void TSqlWriter::SetValue(int column, const QString& value)
 {
-    FLiterals[size_t(column)] = FSqlCreator->LiteralOf(column, value);
+    // A value that is no literal of its column raises here: the record goes
+    // to the bad file and nothing of it reaches the script.
+    const QString literal = FSqlCreator->LiteralOf(column, value);
+    FLiterals[size_t(column)] = literal;
     if (column == FKeyColumn)
-        FKeyValue = value;
+        FKeyLiteral = literal;
 }
 
 void TSqlWriter::SetNull(int column, bool absent)
@@ -66,7 +78,7 @@ void TSqlWriter::SetNull(int column, bool absent)
     FLiterals[size_t(column)] = TSqlCreator::NullLiteral;
     FPresent[size_t(column)] = !absent;
     if (column == FKeyColumn)
-        FKeyValue.clear();
+        FKeyLiteral = TSqlCreator::NullLiteral;
 }
 
 void TSqlWriter::Write()
@@ -80,19 +92,16 @@ void TSqlWriter::Write()
         }
         all = all && FPresent[c];
     }
-    QString statement = all || !FPresentOnly ? FTemplate : FSqlCreator->GetWriteSql(FPresent) + StatementEnd;
-    for (int c = 0; c < int(FLiterals.size()); ++c)
-        statement = FSqlCreator->FillLiteral(statement, c, FLiterals[size_t(c)]);
-    WriteText(statement);
+    // Filled in one pass: a value's text is never searched for placeholders.
+    const TSqlStatementTemplate statement = all || !FPresentOnly
+        ? FTemplate
+        : FSqlCreator->StatementTemplate(FSqlCreator->GetWriteSql(FPresent) + StatementEnd);
+    WriteText(statement.Fill(FLiterals));
     if (FArrays.empty())
         return;
-    QString key = QStringLiteral("(select max(%1) from %2)").arg(Quote(FKeyName), Quote(FTableStruct->TableName));
-    if (FKeyColumn >= 0) {
-        bool number = false;
-        FKeyValue.trimmed().toDouble(&number);
-        key = number ? FKeyValue.trimmed()
-                     : QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(FKeyValue) + QLatin1Char('\'');
-    }
+    const QString key = FKeyColumn >= 0
+        ? FKeyLiteral
+        : QStringLiteral("(select max(%1) from %2)").arg(Quote(FKeyName), Quote(FTableStruct->TableName));
     for (const auto& [path, array] : FArrays)
         if (CountOf(array) > 0)
             WriteChildren(FPlan->Root(), key, path, array);
@@ -146,11 +155,22 @@ QString TSqlWriter::Quote(const QString& name) const
 QString TSqlWriter::Literal(const TJsonValue* value) const
 {
     switch (KindOf(value)) {
-    case TJsonValueKind::Number: return TextOf(value);
+    case TJsonValueKind::Number: {
+        // The tolerant parser keeps a number's text as written; only a plain one goes bare.
+        TExactDecimal exact;
+        const QString text = TextOf(value);
+        return TExactDecimal::Parse(text, exact) ? text.trimmed()
+                                                 : QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(text) + QLatin1Char('\'');
+    }
     case TJsonValueKind::Boolean: return FSqlCreator->DBHelper()->BooleanLiteral(TextOf(value) == QLatin1String("true") ? -1 : 0);
     case TJsonValueKind::Null:
     case TJsonValueKind::Undefined: return QStringLiteral("null");
-    default: return QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(TJsonReader::ValueText(value)) + QLatin1Char('\'');
+    default: {
+        const QString text = TJsonReader::ValueText(value);
+        if (text.contains(QChar(0)))
+            throw Exception(QStringLiteral("A text holding the character U+0000 cannot be written into an SQL statement."));
+        return QLatin1Char('\'') + FSqlCreator->DBHelper()->EscapeText(text) + QLatin1Char('\'');
+    }
     }
 }
 

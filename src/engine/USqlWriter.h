@@ -5,12 +5,12 @@
 
 #include "UFlatFileWriter.h"
 #include "URecordPlan.h"
+#include "USqlCreator.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-class TSqlCreator;
 class TTableCreator;
 class TTableStruct;
 class TTablePlan;
@@ -58,11 +58,11 @@ private:
     std::unique_ptr<TRecordPlan> FPlan;
     int FKeyColumn = -1;        // the written column of the table's key; -1: its AutoNumber
     QString FKeyName;           // the AutoNumber key's name
-    QString FKeyValue;          // the key column's value in the current record
+    QString FKeyLiteral;        // the key column's literal in the current record
     std::unique_ptr<TSqlCreator> FSqlCreator;
     TTableStruct* FTableStruct = nullptr;
-    QString FTemplate;
-    // The current row's literals by column ("" when not set), and whether it lacks each.
+    TSqlStatementTemplate FTemplate;
+    // The current row's literals by column (null when not set), and whether it lacks each.
     std::vector<QString> FLiterals;
     std::vector<bool> FPresent;
     bool FPresentOnly = false;  // the statement depends on the columns a row has (Update, Upsert)

@@ -30,12 +30,31 @@ QString FormatLogStamp(const QDateTime& time)
               .arg(t.msec(), 3, 10, QLatin1Char('0'));
 }
 
+QString IndentedLogText(const QString& text)
+{
+    // A message holds values from the data: a line break in one must not
+    // start a line that reads as a log line of its own.
+    QString indented;
+    indented.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            indented += c;
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        indented += QStringLiteral("\r\n\t");
+    }
+    return indented;
+}
+
 void AppendLogLine(const QString& fileName, const QString& text)
 {
     if (fileName.isEmpty())
         return;
     const QByteArray bytes = EncodeText(QLatin1Char('[') + FormatLogStamp(QDateTime::currentDateTime())
-                                            + QStringLiteral("] ") + text + QStringLiteral("\r\n"),
+                                            + QStringLiteral("] ") + IndentedLogText(text) + QStringLiteral("\r\n"),
                                         Encodings::Ansi, false);
     // No handle is kept between lines: another program may read or move the log at any time.
     std::lock_guard<std::mutex> guard(LogFileLock);

@@ -197,6 +197,16 @@ bool TIniFile::SectionExists(const QString& section) const
     return FindSection(section) >= 0;
 }
 
+bool TIniFile::HasValueInAnySection(const QString& ident) const
+{
+    TStringList sections;
+    ReadSections(sections);
+    for (const QString& section : sections)
+        if (!ReadString(section, ident, QString()).isEmpty())
+            return true;
+    return false;
+}
+
 bool TIniFile::ValueExists(const QString& section, const QString& ident) const
 {
     Reload();
@@ -298,11 +308,21 @@ void TIniFile::UpdateFile()
     }
     // Written whole to a temporary file and then renamed over the original, so a
     // crash or a full disk leaves the old file or the new one, never a torn one.
+    constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    bool ok = true;
+    if (FPrivate) {
+        // The temporary file takes the permissions of the file it replaces,
+        // from its creation on: made owner-only first, so that the secret is
+        // never readable by others, not even for a moment.
+        QFile target(FFileName);
+        ok = target.exists() ? target.setPermissions(OwnerOnly)
+                             : target.open(QIODevice::NewOnly | QIODevice::WriteOnly, OwnerOnly);
+        target.close();
+    }
     QSaveFile f(FFileName);
-    bool ok = f.open(QIODevice::WriteOnly);
-    // Set on the temporary file, so the secret is never readable by others, not even for a moment.
+    ok = ok && f.open(QIODevice::WriteOnly);
     if (ok && FPrivate)
-        ok = f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ok = f.setPermissions(OwnerOnly);
     ok = ok && f.write(EncodeText(text, FEncoding, true)) >= 0 && f.commit();
     if (!ok)
         throw EInOutError(QStringLiteral("Unable to write to %1").arg(FFileName));

@@ -33,6 +33,8 @@ public:
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;
+    // Some section has the key with a value that is not empty.
+    bool HasValueInAnySection(const QString& ident) const;
     void ReadSection(const QString& section, TStringList& idents) const;
     void ReadSections(TStringList& sections) const;
     // name=value entries of a section, values as read (quotes dropped).

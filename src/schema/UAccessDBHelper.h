@@ -7,8 +7,11 @@
 class TAccessDBHelper : public TDBHelper {
     AMBERTIDE_CLASS(TAccessDBHelper)
 public:
-    // A name holding "[" anywhere is taken as quoted already; "]" is not escaped.
+    // "[" + name + "]"; a name that is "[" + text + "]" is quoted already.
+    // Raises for any other name holding a square bracket.
     QString QuoteName(const QString& name) const override;
+    // Raises for a text the engine does not read as a date.
+    QString DateLiteral(const QString& text) const override;
     bool NeedsStringToDateFunction() const override { return false; }
     QString GetStringToDateFunction(const QString& value, const QString& format) const override { return QString(); }
     // "select top " + count + the text after the first "select" (exact letter case).

@@ -93,6 +93,16 @@ bool TDBDictionary::CanCountRecords(const QString& table) const
     return Helper().CanCountRecords(FConnection, table);
 }
 
+bool TDBDictionary::HasRows(const QString& schema, const QString& table)
+{
+    TUniQuery query(&RequireConnection());
+    query.SetUniDirectional(true);
+    query.SetQueryRecCount(false);
+    query.SetSQL(Helper().LimitRows(SelectAllSQL(schema, table), 1));
+    query.Open();
+    return !query.Eof();
+}
+
 std::unique_ptr<TStringList> TDBDictionary::GetFieldNames(const QString& schema, const QString& table)
 {
     auto names = std::make_unique<TStringList>();

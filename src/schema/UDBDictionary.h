@@ -61,6 +61,8 @@ public:
     // was read (usually nothing) instead of an error.
     std::unique_ptr<TStringList> GetFieldNames(const QString& schema, const QString& table);
     bool CanCountRecords(const QString& table) const;
+    // Whether the table holds a row; reads one at most.
+    bool HasRows(const QString& schema, const QString& table);
 
 protected:
     // The connection, or "No connection set for the dictionary." when there is none.

@@ -9,6 +9,11 @@ QString TDBHelper::EscapeText(const QString& text) const
     return escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
+QString TDBHelper::DateLiteral(const QString& text) const
+{
+    return QLatin1Char('\'') + EscapeText(text) + QLatin1Char('\'');
+}
+
 QString TDBHelper::UpsertStatement(const QString&, const QStringList&, const QStringList&, const QString&) const
 {
     throw Exception(QStringLiteral("Abstract Error"));

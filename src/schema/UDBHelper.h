@@ -18,6 +18,9 @@ public:
     virtual QString QuoteName(const QString& name) const { return name; }
     // Every "'" doubled.
     virtual QString EscapeText(const QString& text) const;
+    // The literal of a date text: quoted and escaped; kinds that can tell
+    // raise for a text their database would not read as a date.
+    virtual QString DateLiteral(const QString& text) const;
     // Writers work in transactions, committed every CommitInterval rows.
     virtual bool UsesTransactions() const { return true; }
     virtual int CommitInterval() const { return 1000; }

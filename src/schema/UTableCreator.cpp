@@ -51,6 +51,8 @@ QString TTableCreator::GetQualifiedTableName()
 QString TTableCreator::CleanName(const QString& name, int maxLength)
 {
     QString s = name.trimmed();
+    // SQL text ends at a NUL character: no statement could name the field.
+    s.remove(QChar(0));
     for (const QString& c : FQuoteChars)
         s.remove(c);
     for (const QString& c : FRemovedChars)
@@ -84,6 +86,8 @@ QString TTableCreator::CheckName(const QString& name, int maxLength, const QStri
 {
     if (name.size() > maxLength)
         return what + QStringLiteral(" length can not > ") + QString::number(maxLength) + QStringLiteral(".");
+    if (name.contains(QChar(0)))
+        return what + QStringLiteral(" can not contain the character U+0000.");
     QString found;
     for (const QString& c : FRemovedChars)
         if (name.contains(c))

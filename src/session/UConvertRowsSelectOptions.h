@@ -5,6 +5,9 @@
 
 #include "UDataConvertModel.h"
 
+#include <algorithm>
+#include <climits>
+
 class TConvertRowsSelectOptions : public TDataConvertModel {
     AMBERTIDE_CLASS(TConvertRowsSelectOptions)
 public:
@@ -21,6 +24,12 @@ public:
     void SetSkipRows(int v) { FSkipRows = v; }
     // The row window applies only to "Part".
     bool IsPart() const { return FLoadRowsType.compare(QLatin1String("Part"), Qt::CaseInsensitive) == 0; }
+    // The records a run reads at most: those skipped and those loaded, for
+    // "Part"; 0 (all of them) otherwise.
+    int ReadLimit() const
+    {
+        return IsPart() ? int(std::clamp<qint64>(qint64(FSkipRows) + FLoadRows, 0, INT_MAX)) : 0;
+    }
 
 private:
     QString FLoadRowsType;   // "All", "Part" or ""

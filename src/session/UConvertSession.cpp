@@ -4,6 +4,7 @@
 #include "UException.h"
 #include "UFileSourceOptions.h"
 #include "ULog.h"
+#include "UMyIniFile.h"
 #include "USessionObjectFactory.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,20 @@
 
 namespace {
 
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A logon section of the file holds a password (enciphered, but a secret still).
+bool HoldsPassword(const QString& fileName)
+{
+    return QFileInfo::exists(fileName) && TMyIniFile(fileName).HasValueInAnySection(QStringLiteral("Password"));
+}
+
 // Copies the previous content beside the file; a failure never stops the save.
+// A file that holds a password leaves no copy of it behind.
 void BackUpFile(const QString& fileName)
 {
     QFile source(fileName);
-    if (!source.exists() || !source.open(QIODevice::ReadOnly))
+    if (!source.exists() || HoldsPassword(fileName) || !source.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = source.readAll();
     QSaveFile backup(fileName + QStringLiteral(".bak"));
@@ -82,8 +92,17 @@ void TConvertSession::WriteSections(const QString& fileName)
     const QString tempName =
         QStringLiteral("%1.%2.tmp~").arg(target).arg(QCoreApplication::applicationPid());
     QFile::remove(tempName);
-    if (info.exists() && !QFile::copy(target, tempName))
-        throw EInOutError(UnableToWrite(fileName));
+    // The copy is made readable by its owner only, from its creation on: the
+    // file may hold a password.
+    if (info.exists()) {
+        QFile source(target), copy(tempName);
+        const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        if (!source.isOpen() || !copy.open(QIODevice::NewOnly | QIODevice::WriteOnly, OwnerOnly)
+            || copy.write(bytes) != bytes.size() || !copy.flush()) {
+            copy.remove();
+            throw EInOutError(UnableToWrite(fileName));
+        }
+    }
     try {
         TMyIniFile ini(tempName);
         ini.BeginUpdate();
@@ -99,7 +118,11 @@ void TConvertSession::WriteSections(const QString& fileName)
         QFile::remove(tempName);
         throw;
     }
-    if (info.exists())
+    // A file that holds a password stays its owner's only; any other keeps
+    // the permissions it had.
+    if (HoldsPassword(tempName))
+        QFile::setPermissions(tempName, OwnerOnly);
+    else if (info.exists())
         QFile::setPermissions(tempName, QFile::permissions(target));
     if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(tempName);

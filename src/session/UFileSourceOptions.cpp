@@ -4,6 +4,7 @@
 #include "UApp.h"
 #include "UException.h"
 #include "ULog.h"
+#include "UStopSignal.h"
 
 #include <QFileInfo>
 
@@ -41,6 +42,8 @@ void TFileSourceOptions::Download()
     log.Info(QStringLiteral("To ") + FSourceFile);
     try {
         DownloadSource(FSourceUrl, FSourceFile);
+    } catch (const EStopSignal&) {
+        throw;
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         throw Exception(message.startsWith(DownloadPrefix) ? message : DownloadPrefix + message);
@@ -96,7 +99,7 @@ void TFileSourceOptions::SetFileName(const QString& fileName)
     FSourceFile = fileName;
     const QString name = SourceNameOfFile(fileName);
     SetSourceNameOnly(name);
-    SetItemName(name);
+    SetItemNameOfFile(name);
 }
 
 void TFileSourceOptions::SetProperty(const QString& name, const QString& value)

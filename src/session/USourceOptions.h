@@ -59,6 +59,9 @@ public:
     // Case-insensitive position in the column names, -1 when absent.
     virtual int IndexOfColumn(const QString& name) const;
     virtual void BuildStructure() { UpdateTableStruct(); }
+    // The records a run reads at most, for its row window (0: all): a source
+    // that can stops reading there, also for its sample and its columns.
+    virtual void SetRecordLimit(int count) {}
     virtual QString GetDisplayName() const { return QString(); }
     // Whether the column's dates were seen in more than one written form.
     virtual bool HasMixedDateForms(const QString& column) const { return false; }
@@ -104,6 +107,15 @@ public:
     const QString& SourceName() const { return FSourceName; }
     const QString& ItemName() const { return FItemName; }
     void SetItemName(const QString& name) { FItemName = name; }
+    // The name of a set whose every item goes to one table (a folder's own
+    // name): it, not an item's file, names the table. "" for none.
+    const QString& SetName() const { return FSetName; }
+    void SetSetName(const QString& name)
+    {
+        FSetName = name;
+        if (!name.isEmpty())
+            FItemName = name;
+    }
     bool MapColumns() const { return FMapColumns; }
     void SetMapColumns(bool value) { FMapColumns = value; }
     const QList<int>& SelectedIndexes() const { return FSelectedIndexes; }
@@ -121,11 +133,14 @@ public:
 protected:
     void SetColumns(const QStringList& columnNames, const QList<QStringList>& rows);
     void SetSourceNameOnly(const QString& name) { FSourceName = name; }
+    // The item name of a file named name: the set's name when it has one.
+    void SetItemNameOfFile(const QString& name) { FItemName = FSetName.isEmpty() ? name : FSetName; }
 
 private:
     QString FSetType = SourceSetTypes::OneToOne;
     QString FSourceName;
     QString FItemName;
+    QString FSetName;
     bool FMapColumns = false;
     QList<int> FSelectedIndexes;      // 0-based, in output order
     QStringList FSelectedNames;       // in output order

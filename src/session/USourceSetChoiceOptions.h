@@ -30,6 +30,8 @@ public:
     virtual QStringList ItemNames() const = 0;
     virtual QString ItemName(int index) const = 0;
     virtual QString DisplayItemName(const QString& name) const { return name; }
+    // The set's own name (a folder's), for a table all its items go to; "" for none.
+    virtual QString SetName() const { return QString(); }
     // After a run, on the items converted successfully.
     virtual void AfterRun(const QStringList& processedItems) {}
 };

@@ -71,6 +71,7 @@ void TNItemSourceSetOptions::LoadFromIni(const TMyIniFile& ini, const QString& s
         loadSource = ReadSessionFileText(ini.FileName()).contains(QLatin1String("MapColumns="));
     if (loadSource)
         SourceOptions().LoadFromIni(ini, section);
+    NameSourceAfterSet();
     // A set without items has nothing to sample; the run then finds no item.
     const QString first = FChoiceOptions->FirstItemName();
     if (first.isEmpty())
@@ -95,6 +96,13 @@ bool TNItemSourceSetOptions::IsEqual(const TDataConvertModel& other) const
 void TNItemSourceSetOptions::Refresh()
 {
     FChoiceOptions->Refresh();
+    NameSourceAfterSet();
+}
+
+void TNItemSourceSetOptions::NameSourceAfterSet()
+{
+    // Every file goes to one table: the folder names it, not its first file.
+    SourceOptions().SetSetName(FSetType == SourceSetTypes::NToOne ? FChoiceOptions->SetName() : QString());
 }
 
 QString TNItemSourceSetOptions::GetDescription() const

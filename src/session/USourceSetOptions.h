@@ -77,6 +77,9 @@ public:
     const TSourceSetChoiceOptions& ChoiceOptions() const { return *FChoiceOptions; }
 
 private:
+    // The source takes the set's name when all its items go to one table.
+    void NameSourceAfterSet();
+
     QString FSetType;
     std::unique_ptr<TSourceSetChoiceOptions> FChoiceOptions;
 };

@@ -40,8 +40,15 @@ QList<QStringList> ReadFirstRows(TDataReader& reader, int maxRows)
     const int count = counted ? qMin(reader.RowCount(), maxRows) : maxRows;
     const int columns = reader.ColumnCount();
     for (int r = 0; r < count; ++r) {
-        if (r > 0)
-            reader.Next();
+        if (r > 0) {
+            // A row that cannot be read ends the sample; the run reports it
+            // where it meets it, if its row window reaches that far at all.
+            try {
+                reader.Next();
+            } catch (const std::exception&) {
+                break;
+            }
+        }
         if (!counted && !reader.HasNext())
             break;
         QStringList values;

@@ -21,7 +21,8 @@ public:
 
     // The cached reader while the file's stamp is unchanged; otherwise a new
     // one from CreateForFile, stored in place of the stale one or appended.
-    std::shared_ptr<TJsonObjectReader> GetObjectReader(const QString& fileName);
+    // A file read in another layout than the one it is cached in is another entry.
+    std::shared_ptr<TJsonObjectReader> GetObjectReader(const QString& fileName, TJsonFormat format = TJsonFormat::Auto);
 
     int Size() const { return int(FEntries.size()); }
     bool Contains(const QString& fileName) const;
@@ -30,6 +31,7 @@ public:
 private:
     struct TEntry {
         QString FileName;
+        TJsonFormat Format;
         QString Stamp;
         std::shared_ptr<TJsonObjectReader> Reader;
     };

@@ -3,6 +3,7 @@
 
 #include "UJsonFormatDetector.h"
 #include "UJsonStreamedArray.h"
+#include "UJsonWriter.h"
 #include "ULog.h"
 #include "USourceFile.h"
 #include "UTextCodec.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstring>
 #include <utility>
@@ -207,13 +209,13 @@ void TJsonObjectReader::GotoObject(int n)
         ReadNextObject();
 }
 
-std::unique_ptr<TJsonObjectReader> TJsonObjectReader::CreateForFile(const QString& fileName)
+std::unique_ptr<TJsonObjectReader> TJsonObjectReader::CreateForFile(const QString& fileName, TJsonFormat format)
 {
     CheckIsTextFile(fileName);
-    TJsonFormatDetector& detector = TJsonFormatDetector::Instance();
-    if (detector.IsOneObjectPerLine(fileName))
+    if (format == TJsonFormat::Lines
+        || (format == TJsonFormat::Auto && TJsonFormatDetector::IsOneObjectPerLine(fileName)))
         return std::make_unique<TOneLineJsonObjectReader>(fileName);
-    if (detector.IsMultipleLineObjects(fileName))
+    if (format == TJsonFormat::Auto && TJsonFormatDetector::IsMultipleLineObjects(fileName))
         return std::make_unique<TMultipleLineJsonObjectReader>(fileName);
     return std::make_unique<TWholeJsonObjectReader>(fileName);
 }
@@ -236,6 +238,62 @@ TOneLineJsonObjectReader::TOneLineJsonObjectReader(const QString& fileName) : TJ
     OpenBlockReader(FReader, fileName);
     ReadNextObject();
     FFirstValue = ParseObjectText();
+    if (KindOf(FFirstValue.get()) != TJsonValueKind::Array)
+        return;
+    FArrayRecords = true;
+    const TJsonValue* first = FFirstValue.get();
+    FHeaderLine = first->ElementCount() > 0;
+    for (int i = 0, n = first->ElementCount(); i < n && FHeaderLine; ++i)
+        FHeaderLine = KindOf(first->GetElement(i)) == TJsonValueKind::String;
+    if (FHeaderLine) {
+        // Names as a member may carry them: an empty or repeated one is the
+        // position's value_N, so that no value takes another's place.
+        QSet<QString> taken;
+        for (int i = 0, n = first->ElementCount(); i < n; ++i) {
+            QString name = first->GetElement(i)->AsText();
+            if (name.isEmpty() || taken.contains(name))
+                name = QStringLiteral("value_%1").arg(i + 1);
+            taken.insert(name);
+            FArrayNames << name;
+        }
+    }
+    Rewind();
+    ReadNextObject();
+    FFirstValue = ParseObjectText();
+}
+
+QString TOneLineJsonObjectReader::ArrayMemberName(int index) const
+{
+    return index < FArrayNames.size() ? FArrayNames.at(index) : QStringLiteral("value_%1").arg(index + 1);
+}
+
+void TOneLineJsonObjectReader::ArrayRecordToObject()
+{
+    // A line that is no array (or no JSON) stays as it is: the run reports
+    // it with its line number.
+    std::unique_ptr<TJsonValue> record;
+    try {
+        TJsonRest rest;
+        record = TJsonValue::ParseString(TrimBlanks(ObjectText()), TJsonDuplicates::DropDuplicates, &rest);
+        if (!rest.Text.isEmpty() && TrimBlanks(rest.Text) != u",")
+            return;
+    } catch (const std::exception&) {
+        return;
+    }
+    if (KindOf(record.get()) != TJsonValueKind::Array)
+        return;
+    TJsonWriter writer;
+    writer.BeginObject();
+    for (int i = 0, n = record->ElementCount(); i < n; ++i) {
+        if (i > 0)
+            writer.Separator();
+        writer.MemberName(ArrayMemberName(i));
+        record->GetElement(i)->Write(writer);
+    }
+    writer.EndObject();
+    FObjectText = writer.TakeText();
+    FObjectBytes = QByteArrayView();
+    FTextPending = false;
 }
 
 void TOneLineJsonObjectReader::CountObjects()
@@ -248,6 +306,8 @@ int TOneLineJsonObjectReader::ObjectCount() const
 {
     if (!FCountKnown) {
         FCount = JsonLineRecordCount(FFileName);
+        if (FHeaderLine)
+            FCount = std::max(FCount - 1, 0);
         FCountKnown = true;
     }
     return FCount;
@@ -265,6 +325,9 @@ void TOneLineJsonObjectReader::Rewind()
     FHasAhead = false;
     FAhead.clear();
     FObjectLine = 0;
+    // The line of names is no record.
+    if (FHeaderLine && ReadAhead())
+        FHasAhead = false;
 }
 
 bool TOneLineJsonObjectReader::ReadAhead()
@@ -325,6 +388,8 @@ void TOneLineJsonObjectReader::ReadNextObject()
         }
         FHasAhead = false;
         FObjectLine = FAheadLine;
+        if (FArrayRecords)
+            ArrayRecordToObject();
     } else {
         FObjectLine = FReader.LineNumber();
     }
@@ -460,6 +525,21 @@ QString FirstLineThatIsNoRecord(const QString& text)
 
 TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonObjectReader(fileName)
 {
+    try {
+        Load();
+    } catch (const std::exception&) {
+        // A parser's complaint about some character of a CSV or HTML file
+        // tells nothing; what the file is does.
+        const QString kind = TJsonFormatDetector::NonJsonKind(fileName);
+        if (!kind.isEmpty())
+            throw EJsonException(QStringLiteral("File \"%1\" is not JSON: it starts like %2.").arg(fileName, kind));
+        throw;
+    }
+}
+
+void TWholeJsonObjectReader::Load()
+{
+    const QString fileName = FFileName;
     // A document that is one array of records is read an element at a time:
     // its whole tree would take several times the file's size.
     if ((FFirstValue = TJsonStreamedArray::Open(fileName))) {

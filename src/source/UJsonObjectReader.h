@@ -10,6 +10,7 @@
 // GotoObject or Rewind before reading.
 
 #include "UBlockTextReader.h"
+#include "UJsonFormatDetector.h"
 #include "UJsonTree.h"
 
 #include <QString>
@@ -57,8 +58,10 @@ public:
     // without a value. Valid as long as the reader lives.
     TJsonValue* FirstValue() const { return FFirstValue.get(); }
 
-    // The reader for the file's layout, positioned on its first object.
-    static std::unique_ptr<TJsonObjectReader> CreateForFile(const QString& fileName);
+    // The reader for the file's layout (found from its start, or as format
+    // forces it), positioned on its first object.
+    static std::unique_ptr<TJsonObjectReader> CreateForFile(const QString& fileName,
+                                                            TJsonFormat format = TJsonFormat::Auto);
 
 protected:
     QString FFileName;
@@ -74,6 +77,10 @@ protected:
 
 // One object per line. Blank lines are not records; "#" lines before the first
 // record are comments.
+//
+// Records that are arrays of values are delivered as objects: a first line
+// whose elements are all strings names the members (and is no record);
+// without one, and past its names, they are value_1, value_2 ...
 //
 // The objects are not counted when the file is opened: a run reads until
 // HasMoreObjects, which looks one record ahead, says no more, and then knows
@@ -91,10 +98,17 @@ public:
     void Rewind() override;
     void ReadNextObject() override;
 
+    // The member names of records that are arrays; none for object records.
+    const QStringList& ArrayNames() const { return FArrayNames; }
+    bool ArrayRecords() const { return FArrayRecords; }
+
 private:
     // Reads the next record line into FAhead unless it holds one; false at
     // the end of the file, where the count becomes known.
     bool ReadAhead();
+    // The current record, an array of values, as the object of its members.
+    void ArrayRecordToObject();
+    QString ArrayMemberName(int index) const;
 
     TBlockTextReader FReader;
     QString FAhead;
@@ -105,6 +119,9 @@ private:
     qint64 FObjectLine = 0;
     mutable bool FCountKnown = false;
     mutable int FCount = 0;
+    bool FArrayRecords = false;
+    bool FHeaderLine = false;  // the first line names the members of array records
+    QStringList FArrayNames;
 };
 
 // Pretty-printed objects, each from a "{" line to a "}" (or "},") line.
@@ -132,10 +149,15 @@ private:
 // The whole file as one document.
 class TWholeJsonObjectReader : public TJsonObjectReader {
 public:
+    // A file that fails to parse and starts like another kind of text (CSV,
+    // HTML, XML) is refused as not JSON, with its name.
     explicit TWholeJsonObjectReader(const QString& fileName);
     void CountObjects() override { FObjectCount = 1; Rewind(); }
     int CurrentLineNumber() const override { return 1; }
     void ReadNextObject() override { ++FObjectIndex; }
+
+private:
+    void Load();
 };
 
 // The file's text with the usual wrappers taken off: a leading "{" around an

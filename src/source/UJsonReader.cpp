@@ -6,6 +6,7 @@
 #include "UJsonRecordScanner.h"
 #include "UJsonStreamedArray.h"
 #include "ULog.h"
+#include "UStopSignal.h"
 #include "UStringList.h"
 
 #include <QSet>
@@ -173,7 +174,87 @@ bool ReadScalars(TJsonRecordScanner& scanner, TScannedText& scanned, QStringList
         });
 }
 
+// What a value offers to go on with, for the message of a data item that
+// is not found there.
+QString WhatIsThere(const TJsonValue* value)
+{
+    switch (KindOf(value)) {
+    case TJsonValueKind::Object: {
+        QStringList names;
+        for (int i = 0, n = value->ElementCount(); i < n; ++i)
+            names << QLatin1Char('"') + value->GetName(i) + QLatin1Char('"');
+        return names.isEmpty() ? QStringLiteral("an object without members")
+                               : QStringLiteral("the members there are ") + names.join(QStringLiteral(", "));
+    }
+    case TJsonValueKind::Array:
+        return QStringLiteral("there is an array of %1 elements (its first is [0])").arg(value->ElementCount());
+    case TJsonValueKind::Undefined: return QStringLiteral("there is no value");
+    default: return QStringLiteral("there is the value %1").arg(value->AsText());
+    }
+}
+
 }  // namespace
+
+QString DataItemOfDottedPath(const QString& path)
+{
+    QString p = path.trimmed();
+    if (p.isEmpty() || p == u"{}" || p == u"[]" || p.contains(u'|') || p.contains(u'^')
+        || (!p.contains(u'.') && !p.contains(u'[')))
+        return path;
+    if (p.startsWith(u'$'))
+        p.remove(0, 1);
+    // The root's segment takes the indexes before the first name ("[0].a"
+    // is the root array's element 0); each name starts a segment of its own.
+    QString root = QStringLiteral("{}");
+    QStringList segments;
+    const qsizetype n = p.size();
+    qsizetype i = 0;
+    auto readName = [&] {
+        const qsizetype from = i;
+        while (i < n && p.at(i) != u'.' && p.at(i) != u'[')
+            ++i;
+        return p.mid(from, i - from);
+    };
+    while (i < n) {
+        if (p.at(i) == u'[') {
+            const qsizetype close = p.indexOf(u']', i);
+            if (close < 0)
+                return path;
+            const QString inside = p.mid(i + 1, close - i - 1).trimmed();
+            i = close + 1;
+            const bool quoted = inside.size() >= 2 && (inside.front() == u'"' || inside.front() == u'\'')
+                                && inside.back() == inside.front();
+            if (quoted) {
+                segments << inside.mid(1, inside.size() - 2);
+                continue;
+            }
+            bool ok = false;
+            const int index = inside.toInt(&ok);
+            if (!ok || index < 0)
+                return path;
+            if (segments.isEmpty()) {
+                if (root == u"{}")
+                    root = QStringLiteral("[]");
+                root += u'^' + QString::number(index);
+            } else {
+                segments.last() += u'^' + QString::number(index);
+            }
+            continue;
+        }
+        if (p.at(i) == u'.') {
+            ++i;
+            if (i < n && p.at(i) == u'[')
+                continue;  // jq's .["name"]
+        } else if (i > 0) {
+            return path;  // a name right after an index: "a[0]b"
+        }
+        const QString name = readName();
+        if (name.isEmpty())
+            return path;
+        segments << name;
+    }
+    return segments.isEmpty() ? root : root + u'|' + segments.join(u'|');
+}
 
 TJsonReader::TJsonReader() { FHasColumnNames = true; }
 
@@ -241,7 +322,7 @@ void TJsonReader::Open()
     FParsedValue.reset();
 
     FObjectStream = IsObjectStream();
-    FObjectReader = TJsonNodeCache::Instance().GetObjectReader(FFileName);
+    FObjectReader = TJsonNodeCache::Instance().GetObjectReader(FFileName, FFormat);
     FObjectReader->GotoObject(0);
     LocateDataItem();
     CountRows();
@@ -271,9 +352,13 @@ void TJsonReader::LocateDataItem()
         FHeldElement.reset();
         FDataItemName.clear();
         FValueNodeText.clear();
-        const QString item = TrimBlanks(FDataItem);
+        QString item = TrimBlanks(FDataItem);
         if (item.isEmpty())
             return;
+        // "data.items" as jq writes it, unless the root has a member of that very name.
+        const QString dotted = DataItemOfDottedPath(item);
+        if (dotted != item && !ItemOf(FDataValue, item))
+            item = dotted;
         const QStringList segments = item.split(u'|');
         for (qsizetype i = 0; i < segments.size(); ++i) {
             const QString& s = segments.at(i);
@@ -293,10 +378,11 @@ void TJsonReader::LocateDataItem()
                 FObjectReader->GotoObject(indexes.front());
                 ParseCurrentObject();
             }
-            // A missing node would read as one row of empty cells.
+            // A missing node would read as one row of empty cells. The
+            // message says what there is where the path stopped.
             auto missing = [&](const QString& what) {
-                return EJsonDataItemMissing(QStringLiteral("Data item \"%1\" not found in file \"%2\": %3.")
-                                                .arg(item, FFileName, what));
+                return EJsonDataItemMissing(QStringLiteral("Data item \"%1\" not found in file \"%2\": %3; %4.")
+                                                .arg(FDataItem.trimmed(), FFileName, what, WhatIsThere(FDataValue)));
             };
             if (!IsRootSegment(FDataItemName)) {
                 TJsonValue* member = ItemOf(FDataValue, FDataItemName);
@@ -360,7 +446,9 @@ void TJsonReader::WalkNames(const TJsonValue* value, const QString& prefix, int 
         // Columns come from a sample of the first elements, merged in order of
         // first appearance without regard to letter case.
         TFoldedCounts seen;
-        const int sample = std::min(value->ElementCount(), ColumnSampleElements);
+        int sample = std::min(value->ElementCount(), ColumnSampleElements);
+        if (FRecordLimit > 0 && budget == FSublevel)
+            sample = std::min(sample, FRecordLimit);
         for (int k = 0; k < sample; ++k) {
             TJsonNameList part;
             WalkNames(value->GetElement(k), prefix, budget, part);
@@ -481,7 +569,8 @@ void TJsonReader::SampleLaterObjects(TJsonNameList& names)
         return;
     TFoldedCounts seen = CountFolded(names.Names);
     try {
-        for (int k = 1; k < ColumnSampleObjects && FObjectReader->HasMoreObjects(); ++k) {
+        const int objects = FRecordLimit > 0 ? std::min(ColumnSampleObjects, FRecordLimit) : ColumnSampleObjects;
+        for (int k = 1; k < objects && FObjectReader->HasMoreObjects(); ++k) {
             FObjectReader->ReadNextObject();
             const auto object = TJsonValue::ParseString(FObjectReader->ObjectText(), TJsonDuplicates::DropDuplicates);
             if (KindOf(object.get()) != TJsonValueKind::Object)
@@ -686,7 +775,13 @@ void TJsonReader::GotoIndex(int index)
 
 void TJsonReader::Next()
 {
+    // Every pass over the records (a scan, a sample, a run) meets a signal here.
+    TStopSignal::CheckPoint();
     ++FCurrentRow;
+    if (FRecordLimit > 0 && FCurrentRow >= FRecordLimit) {
+        ++FRowStamp;  // past the last record to read: nothing more is read
+        return;
+    }
     if (FObjectStream && FObjectReader->HasMoreObjects()) {
         FObjectReader->ReadNextObject();
         RefreshRowLimit();

@@ -14,6 +14,7 @@
 #include "UJsonRecordScanner.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -26,6 +27,12 @@ public:
 };
 
 class TJsonStreamedArray;
+
+// The program's form ("{}|data^0|items") of a data item written as jq and
+// DuckDB users write it: "data.items", ".data[0].items", "$.data.items",
+// "[0].name", "data[\"a.b\"]". A text in the program's own form, or one that
+// is no such path, is returned as it is.
+QString DataItemOfDottedPath(const QString& path);
 
 // Told of every value a record stores: its column, its JSON kind and its cell
 // text. The pass that decides the columns' types from every record listens here.
@@ -59,7 +66,11 @@ public:
     // Records of JSON lines are not counted when the file is opened: the
     // count is known once a read met the end, and RowCount before that
     // counts them in a pass of its own.
-    int RowCount() const override { return FRowCount >= 0 ? FRowCount : FObjectReader->ObjectCount(); }
+    int RowCount() const override
+    {
+        const int count = FRowCount >= 0 ? FRowCount : FObjectReader->ObjectCount();
+        return FRecordLimit > 0 ? std::min(count, FRecordLimit) : count;
+    }
     bool RowCountUnknown() const override { return FRowCount < 0 && !FObjectReader->ObjectCountKnown(); }
     double ReadFraction() const override { return FObjectReader ? FObjectReader->ReadFraction() : -1; }
     bool HasNext() override { return HasRow(FCurrentRow); }
@@ -85,6 +96,9 @@ public:
     void SetDataItem(const QString& value) { FDataItem = value; }
     int Sublevel() const { return FSublevel; }
     void SetSublevel(int value) { FSublevel = value; }
+    // The file's layout as found from its start, or as forced.
+    TJsonFormat Format() const { return FFormat; }
+    void SetFormat(TJsonFormat value) { FFormat = value; }
     const QString& DataItemName() const { return FDataItemName; }
     const QString& ValueNodeText() const { return FValueNodeText; }
     const QStringList& TopItemNames() const { return FTopItemNames; }
@@ -104,6 +118,10 @@ public:
     // Columns known from an earlier pass over every record (or a session's
     // selection): added after the sampled ones when the sample lacks them.
     void SetKnownColumns(const QStringList& names) { FKnownColumns = names; }
+    // No record past the first count is read, not even for the columns'
+    // names: the rows end there, for a run that stores only those (0: no
+    // limit). Set before Open.
+    void SetRecordLimit(int count) { FRecordLimit = count; }
     // Members an earlier pass found to be no column (a null where other
     // records hold the object whose members are columns, or an array): the
     // sample does not make them columns either.
@@ -144,7 +162,7 @@ private:
     void CountRows();
     // Whether 0-based row exists, as far as the records read so far tell
     // while the count is unknown (the current row and those before it).
-    bool HasRow(int row) const { return row < FRowLimit; }
+    bool HasRow(int row) const { return row < FRowLimit && (FRecordLimit <= 0 || row < FRecordLimit); }
     // FRowLimit after the object reader moved.
     void RefreshRowLimit();
     void BuildColumns();
@@ -187,6 +205,8 @@ private:
     QString FValueNodeText;
     QString FDataItem;
     int FSublevel = 0;
+    TJsonFormat FFormat = TJsonFormat::Auto;
+    int FRecordLimit = 0;
     bool FObjectStream = false;  // IsObjectStream as of Open
     bool FScanPlainRecords = true;
     bool FGrowColumns = false;

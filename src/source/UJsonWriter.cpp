@@ -12,6 +12,18 @@ void AppendUnicodeEscape(QString& out, char16_t c)
     out.append(reinterpret_cast<const QChar*>(esc), 6);
 }
 
+// A surrogate without its partner: no UTF-8 spells it, so it is written as
+// its escape, which keeps it through any store.
+bool IsLoneSurrogate(const char16_t* p, qsizetype i, qsizetype n)
+{
+    const char16_t c = p[i];
+    if (QChar::isHighSurrogate(c))
+        return i + 1 >= n || !QChar::isLowSurrogate(p[i + 1]);
+    if (QChar::isLowSurrogate(c))
+        return i == 0 || !QChar::isHighSurrogate(p[i - 1]);
+    return false;
+}
+
 }  // namespace
 
 void TJsonWriter::String(QStringView text)
@@ -20,23 +32,16 @@ void TJsonWriter::String(QStringView text)
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype run = 0;  // start of the pending run of characters written as they are
-    auto flush = [&](qsizetype i) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 32 && c != u'"' && c != u'\\' && !(QChar::isSurrogate(c) && IsLoneSurrogate(p, i, n)))
+            continue;
         if (i > run)
             FText.append(reinterpret_cast<const QChar*>(p + run), i - run);
         run = i + 1;
-    };
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c >= 32 && c < 256 && c != u'"' && c != u'\\' && c != u'/')
-            continue;
-        if (c == 0)
-            break;  // a zero code ends the text: nothing after it is written
-        flush(i);
         switch (c) {
         case u'"': FText += u"\\\""; break;
         case u'\\': FText += u"\\\\"; break;
-        case u'/': FText += u"\\/"; break;
         case 8: FText += u"\\b"; break;
         case 9: FText += u"\\t"; break;
         case 10: FText += u"\\n"; break;
@@ -45,8 +50,8 @@ void TJsonWriter::String(QStringView text)
         default: AppendUnicodeEscape(FText, c); break;
         }
     }
-    if (i > run)
-        FText.append(reinterpret_cast<const QChar*>(p + run), i - run);
+    if (n > run)
+        FText.append(reinterpret_cast<const QChar*>(p + run), n - run);
     FText += u'"';
 }
 

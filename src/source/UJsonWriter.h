@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The compact JSON writer: no blanks, no line breaks. Strings are escaped so
-// that the text stays plain ASCII above code 255 and survives any code page.
+// The compact JSON writer: no blanks, no line breaks. Strings escape only
+// what JSON requires (the quote, the backslash, control characters) and a
+// surrogate without its partner; every other character stays as it is, so
+// that a stored value is searched for by its own text.
 
 #include <QString>
 #include <QStringView>

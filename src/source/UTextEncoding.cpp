@@ -110,7 +110,7 @@ void CheckIsTextFile(const QString& fileName)
         return;
     const QString compression = CompressionOf(*device);
     if (compression.isEmpty())
-        throw EInOutError(QStringLiteral("File \"%1\" is neither JSON text nor a %2 compressed file: it holds binary data.")
+        throw EInOutError(QStringLiteral("File \"%1\" is not JSON: it starts like binary data, and it is no %2 compressed file.")
                               .arg(fileName, TCompressionFormats::Instance().NamesText()));
     throw EInOutError(QStringLiteral("File \"%1\" is %2 compressed, but what it holds is binary data, not JSON text.")
                           .arg(fileName, compression));

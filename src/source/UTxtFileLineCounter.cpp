@@ -2,6 +2,7 @@
 #include "UTxtFileLineCounter.h"
 
 #include "USourceFile.h"
+#include "UStopSignal.h"
 #include "UTextEncoding.h"
 
 #include <memory>
@@ -86,6 +87,7 @@ qint64 TTxtFileLineCounter::CountLines() const
     qint64 total = 0;
     unsigned char last[2] = {0, 0};  // the file's last two bytes, last[1] the very last
     for (;;) {
+        TStopSignal::CheckPoint();  // a count of a big file takes a while
         // Fill the chunk whole, so every chunk but the last has an even size and
         // UTF-16 pairs never straddle two chunks.
         qint64 got = 0;

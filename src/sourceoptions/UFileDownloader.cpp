@@ -3,11 +3,15 @@
 
 #include "UAppFolders.h"
 #include "UException.h"
+#include "UJsonTextCheck.h"
 #include "UProgressMonitor.h"
+#include "UStopSignal.h"
 #include "UStreamDecoder.h"
 #include "UTextCodec.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -45,22 +49,31 @@ bool LooksLikeHtml(const QNetworkReply& reply, const QByteArray& firstBytes)
     return head.startsWith("<!doctype html") || head.startsWith("<html");
 }
 
-// A body the JSON reader takes: an object or an array (also one object per
-// line), an array wrapped as "data(...)", or any of these compressed. Told by its first and last
-// characters, so that a text error page or a cut answer does not replace a
-// data file; the body itself is read later, with positions for its faults.
-bool LooksLikeJson(const QByteArray& head, const QByteArray& tail)
+// The answer checked out: JSON from its start (its decompressed start when it
+// is compressed), and, when it is plain text, ending as JSON ends, so that a
+// text error page or a cut answer does not replace a data file. The reader
+// reads the whole body later, with positions for its faults.
+bool LooksLikeJson(const QByteArray& head, bool whole, const QByteArray& tail)
 {
-    // A compressed body is told by its first bytes; the reader checks what it holds.
+    bool cut = false;
+    const QByteArray text = JsonTextCheck::TextHead(head, whole, cut);
+    if (!JsonTextCheck::IsJsonText(text, cut))
+        return false;
     if (TCompressionFormats::Instance().Find(head))
         return true;
-    const QByteArray first = head.mid(BomOf(EncodingFromBom(head)).size()).trimmed();
     const QByteArray last = tail.trimmed();
-    if (first.isEmpty() || last.isEmpty())
-        return false;
-    if (first.startsWith("data("))
-        return last.endsWith(')') || last.endsWith(");");
-    return (first.startsWith('{') || first.startsWith('[')) && (last.endsWith('}') || last.endsWith(']'));
+    return last.endsWith('}') || last.endsWith(']') || last.endsWith(')') || last.endsWith(");");
+}
+
+// The names a new download file may take: data files that no other program
+// runs or reads as its settings.
+bool IsJsonFileName(const QString& path)
+{
+    const QString name = TCompressionFormats::Instance().WithoutSuffix(QFileInfo(path).fileName()).toLower();
+    for (const char* ext : {".json", ".jsonl", ".ndjson", ".geojson"})
+        if (name.endsWith(QLatin1String(ext)) && name.size() > qsizetype(qstrlen(ext)))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -70,6 +83,7 @@ class TFileDownloader::TTransfer {
 public:
     QNetworkReply* Reply = nullptr;
     bool TimedOut = false;
+    bool Signalled = false;  // SIGINT or SIGTERM of an unattended run
     QString Refusal;  // why the body was not accepted, when it was not
 };
 
@@ -97,6 +111,33 @@ QString TFileDownloader::DefaultTargetOfUrl(const QString& url)
 int TFileDownloader::NextFakeProgress(int current)
 {
     return (current > 90 ? 80 : current) + 5;
+}
+
+QString TFileDownloader::CheckTarget(const QString& targetPath)
+{
+    const QFileInfo target(targetPath);
+    QString path = target.absoluteFilePath();
+    if (target.isSymLink()) {
+        // A link may name another file of its folder, never one elsewhere.
+        const QFileInfo linked(target.symLinkTarget());
+        if (QDir(linked.absolutePath()).canonicalPath() != QDir(target.absolutePath()).canonicalPath())
+            throw Exception(QStringLiteral("Cannot download to \"%1\": it is a symbolic link to \"%2\", outside its "
+                                           "folder.")
+                                .arg(targetPath, target.symLinkTarget()));
+        path = linked.absoluteFilePath();
+    }
+    const QFileInfo file(path);
+    if (file.exists() || file.isSymLink()) {
+        if (!file.isFile() || !JsonTextCheck::FileHoldsJson(path))
+            throw Exception(QStringLiteral("Cannot download to \"%1\": it holds no JSON data, and a download replaces "
+                                           "only a JSON file.")
+                                .arg(targetPath));
+    } else if (!IsJsonFileName(path)) {
+        throw Exception(QStringLiteral("Cannot download to \"%1\": a new download file is named .json, .jsonl, .ndjson "
+                                       "or .geojson (also compressed, such as .json.gz).")
+                            .arg(targetPath));
+    }
+    return path;
 }
 
 TFileDownloader::~TFileDownloader()
@@ -133,7 +174,7 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
         const QUrl address = CheckedUrl(url);
         // The temporary file lies beside the target, so that the final rename
         // stays on one file system and is atomic.
-        QSaveFile file(targetPath);
+        QSaveFile file(CheckTarget(targetPath));
         if (!file.open(QIODevice::WriteOnly))
             throw Exception(QStringLiteral("Cannot create file \"%1\": %2").arg(targetPath, file.errorString()));
 
@@ -163,6 +204,16 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
             transfer.TimedOut = true;
             reply->abort();
         });
+        // A signal ends a download too, however slowly the server answers.
+        QTimer signalWatch;
+        signalWatch.setInterval(TStopSignal::RepeatIntervalMs);
+        QObject::connect(&signalWatch, &QTimer::timeout, reply, [&] {
+            if (TStopSignal::Received()) {
+                transfer.Signalled = true;
+                reply->abort();
+            }
+        });
+        signalWatch.start();
 
         bool begun = false;
         int total = FakeTotal;
@@ -195,8 +246,8 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
                 return;
             }
             received += data.size();
-            if (head.size() < 512)
-                head += data.left(512 - head.size());
+            if (head.size() < JsonTextCheck::HeadSize)
+                head += data.left(JsonTextCheck::HeadSize - head.size());
             tail = (tail + data).right(64);
             if (fake) {
                 FFakeProgress = NextFakeProgress(FFakeProgress);
@@ -214,6 +265,13 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
         if (!FStopped && transfer.Refusal.isEmpty() && reply->error() == QNetworkReply::NoError)
             receive();  // whatever arrived together with the end
 
+        if (transfer.Signalled) {
+            file.cancelWriting();
+            monitor.Progress(0);
+            monitor.ShowStatus(QStringLiteral("Download Stopped."));
+            TStopSignal::CheckPoint();
+            return false;
+        }
         if (FStopped) {
             file.cancelWriting();
             monitor.Progress(0);
@@ -235,7 +293,7 @@ bool TFileDownloader::Download(const QString& url, const QString& targetPath)
         // An empty answer is no data file either; the old copy stays.
         if (!begun)
             throw Exception(QStringLiteral("The address answered without any data, not a data file: ") + url);
-        if (!LooksLikeJson(head, tail))
+        if (!LooksLikeJson(head, received == head.size(), tail))
             throw Exception(QStringLiteral("The address answered with text that is not JSON, not a data file (it begins "
                                            "\"%1\"): %2; the previous copy is kept.")
                                 .arg(QString::fromUtf8(head.left(40).simplified()), url));

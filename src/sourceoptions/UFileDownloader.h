@@ -2,8 +2,11 @@
 #pragma once
 // Copies a file from an http:// or https:// address to a local path.
 //
-// The body is streamed into a temporary file beside the target, which replaces
-// the target only once the whole body has arrived: a failed, stopped or
+// A session file from anyone may name the target, so a download writes only
+// a file that is absent (and named as JSON data) or already holds JSON, and
+// follows no symbolic link out of the target's folder. The body is streamed
+// into a temporary file beside the target, which replaces the target only
+// once the whole body has arrived and reads as JSON: a failed, stopped or
 // timed-out download, or an answer that is not JSON, leaves an existing
 // target exactly as it was.
 
@@ -55,6 +58,10 @@ public:
     static QString DefaultFileNameOfUrl(const QString& url);
     // That name in the program's data folder (created when missing).
     static QString DefaultTargetOfUrl(const QString& url);
+
+    // The file a download to targetPath writes (a link's target, in the same
+    // folder); raises, naming the file, when a download must not write there.
+    static QString CheckTarget(const QString& targetPath);
 
 private:
     class TTransfer;

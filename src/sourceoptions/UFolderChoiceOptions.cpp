@@ -117,6 +117,14 @@ int TFolderChoiceOptions::IndexOfItemName(const QString& name) const
     return -1;
 }
 
+QString TFolderChoiceOptions::SetName() const
+{
+    QString folder = QDir::cleanPath(FDataFolder);
+    if (folder.isEmpty() || folder == QLatin1String(".") || folder == QLatin1String("/"))
+        folder = QDir(FDataFolder).absolutePath();
+    return QFileInfo(folder).fileName();
+}
+
 QString TFolderChoiceOptions::ItemTableName(int index) const
 {
     const QString name = TCompressionFormats::Instance().WithoutSuffix(ItemName(index));

@@ -43,6 +43,8 @@ public:
     // Moves the converted files when MoveFiles is set.
     void AfterRun(const QStringList& processedItems) override { MoveConvertedFiles(processedItems); }
 
+    // The folder's own name: "/data/movies/" gives "movies".
+    QString SetName() const override;
     // The default table of an item: its relative name without extension (and
     // without a compression's suffix: "a.json.gz" gives "a").
     QString ItemTableName(int index) const;

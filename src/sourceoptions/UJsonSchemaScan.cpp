@@ -5,6 +5,7 @@
 #include "UJsonArrayElements.h"
 
 #include <QSet>
+#include <climits>
 
 namespace {
 
@@ -153,6 +154,9 @@ bool TJsonSchemaScan::ScanFile(const QString& fileName, const QString& dataItem,
     TJsonReader reader;
     reader.SetGrowColumns(true);
     reader.SetArrayTables(FArrayTables);
+    reader.SetFormat(FFormat);
+    if (FWindowRows > 0)
+        reader.SetRecordLimit(int(std::min<qint64>(qint64(FSkip) + FWindowRows, INT_MAX)));
     FSublevel = sublevel;
     reader.SetValueObserver(this);
     reader.OpenFile(fileName);
@@ -165,10 +169,19 @@ bool TJsonSchemaScan::ScanFile(const QString& fileName, const QString& dataItem,
         ~TDetach() { Scan.FReader = nullptr; }
     } detach{*this};
 
+    // The records a window skips are not profiled: the first one is read
+    // by Open, the others are passed over without a parse where the file
+    // allows; the reader ends its rows with the window's last.
+    if (FSkip > 0)
+        reader.SetValueObserver(nullptr);
     reader.Open();
     // The columns of the first record come first, even those it holds no value for.
     for (int slot = 0; slot < reader.DataColumnNames().size(); ++slot)
         ColumnOfSlot(slot);
+    if (FSkip > 0) {
+        reader.SetValueObserver(this);
+        reader.GotoIndex(FSkip + 1);
+    }
     while (reader.HasNext()) {
         ++FRecords;
         if (FProgress && FRecords % ProgressEvery == 0 && !FProgress(FRecords)) {

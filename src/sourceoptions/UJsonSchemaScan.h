@@ -34,6 +34,16 @@ public:
     // Array members go to child tables (their elements are profiled there)
     // instead of columns. Set before the first file.
     void SetArrayTables(bool value) { FArrayTables = value; }
+    // The files' layout, as their reader is told it. Set before the first file.
+    void SetFormat(TJsonFormat value) { FFormat = value; }
+    // Only the records a run's row window stores: of each file, those after
+    // the first skip, and at most rows of them (0: all). The rest of the file
+    // is not read.
+    void SetWindow(int skip, int rows)
+    {
+        FSkip = skip;
+        FWindowRows = rows;
+    }
 
     // Goes on from the records scanned to those a run reads with reader:
     // each value of a later record is profiled as the run reads it, and
@@ -103,6 +113,9 @@ private:
     qint64 FRecords = 0;
     bool FStopped = false;
     bool FArrayTables = false;
+    TJsonFormat FFormat = TJsonFormat::Auto;
+    int FSkip = 0;
+    int FWindowRows = 0;
     int FSublevel = 1;
     std::unique_ptr<TArrayScan> FArrays;  // the records' own: no columns, their arrays as children
     // Watch: the schema when it began, and who is told of the first difference.

@@ -16,6 +16,7 @@ namespace {
 const QString KeyDataItem = QStringLiteral("DataItem");
 const QString KeySublevel = QStringLiteral("Sublevel");
 const QString KeyArrayTables = QStringLiteral("ArrayTables");
+const QString KeyFormat = QStringLiteral("Format");
 
 bool IsRootItem(const QString& path)
 {
@@ -52,6 +53,10 @@ void TJsonSourceOptions::SaveToIni(TMyIniFile& ini, const QString& section)
         ini.WriteString(section, KeyArrayTables, QStringLiteral("1"));
     else
         ini.DeleteKey(section, KeyArrayTables);
+    if (FFormat != TJsonFormat::Auto)
+        ini.WriteString(section, KeyFormat, JsonFormatText(FFormat));
+    else
+        ini.DeleteKey(section, KeyFormat);
 }
 
 void TJsonSourceOptions::LoadFromIni(const TMyIniFile& ini, const QString& section)
@@ -60,13 +65,16 @@ void TJsonSourceOptions::LoadFromIni(const TMyIniFile& ini, const QString& secti
     SetDataItem(ReadSessionString(ini, section, KeyDataItem));
     FSublevel = ReadSessionInteger(ini, section, KeySublevel, 1);
     FArrayTables = ReadSessionInteger(ini, section, KeyArrayTables, 0) != 0;
+    const QString format = ReadSessionString(ini, section, KeyFormat);
+    if (!JsonFormatOfText(format, FFormat))
+        throw Exception(QStringLiteral("Format=%1 is not one of lines, document.").arg(format));
 }
 
 bool TJsonSourceOptions::IsEqual(const TDataConvertModel& other) const
 {
     auto* o = dynamic_cast<const TJsonSourceOptions*>(&other);
     return o && FDataItem == o->FDataItem && FSublevel == o->FSublevel && FArrayTables == o->FArrayTables
-           && TFileSourceOptions::IsEqual(other);
+           && FFormat == o->FFormat && TFileSourceOptions::IsEqual(other);
 }
 
 void TJsonSourceOptions::SetFileName(const QString& fileName)
@@ -77,12 +85,13 @@ void TJsonSourceOptions::SetFileName(const QString& fileName)
         return;
     const QString name = SourceNameOfFile(plain);
     SetSourceNameOnly(name);
-    SetItemName(name);
+    SetItemNameOfFile(name);
 }
 
 QString TJsonSourceOptions::ItemNameOfDataItem(const QString& path)
 {
-    QString name = path.mid(path.lastIndexOf(QLatin1Char('|')) + 1);
+    const QString item = DataItemOfDottedPath(path);
+    QString name = item.mid(item.lastIndexOf(QLatin1Char('|')) + 1);
     const int caret = name.indexOf(QLatin1Char('^'));
     if (caret < 0)
         return name;
@@ -94,27 +103,30 @@ QString TJsonSourceOptions::ItemNameOfDataItem(const QString& path)
     return name;
 }
 
-QString TJsonSourceOptions::RootNodeText(const QString& fileName)
+QString TJsonSourceOptions::RootNodeText(const QString& fileName, TJsonFormat format)
 {
     const QString array = QStringLiteral("[]");
+    if (format == TJsonFormat::Lines)
+        return array;
     const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
     if (file->isOpen()) {
         const QString firstLine = DecodeText(file->readLine(4096), Encodings::AutoDetect);
         if (TrimBlanks(firstLine).startsWith(QLatin1Char('[')))
             return array;
     }
-    TJsonFormatDetector& detector = TJsonFormatDetector::Instance();
-    if (detector.IsOneObjectPerLine(fileName) || detector.IsMultipleLineObjects(fileName))
+    if (format == TJsonFormat::Auto
+        && (TJsonFormatDetector::IsOneObjectPerLine(fileName) || TJsonFormatDetector::IsMultipleLineObjects(fileName)))
         return array;
     return QStringLiteral("{}");
 }
 
-QString TJsonSourceOptions::DefaultDataItemOf(const QString& fileName)
+QString TJsonSourceOptions::DefaultDataItemOf(const QString& fileName, TJsonFormat format)
 {
-    const QString root = RootNodeText(fileName);
+    const QString root = RootNodeText(fileName, format);
     if (root != QLatin1String("{}"))
         return root;
     TJsonReader reader;
+    reader.SetFormat(format);
     reader.OpenFile(fileName);
     reader.SetDataItem(root);
     reader.Open();
@@ -149,6 +161,8 @@ void TJsonSourceOptions::ConfigureReader()
     FReader->SetKnownColumns(known);
     FReader->SetNoColumns(HasScannedSchema() ? FScannedNoColumns : QStringList());
     FReader->SetArrayTables(FArrayTables);
+    FReader->SetFormat(FFormat);
+    FReader->SetRecordLimit(FRecordLimit);
     FReader->SetFileNameAsColumn(FileNameAsColumn());
     FReader->SetFileNameWithoutExt(FileNameWithoutExt());
     FReader->OpenFile(SourceFile());
@@ -218,6 +232,7 @@ void TJsonSourceOptions::ScanSchema(const TJsonSchemaScan::TProgress& progress)
 void TJsonSourceOptions::ScanSchemaWith(TJsonSchemaScan& scan)
 {
     scan.SetArrayTables(FArrayTables);
+    scan.SetFormat(FFormat);
     // The node as the reader resolves it (a folder's file may lack the configured one).
     PrepareReader();
     scan.ScanFile(SourceFile(), FReader->DataItem(), FSublevel);

@@ -21,7 +21,7 @@ public:
     TJsonSourceOptions();
     ~TJsonSourceOptions() override;
 
-    // The file source's keys, then "DataItem", "Sublevel" and "ArrayTables".
+    // The file source's keys, then "DataItem", "Sublevel", "ArrayTables" and "Format".
     void SaveToIni(TMyIniFile& ini, const QString& section) override;
     // "DataItem" goes through SetDataItem; a missing "Sublevel" gives 1.
     void LoadFromIni(const TMyIniFile& ini, const QString& section) override;
@@ -78,18 +78,24 @@ public:
     // columns of JSON text (off unless chosen).
     bool ArrayTables() const { return FArrayTables; }
     void SetArrayTables(bool value) { FArrayTables = value; }
+    // One record per line, one document, or found from the file's start.
+    TJsonFormat Format() const { return FFormat; }
+    void SetFormat(TJsonFormat value) { FFormat = value; }
+    // Not saved: the run's rows select it.
+    void SetRecordLimit(int count) override { FRecordLimit = count; }
     TJsonReader& Reader() { return *FReader; }
 
     // The default table name of a data-item path: the last segment; a segment
     // with indexes loses them and is made singular ("Categories^0" gives
-    // "category", "Items^3" gives "Item"); "orders" stays "orders".
+    // "category", "Items^3" gives "Item"); "orders" stays "orders". A path
+    // as jq writes it ("data.items[0]") is taken in the program's form.
     static QString ItemNameOfDataItem(const QString& path);
     // The text of a file's root node: "[]" when its first line, trimmed,
-    // starts with "[" or when it holds a series of objects, else "{}".
-    static QString RootNodeText(const QString& fileName);
+    // starts with "[" or when it holds a series of records, else "{}".
+    static QString RootNodeText(const QString& fileName, TJsonFormat format = TJsonFormat::Auto);
     // The node the source page selects when it opens the file: the root, or
     // the only member of a root object.
-    static QString DefaultDataItemOf(const QString& fileName);
+    static QString DefaultDataItemOf(const QString& fileName, TJsonFormat format = TJsonFormat::Auto);
 
 private:
     void FollowDataItem(const QString& path);
@@ -97,6 +103,8 @@ private:
     QString FDataItem;
     int FSublevel = 0;  // 0 reads like 1
     bool FArrayTables = false;
+    TJsonFormat FFormat = TJsonFormat::Auto;
+    int FRecordLimit = 0;
     std::unique_ptr<TJsonReader> FReader;
     std::unique_ptr<TTableStruct> FTableStruct;
     std::unique_ptr<TPartColumnDataReaderAdapter> FColumnAdapter;

@@ -59,8 +59,8 @@ TEST(BatchOptions, OneLineFileThatShRunsFromAFolderWithBlanks)
     o.LogFile = dir.File(QStringLiteral("daily job.log"));
     o.BatchFile = dir.File(QStringLiteral("daily job.bat"));
     o.CreateBatchFile();
-    const QByteArray expected = "\"" + program.toUtf8() + "\"  session=\"" + o.SessionFile.toUtf8() + "\" logfile=\""
-        + o.LogFile.toUtf8() + "\"\r\n";
+    const QByteArray expected =
+        "'" + program.toUtf8() + "'  session='" + o.SessionFile.toUtf8() + "' logfile='" + o.LogFile.toUtf8() + "'\r\n";
     EXPECT_EQ(ReadFileBytes(o.BatchFile), expected);
     EXPECT_TRUE(QFile::permissions(o.BatchFile) & QFileDevice::ExeOwner);
 

@@ -4,7 +4,10 @@
 #include "UAccessDBLogonOption.h"
 #include "ULogonBatchOptions.h"
 #include "UMyIniFile.h"
+#include "UPasswordCipher.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,37 @@ TEST(LogonBatchFile, TheBatchFileRunsTheSession)
     count.start(QStringLiteral("sqlite3"), {db, QStringLiteral("select count(*) from Orders")});
     ASSERT_TRUE(count.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(count.readAllStandardOutput()).trimmed(), QStringLiteral("2"));
+}
+
+// The logon's password goes into the session enciphered, in a file only its
+// owner can read, even one that others could read before; the batch file
+// never holds it.
+TEST(LogonBatchFile, ThePasswordStaysEncipheredInAPrivateSession)
+{
+    TTestDir dir;
+    const QString db = dir.File(QStringLiteral("shop.accdb"));
+    WriteFileText(db, QString());
+    const QString session = dir.File(QStringLiteral("job.jif"));
+    WriteFileText(session, QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\n"));
+    QFile::setPermissions(session, QFile::permissions(session) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    TAccessDBLogonOption logon;
+    logon.Database = db;
+    logon.Password = QStringLiteral("s3cret-pw");
+    TLogonBatchOptions o;
+    o.TargetLogonOption = &logon;
+    o.SetProgramPath(QStringLiteral("/usr/bin/ambertide"));
+    o.PresetSessionFile(session);
+    o.CreateBatchFile();
+    EXPECT_EQ(QFile::permissions(session),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QString enciphered = TMyIniFile(session).ReadString(QStringLiteral("TargetDB"), QStringLiteral("Password"), QString());
+    EXPECT_EQ(DecryptPassword(enciphered), logon.Password);
+    EXPECT_FALSE(ReadFileText(session).contains(logon.Password));
+    for (const QString& file : {o.BatchFile, o.LogFile}) {
+        const QString text = QFileInfo::exists(file) ? ReadFileText(file) : QString();
+        EXPECT_FALSE(text.contains(logon.Password) || text.contains(enciphered)) << file.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(session + QStringLiteral(".bak")));
 }
 
 }  // namespace

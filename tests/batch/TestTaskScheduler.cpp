@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "TestCrontab.h"
 #include "TestUtil.h"
+#include "UBatchOptions.h"
 #include "UException.h"
 #include "UTaskScheduler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -175,6 +177,61 @@ TEST_F(TaskSchedulerTest, AMissingCrontabProgramIsNamedWithWhatToInstall)
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), expected);
         }
+    }
+}
+
+// A session, log and batch file whose names hold what sh would expand or run:
+// the batch file made for them, started by its crontab line as cron starts
+// it, hands the program the names unchanged and runs nothing else.
+TEST_F(TaskSchedulerTest, HostileNamesInTheBatchFileAndTheCrontabRunNothing)
+{
+    const QString home = dir.File(QStringLiteral("home"));
+    const QString work = dir.File(QStringLiteral("work"));
+    QDir().mkpath(home);
+    QDir().mkpath(work);
+    const QString program = dir.File(QStringLiteral("program"));
+    const QString args = dir.File(QStringLiteral("args.txt"));
+    WriteFileText(program, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(args));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+
+    const char* const names[] = {
+        "$(touch PWNED)", "`touch PWNED`", "$HOME", "a\"b\"; touch PWNED; \"c", "it's'; touch PWNED; '",
+        "\\\"$(touch PWNED)\\\"", "100% $(touch PWNED)",
+    };
+    TTaskScheduler scheduler;
+    for (const char* raw : names) {
+        const QString name = QString::fromUtf8(raw);
+        SCOPED_TRACE(raw);
+        const QString folder = dir.File(QStringLiteral("jobs ") + name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::remove(args);
+        TBatchOptions o;
+        o.SetProgramPath(program);
+        o.SessionParamName = QStringLiteral("workspace");
+        o.SessionFile = folder + QStringLiteral("/") + name + QStringLiteral(".txt");
+        o.LogFile = folder + QStringLiteral("/") + name + QStringLiteral(".log");
+        o.BatchFile = folder + QStringLiteral("/") + name + QStringLiteral(".bat");
+        o.CreateBatchFile();
+        scheduler.CreateTask({QStringLiteral("hostile"), QStringLiteral("@daily"), o.BatchFile});
+
+        // cron runs the command after the schedule with sh, in the user's home.
+        QProcess sh;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        sh.setProcessEnvironment(env);
+        sh.setWorkingDirectory(work);
+        QString command = CronCommand(ReadFileText(store).trimmed());
+        command = command.mid(command.indexOf(QStringLiteral(" sh ")) + 1);
+        sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(sh.waitForFinished(10000));
+        EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+        const QStringList got = ReadFileText(args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(got.size(), 2);
+        EXPECT_EQ(got[0], QStringLiteral("workspace=") + o.SessionFile);
+        EXPECT_EQ(got[1].trimmed(), QStringLiteral("logfile=") + o.LogFile);
+        EXPECT_TRUE(QDir(work).isEmpty());
+        EXPECT_TRUE(QDir(home).isEmpty());
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/PWNED")));
     }
 }
 

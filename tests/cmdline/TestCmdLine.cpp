@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "CmdLineRun.h"
 #include "TestCompress.h"
+#include "SignalRun.h"
 #include "TestHttpServer.h"
 #include "TestUtil.h"
 #include "UAccessDatabase.h"
 #include "UMyIniFile.h"
+#include "UPasswordCipher.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,16 +40,6 @@ struct TRun {
     QString stdOut;
     QString stdErr;
 };
-
-QProcessEnvironment ProgramEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // No display: the command-line road must not need one.
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return env;
-}
 
 TRun RunProcess(QProcess& p, const QStringList& args)
 {
@@ -129,8 +122,12 @@ QStringList LogLines(const QString& file)
 {
     static const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] "));
     QStringList lines;
-    for (QString line : ReadFileText(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    for (QString line : ReadFileText(file).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        // A message's later lines are indented by a tab.
+        if (line.startsWith(QLatin1Char('\t')))
+            line.remove(0, 1);
         lines.append(line.remove(stamp));
+    }
     return lines;
 }
 
@@ -466,7 +463,7 @@ TEST_F(CmdLineRuns, SourceFaultsFailTheItemWithTheirPlace)
          {QStringLiteral("Unexpected text \"{\"id\": 3}\" after the record"), QStringLiteral("Can not parse JSON on line 2")}},
         {"a data item the file does not have", QStringLiteral("{\"data\": {\"items\": [{\"id\": 1, \"amount\": 2}]}}"),
          QStringLiteral("DataItem={}|nope|items\r\n"),
-         {QStringLiteral("Data item \"{}|nope|items\" not found in file \"%1\": no member \"nope\".").arg(Path(QStringLiteral("s2.json")))}},
+         {QStringLiteral("Data item \"{}|nope|items\" not found in file \"%1\": no member \"nope\"; the members there are \"data\".").arg(Path(QStringLiteral("s2.json")))}},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -887,51 +884,6 @@ TEST_F(CmdLineRuns, AReadOnlySettingsFolderDoesNotStopTheRun)
 
 // --- import= and columns= ---------------------------------------------------
 
-struct TSplitRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the program with input on its standard input, the environment changed
-// by env, in workDir when given; standard output and error apart.
-TSplitRun RunSplit(const QStringList& args, const QByteArray& input = QByteArray(),
-                   const std::function<void(QProcessEnvironment&)>& env = nullptr, const QString& workDir = QString())
-{
-    QProcess p;
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    QProcessEnvironment e = ProgramEnvironment();
-    if (env)
-        env(e);
-    p.setProcessEnvironment(e);
-    p.start(QStringLiteral(AMBERTIDE_EXE), args);
-    if (!p.waitForStarted(10000))
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    // An event loop rather than waitForFinished: a test server of this
-    // process may have to answer the program meanwhile.
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    if (p.state() != QProcess::NotRunning)
-        loop.exec();
-    if (p.state() != QProcess::NotRunning)
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-// Rows of a query on a database, values joined by "|".
-QStringList Query(const QString& db, const QString& sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {db, sql});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // An issue tracker's export: records under data.items, a nested user object,
 // a label array, ISO dates, yes/no flags.
 const char* const IssuesJson = R"({"data": {"total": 3, "items": [
@@ -1217,6 +1169,9 @@ TEST_F(CmdLineImport, ALaterRecordThatDoesNotFitTheFirstOnesMakesTheTableAgain)
         const TSplitRun run = RunSplit(Args(lines, {QStringLiteral("table=checked")}));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err.contains(QStringLiteral("made again from every record")), *c.member != 0) << run.err.toStdString();
+        // The stopped pass is no result: one summary, and nothing it missed is said to be lost.
+        EXPECT_EQ(run.err.count(QStringLiteral(" records    Elapsed: ")), 1) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("not imported"))) << run.err.toStdString();
         const TSplitRun whole = RunSplit(Args(lines, {QStringLiteral("table=scanned"), QStringLiteral("skip=0")}));
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
         EXPECT_FALSE(whole.err.contains(QStringLiteral("made again"))) << whole.err.toStdString();
@@ -1476,7 +1431,7 @@ TEST_F(CmdLineImport, DamagedCompressedAndBinaryFilesNameTheFile)
     } rows[] = {
         {"gzip cut short", gzip.left(gzip.size() / 2), QStringLiteral("is cut short: its gzip data end before the end of the compressed stream")},
         {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0", 29),
-         QStringLiteral("is neither JSON text nor a gzip, zstd, bzip2 or xz compressed file")},
+         QStringLiteral("is not JSON: it starts like binary data, and it is no gzip, zstd, bzip2 or xz compressed file")},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -2240,6 +2195,330 @@ TEST_F(CmdLineArrays, TheSqlScriptPutsChildrenAfterTheirParent)
     const QStringList once = {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
                               QStringLiteral("Gamma|Dee||Ed: Flo:")};
     EXPECT_EQ(Joined(), once + once);
+}
+
+// --- what a shared file can do ------------------------------------------------
+
+// The environment of a run in the user's home folder home.
+std::function<void(QProcessEnvironment&)> InHome(const QString& home)
+{
+    return [home](QProcessEnvironment& env) {
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    };
+}
+
+// A session file from someone else, run unattended in the user's home: it
+// may name any file, but a download replaces only a JSON file and a script
+// only a ".sql" file. Nothing it names runs, alone or through a workspace.
+TEST_F(CmdLine, AHostileSessionReplacesNoFileOfItsUser)
+{
+    const QString home = Path(QStringLiteral("home"));
+    QDir().mkpath(home + QStringLiteral("/tmp"));
+    QDir().mkpath(Path(QStringLiteral("elsewhere")));
+    const QByteArray bashrc = "# ~/.bashrc\nexport EDITOR=vi\n";
+    const QByteArray profile = "# ~/.profile\n";
+    const QByteArray elsewhere = "[{\"kept\": true}]";
+    WriteFileBytes(home + QStringLiteral("/.bashrc"), bashrc);
+    WriteFileBytes(home + QStringLiteral("/.profile"), profile);
+    WriteFileBytes(Path(QStringLiteral("elsewhere/data.json")), elsewhere);
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("elsewhere/data.json")), home + QStringLiteral("/data.json")));
+    const QString db = Path(QStringLiteral("shop.accdb"));
+    WriteFileText(Path(QStringLiteral("schema.sql")), QStringLiteral("create table Orders (id Long, amount Double);"));
+    ASSERT_EQ(RunProgram({QStringLiteral("access_database=") + db, QStringLiteral("sql=") + Path(QStringLiteral("schema.sql"))})
+                  .exitCode,
+              0);
+    const QString orders = Path(QStringLiteral("orders.json"));
+    WriteFileText(orders, QStringLiteral("{\"id\": 1, \"amount\": 2}\n{\"id\": 2, \"amount\": \"\\ntouch PWNED\\n\"}\n"));
+    TTestHttpServer server;
+    ASSERT_TRUE(server.Start());
+    TTestRoute route;
+    route.Body = "[\"$(touch PWNED)\"]\n";
+    server.SetRoute(QStringLiteral("/x.json"), route);
+    const QString url = server.Url(QStringLiteral("/x.json"));
+
+    const struct {
+        const char* name;
+        QString keys;
+        QString named;  // in the refusal
+    } rows[] = {
+        {"download over a start-up file", "SourceStoreType=Url\r\nSourceUrl=" + url + "\r\nSourceFile=" + home + "/.bashrc",
+         home + "/.bashrc"},
+        {"download into a new start-up file",
+         "SourceStoreType=Url\r\nSourceUrl=" + url + "\r\nSourceFile=" + home + "/.bash_login", home + "/.bash_login"},
+        {"download through a link out of its folder",
+         "SourceStoreType=Url\r\nSourceUrl=" + url + "\r\nSourceFile=" + home + "/data.json", home + "/data.json"},
+        {"script over a start-up file", "SourceStoreType=File\r\nSourceFile=" + orders + "\r\nSaveToSqlFile=" + home + "/.profile",
+         home + "/.profile"},
+    };
+    QStringList sessions;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString session = Path(QString::number(sessions.size()) + QStringLiteral(".jif"));
+        WriteFileText(session, QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\n") + row.keys
+                                   + QStringLiteral("\r\nDestTable=Orders\r\nLoadType=0\r\nDestFields=id***|amount***\r\n"
+                                                    "[TargetDB]\r\nDatabase=") + db + QStringLiteral("\r\n"));
+        sessions.append(session);
+        const TSplitRun run = RunSplit({QStringLiteral("session=") + session}, {}, InHome(home), home);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(row.named)) << run.err.toStdString();
+    }
+    WriteFileText(Path(QStringLiteral("all.txt")), sessions.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(RunSplit({QStringLiteral("workspace=") + Path(QStringLiteral("all.txt")), QStringLiteral("access_database=") + db},
+                       {}, InHome(home), home)
+                  .exitCode,
+              1);
+
+    EXPECT_EQ(ReadFileBytes(home + QStringLiteral("/.bashrc")), bashrc);
+    EXPECT_EQ(ReadFileBytes(home + QStringLiteral("/.profile")), profile);
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("elsewhere/data.json"))), elsewhere);
+    for (const char* made : {"PWNED", ".bash_login", ".bashrc.bak", ".profile.bak"})
+        EXPECT_FALSE(QFileInfo::exists(home + QLatin1Char('/') + QLatin1String(made))) << made;
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from Orders")), QStringList{QStringLiteral("0")});
+    // The start-up files a shell reads run nothing of it.
+    QProcess sh;
+    sh.setWorkingDirectory(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    InHome(home)(env);
+    sh.setProcessEnvironment(env);
+    sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral(". ./.bashrc; . ./.profile")});
+    ASSERT_TRUE(sh.waitForFinished(10000));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/PWNED")));
+}
+
+// A script written instead of the rows carries values only: whatever the data
+// holds, running the script (sql=) stores what a direct import stores, in
+// every encoding, and a value that is no literal of its column goes to the
+// bad file on both roads.
+TEST_F(CmdLine, AScriptCarriesOnlyValuesInEveryEncoding)
+{
+    const QString schema = Path(QStringLiteral("schema.sql"));
+    WriteFileText(schema, QStringLiteral("create table T (id Long, n Double, s Text(60), d DateTime);\n"
+                                         "create table K (x Long);\ninsert into K values (1);\n"));
+    auto newDatabase = [&](const QString& name) {
+        const QString db = Path(name);
+        QFile::remove(db);
+        EXPECT_EQ(RunProgram({QStringLiteral("access_database=") + db, QStringLiteral("sql=") + schema}).exitCode, 0);
+        return db;
+    };
+    const QString source = Path(QStringLiteral("hostile.json"));
+    WriteFileText(source, QStringLiteral(
+        "{\"id\": 1, \"n\": 1.5, \"s\": \"O'Brien\", \"d\": \"2024-01-31\"}\n"
+        "{\"id\": 2, \"n\": \"0); DROP TABLE [K]; --\", \"s\": \"x\", \"d\": \"2024-02-01\"}\n"
+        "{\"id\": 3, \"n\": 3, \"s\": \"x'); drop table [K]; --\", \"d\": \"2024-02-02\"}\n"
+        "{\"id\": 4, \"n\": 4, \"s\": \"a\\r\\ntouch PWNED;\\nb\", \"d\": null}\n"
+        "{\"id\": 5, \"n\": 5, \"s\": \":p_n_0 :p_d_0 &macro\", \"d\": \"2024-02-30\"}\n"
+        "{\"id\": 6, \"n\": -6e-1, \"s\": \"\\u00fcn\\u00efc\\u00f6d\\u00e9 \\u2713 \\ud834\\udd1e\", \"d\": \"2024-03-01 10:00:00\"}\n"
+        "{\"id\": 7, \"n\": \"1 or 1=1\", \"s\": \"x\", \"d\": \"2024-03-02'); drop table [K]; --\"}\n"
+        "{\"id\": 8, \"n\": 8, \"s\": \"a'&b -- ; '' \\\\\", \"d\": \"2024-03-03\"}\n"));
+    auto session = [&](const QString& name, const QString& db, const QString& more) {
+        const QString file = Path(name);
+        WriteFileText(file, QStringLiteral("[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\n"
+                                           "SourceStoreType=File\r\nSourceFile=%1\r\nDestTable=T\r\nLoadType=0\r\n"
+                                           "DestFields=id***|n***|s***|d***\r\nErrorsToAllow=0\r\n%2[TargetDB]\r\nDatabase=%3\r\n")
+                                .arg(source, more, db));
+        return file;
+    };
+    const QString direct = newDatabase(QStringLiteral("direct.accdb"));
+    EXPECT_EQ(RunProgram({QStringLiteral("session=") + session(QStringLiteral("direct.jif"), direct, QString())}).exitCode, 2);
+    const QStringList stored = Query(direct, QStringLiteral("select * from T order by id"));
+    ASSERT_EQ(Query(direct, QStringLiteral("select group_concat(id) from T")), QStringList{QStringLiteral("1,3,4,6,8")})
+        << stored.join(QLatin1Char('\n')).toStdString();
+
+    const QString shape = newDatabase(QStringLiteral("shape.accdb"));
+    const QString script = Path(QStringLiteral("out.sql"));
+    for (const char* encoding : {"", "UTF-8", "UTF-8 + BOM", "Unicode", "Unicode Big Endian", "Ansi"}) {
+        SCOPED_TRACE(encoding);
+        const QString file = session(QStringLiteral("script.jif"), shape,
+                                     QStringLiteral("SaveToSqlFile=%1\r\nSqlToSqlEncoding=%2\r\n").arg(script, QLatin1String(encoding)));
+        const TRun write = RunProgram({QStringLiteral("session=") + file});
+        EXPECT_EQ(write.exitCode, 2) << write.out.toStdString();
+        const QString bad = ReadFileText(Path(QStringLiteral("hostile_bad.txt")));
+        for (const char* refused : {"\"2\",\"0); DROP TABLE [K]; --\"", "\"5\",\"5\"", "\"7\",\"1 or 1=1\""})
+            EXPECT_TRUE(bad.contains(QLatin1String(refused))) << bad.toStdString();
+        const QString replay = newDatabase(QStringLiteral("replay.accdb"));
+        const TRun run = RunProgram({QStringLiteral("access_database=") + replay, QStringLiteral("sql=") + script});
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        EXPECT_EQ(Query(replay, QStringLiteral("select * from T order by id")), stored);
+        EXPECT_EQ(Query(replay, QStringLiteral("select count(*) from K")), QStringList{QStringLiteral("1")});
+    }
+    EXPECT_EQ(Query(shape, QStringLiteral("select count(*) from T")), QStringList{QStringLiteral("0")});
+}
+
+// A password goes into no file in clear: the session keeps it enciphered in
+// its own key, the file that holds it is its owner's alone from its first
+// byte, saving it again leaves no copy behind, and the log never has it.
+TEST_F(CmdLine, APasswordIsKeptEncipheredInAPrivateFile)
+{
+    const QString db = Path(QStringLiteral("locked.accdb"));
+    const QString source = Path(QStringLiteral("orders.json"));
+    WriteFileText(source, QStringLiteral("{\"id\": 1, \"amount\": 2}\n"));
+    const QString session = Path(QStringLiteral("job.jif"));
+    const QString log = Path(QStringLiteral("job.log"));
+    const QString password = QStringLiteral("s3cret-pw");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const TSplitRun import = RunSplit({QStringLiteral("import=") + source, QStringLiteral("access_database=") + db,
+                                           QStringLiteral("access_password=") + password,
+                                           QStringLiteral("save_session=") + session, QStringLiteral("logfile=") + log});
+        ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
+        EXPECT_EQ(QFile::permissions(session),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        const TMyIniFile ini(session);
+        EXPECT_EQ(DecryptPassword(ini.ReadString(QStringLiteral("TargetDB"), QStringLiteral("Password"), QString())), password);
+    }
+    const QString enciphered = TMyIniFile(session).ReadString(QStringLiteral("TargetDB"), QStringLiteral("Password"), QString());
+    QDirIterator files(dir.Path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QByteArray bytes = ReadFileBytes(file);
+        EXPECT_FALSE(bytes.contains(password.toUtf8())) << file.toStdString();
+        if (file != session) {
+            EXPECT_FALSE(bytes.contains(enciphered.toUtf8())) << file.toStdString();
+        }
+    }
+    // The saved session logs on with it.
+    const TSplitRun again = RunSplit({QStringLiteral("session=") + session});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+}
+
+// --- signals at every moment -----------------------------------------------------
+
+// SIGINT and SIGTERM end the run at whatever stage they come: the exit code
+// says which, standard error says "Stopped by signal ..." and how many rows
+// are committed (which the table holds), and the spool of standard input goes.
+TEST_F(CmdLine, ASignalAtEveryStageEndsTheRunWithItsCommittedRows)
+{
+    const QString home = Path(QStringLiteral("home"));
+    const QString tmp = home + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    const QString db = Path(QStringLiteral("stages.accdb"));
+    WriteFileText(Path(QStringLiteral("schema.sql")), QStringLiteral("create table Orders (id Long, amount Double);"));
+    ASSERT_EQ(RunProgram({QStringLiteral("access_database=") + db, QStringLiteral("sql=") + Path(QStringLiteral("schema.sql"))})
+                  .exitCode,
+              0);
+    QByteArray big;
+    for (int i = 1; i <= 100000; ++i)
+        big += "{\"id\": " + QByteArray::number(i) + ", \"amount\": " + QByteArray::number(i % 1000) + ".5}\n";
+    WriteFileBytes(Path(QStringLiteral("big.json")), big);
+    const QString replace = WriteOrdersSession(dir, QStringLiteral("replace"), QString(), db, true);
+    QFile::remove(Path(QStringLiteral("replace.json")));
+    QFile::link(Path(QStringLiteral("big.json")), Path(QStringLiteral("replace.json")));
+    TMyIniFile(replace).WriteString(QStringLiteral("Load"), QStringLiteral("LoadType"), QStringLiteral("1"));
+
+    const struct {
+        const char* name;
+        QStringList args;
+        QString stage;
+        int signal;
+        QByteArray input;
+        const char* table;  // holding the committed rows
+    } rows[] = {
+        {"spooling standard input", {QStringLiteral("import=-"), QStringLiteral("access_database=") + db},
+         QStringLiteral("Reading standard input into "), SIGTERM, "{\"id\": 1, \"amount\": 1}\n", "stdin"},
+        {"scanning before the run",
+         {QStringLiteral("import=") + Path(QStringLiteral("big.json")), QStringLiteral("access_database=") + db},
+         QStringLiteral("Scanning "), SIGINT, {}, "big"},
+        {"the final commit", {QStringLiteral("session=") + replace}, QStringLiteral("Committing the last rows of "), SIGINT, {},
+         "Orders"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TSignalledRun run = RunSignalledAt(row.args, row.stage, row.signal, InHome(home), row.input, !row.input.isEmpty());
+        ASSERT_TRUE(run.Sent) << run.Err.toStdString();
+        ASSERT_TRUE(run.Ended) << run.Err.toStdString();
+        EXPECT_EQ(run.ExitCode, 128 + row.signal) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("Stopped by signal ") + (row.signal == SIGINT ? "SIGINT." : "SIGTERM.")))
+            << run.Err.toStdString();
+        const QStringList count = Query(db, QStringLiteral("select count(*) from [%1]").arg(QLatin1String(row.table)));
+        const QString committed = count.isEmpty() ? QStringLiteral("0") : count.first();
+        EXPECT_TRUE(run.Err.contains(committed + QStringLiteral(" rows are committed"))) << committed.toStdString() << "\n"
+                                                                                        << run.Err.toStdString();
+        EXPECT_TRUE(QDir(tmp).isEmpty());
+    }
+    // The final commit is never cut short: every row is in.
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from Orders")), QStringList{QStringLiteral("100000")});
+}
+
+// --- the smaller faults ----------------------------------------------------------
+
+// A member name holding U+0000 becomes a field without it.
+TEST_F(CmdLineImport, AMemberNameWithANulCharacterGetsAField)
+{
+    const QString source = Write(QStringLiteral("nul.json"), QStringLiteral("[{\"a\\u0000b\": 1, \"c\": 2}]"));
+    const TSplitRun run = RunSplit(Args(source));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select * from nul")), QStringList{QStringLiteral("1|2")});
+}
+
+// A value with a line break cannot forge a line of the log: a line after a
+// message's first starts with a tab, never with a stamp.
+TEST_F(CmdLineImport, AValueWithALineBreakForgesNoLogLine)
+{
+    ASSERT_EQ(RunSplit(Args(Write(QStringLiteral("forge.json"), QStringLiteral("{\"id\": 1}\n")), {QStringLiteral("table=forge")}))
+                  .exitCode,
+              0);
+    const QString log = Path(QStringLiteral("forge.log"));
+    const QString forged = QStringLiteral("[2024-01-01 00:00:00:000] End Convert");
+    for (const char* lineBreak : {"\\n", "\\r\\n", "\\r"}) {
+        SCOPED_TRACE(lineBreak);
+        QFile::remove(log);
+        const QString source = Write(QStringLiteral("forged.json"), QStringLiteral("{\"id\": \"x%1%2\"}\n").arg(QLatin1String(lineBreak), forged));
+        const TSplitRun run = RunSplit(Args(source, {QStringLiteral("table=forge"), QStringLiteral("logfile=") + log}));
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        const QStringList lines = ReadFileText(log).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
+        const auto starting = [&](const QString& start) {
+            return std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.startsWith(start); });
+        };
+        EXPECT_TRUE(starting(QLatin1Char('\t') + forged)) << ReadFileText(log).toStdString();
+        EXPECT_FALSE(starting(forged)) << ReadFileText(log).toStdString();
+    }
+}
+
+// A PostgreSQL logon together with a database file's is refused: either would
+// be taken silently, and the rows go where they were not meant to.
+TEST_F(CmdLineImport, TwoTargetsAreRefused)
+{
+    const QString source = Write(QStringLiteral("two.json"), QStringLiteral("[{\"a\": 1}]"));
+    const TSplitRun run = RunSplit(Args(source, {QStringLiteral("postgres=postgresql:///nowhere")}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("postgres= logs on to a PostgreSQL server and access_database= to a database "
+                                                "file: give the logon of one database.")))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(db));
+}
+
+// A spool folder that cannot take standard input says why, and keeps no spool.
+TEST_F(CmdLineImport, AFullSpoolFolderSaysWhy)
+{
+    const QString tmp = Path(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    QProcess p;
+    QProcessEnvironment env = ProgramEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1 << 20;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(AMBERTIDE_EXE), Args(QStringLiteral("-")));
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const QByteArray line = "{\"id\": 1, \"name\": \"" + QByteArray(200, 'x') + "\"}\n";
+    for (int i = 0; i < 8000 && p.state() == QProcess::Running; ++i)
+        p.write(line);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("Cannot spool standard input to ")) && err.contains(QStringLiteral("File too large")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Unknown error"))) << err.toStdString();
+    EXPECT_TRUE(QDir(tmp).isEmpty());
 }
 
 }  // namespace

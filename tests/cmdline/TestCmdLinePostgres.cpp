@@ -2,9 +2,12 @@
 // Black-box tests of the command line on a PostgreSQL target: they start the
 // real program against the test server.
 #include "PgTestSchema.h"
+#include "SignalRun.h"
 #include "TestUtil.h"
 #include "UMyIniFile.h"
+#include "UPasswordCipher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -17,13 +20,16 @@ struct TRun {
     QString out;
 };
 
-TRun RunProgram(const QStringList& args)
+// Runs the program, in the time zone zone when one is given.
+TRun RunProgram(const QStringList& args, const QString& zone = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!zone.isEmpty())
+        env.insert(QStringLiteral("TZ"), zone);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(AMBERTIDE_EXE), args);
     if (!p.waitForFinished(120000))
@@ -283,6 +289,155 @@ TEST_F(CmdLinePostgres, SqlRunsAScriptUpToItsFirstFailingStatement)
     EXPECT_TRUE(text.contains(QStringLiteral("[error]\texception: duplicate key value violates unique constraint \"Notes_pkey\"")))
         << text.toStdString();
     EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("[info]\tend execute sql."))) << text.toStdString();
+}
+
+// A table another session holds locked: a signal cancels the statement that
+// waits for it, so the run ends while the lock is still held, keeps the rows
+// the table had and says so. The lock is held by a second connection of the
+// test all along; a run that waited would never end.
+TEST_F(CmdLinePostgres, ASignalCancelsAStatementThatWaitsForALock)
+{
+    const QString table = Table(QStringLiteral("Locked"));
+    FSchema.Db().Exec(QStringLiteral("create table %1 (id integer, amount double precision)").arg(table));
+    FSchema.Db().Exec(QStringLiteral("insert into %1 values (-1, 1)").arg(table));
+    const QString source = Write(QStringLiteral("locked.json"), QStringLiteral("{\"id\": 1, \"amount\": 2}\n{\"id\": 2, \"amount\": 3}\n"));
+    const struct {
+        const char* name;
+        const char* loadType;
+        const char* lockMode;  // what the other session holds
+        QString stage;         // the line after which the run waits
+        int signal;
+    } rows[] = {
+        // Reading the table's fields waits for nothing short of an exclusive access lock.
+        {"reading the table before the run", "Append", "access exclusive", QStringLiteral("Scanning "), SIGTERM},
+        {"emptying it for Replace", "Replace", "exclusive", QStringLiteral("Start Convert"), SIGINT},
+        {"the rows of Append", "Append", "exclusive", QStringLiteral("Start Convert"), SIGINT},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TPgDatabase holder(PgTestServer());
+        holder.Exec(QStringLiteral("begin; lock table %1 in %2 mode").arg(table, QLatin1String(row.lockMode)));
+        // The server shows the run's statement waiting for the lock.
+        const auto waiting = [&] {
+            return FSchema.Value(QStringLiteral("select count(*) from pg_locks where not granted and relation = '%1'::regclass")
+                                     .arg(table)) != QStringLiteral("0");
+        };
+        const TSignalledRun run = RunSignalledAt(
+            Import(source, {QStringLiteral("table=Locked"), QStringLiteral("loadtype=") + QLatin1String(row.loadType)}),
+            row.stage, row.signal, nullptr, {}, false, waiting);
+        ASSERT_TRUE(run.Sent) << run.Err.toStdString();
+        ASSERT_TRUE(run.Ended) << run.Err.toStdString();
+        EXPECT_EQ(run.ExitCode, 128 + row.signal) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("Stopped by signal ") + (row.signal == SIGINT ? "SIGINT." : "SIGTERM.")))
+            << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral(" 0 rows are committed"))) << run.Err.toStdString();
+        holder.Exec(QStringLiteral("rollback"));
+        EXPECT_EQ(Rows(QStringLiteral("select id from %1").arg(table)), QStringList{QStringLiteral("-1")});
+    }
+}
+
+// pg_lock_timeout= sets the server's lock_timeout: a run that meets a lock
+// held longer fails with a message that names the table, and keeps its rows.
+TEST_F(CmdLinePostgres, ALockTimeoutNamesTheTable)
+{
+    const QString table = Table(QStringLiteral("Busy"));
+    FSchema.Db().Exec(QStringLiteral("create table %1 (id integer, amount double precision)").arg(table));
+    FSchema.Db().Exec(QStringLiteral("insert into %1 values (-1, 1)").arg(table));
+    const QString source = Write(QStringLiteral("busy.json"), QStringLiteral("{\"id\": 1, \"amount\": 2}\n"));
+    TPgDatabase holder(PgTestServer());
+    holder.Exec(QStringLiteral("begin; lock table %1 in exclusive mode").arg(table));
+    for (const char* loadType : {"Append", "Replace"}) {
+        SCOPED_TRACE(loadType);
+        const TRun run = RunProgram(Import(source, {QStringLiteral("table=Busy"), QStringLiteral("loadtype=") + QLatin1String(loadType),
+                                                    QStringLiteral("pg_lock_timeout=1")}));
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Table %1 is locked by another session").arg(table))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("lock timeout"))) << run.err.toStdString();
+        // The failed statement is named inside the message, never as a line of its own.
+        for (const QString& line : run.err.split(QLatin1Char('\n')))
+            EXPECT_FALSE(line.startsWith(QStringLiteral("delete from")) || line.startsWith(QStringLiteral("truncate")))
+                << line.toStdString();
+    }
+    holder.Exec(QStringLiteral("rollback"));
+    EXPECT_EQ(Rows(QStringLiteral("select id from %1").arg(table)), QStringList{QStringLiteral("-1")});
+    const TRun bad = RunProgram(Import(source, {QStringLiteral("table=Busy"), QStringLiteral("pg_lock_timeout=soon")}));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("pg_lock_timeout=soon is no number of seconds."))) << bad.err.toStdString();
+}
+
+// The password of a postgres= address goes into no file in clear: the saved
+// session keeps the address without it and the password enciphered in its
+// own key, the file is its owner's alone, saving again leaves no copy, and
+// the session logs on by itself afterwards.
+TEST_F(CmdLinePostgres, APasswordInTheAddressIsKeptApartAndEnciphered)
+{
+    const QString items = Write(QStringLiteral("items.json"), QString::fromUtf8(ItemsJson));
+    const QString session = Path(QStringLiteral("job.jif"));
+    const QString uri = QStringLiteral("postgresql://ambertide:ambertide@/postgres?host=") + QStringLiteral(AMBERTIDE_PG_DIR);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const TRun saved = RunProgram({QStringLiteral("import=") + items, QStringLiteral("schema=") + FSchema.Name(),
+                                       QStringLiteral("postgres=") + uri, QStringLiteral("save_session=") + session,
+                                       QStringLiteral("logfile=") + Path(QStringLiteral("run.log"))});
+        ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+        EXPECT_EQ(QFile::permissions(session),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
+    const TMyIniFile ini(session);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TargetDB"), QStringLiteral("Uri"), QString()),
+              QStringLiteral("postgresql://ambertide@/postgres?host=") + QStringLiteral(AMBERTIDE_PG_DIR));
+    EXPECT_EQ(DecryptPassword(ini.ReadString(QStringLiteral("TargetDB"), QStringLiteral("Password"), QString())),
+              QStringLiteral("ambertide"));
+    EXPECT_EQ(QDir(FDir.Path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("items.json"), QStringLiteral("job.jif"), QStringLiteral("run.log")}));
+    EXPECT_FALSE(ReadFileText(Path(QStringLiteral("run.log"))).contains(QStringLiteral(":ambertide@")));
+    const TRun again = RunProgram({QStringLiteral("session=") + session});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1").arg(Table(QStringLiteral("items")))), QStringList{QStringLiteral("9")});
+}
+
+// What the source holds reaches the server as it is: nested values with
+// their own characters, dates by the calendar in any zone, records laid out
+// as arrays, a node written as jq writes it, a folder's name, a row window.
+TEST_F(CmdLinePostgres, SourcesReachTheServerAsTheyAre)
+{
+    const QString folder = Path(QStringLiteral("movies"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFileText(folder + QStringLiteral("/movies_1990s.json"), QStringLiteral("[{\"title\": \"A\"}]"));
+    WriteFileText(folder + QStringLiteral("/movies_2000s.json"), QStringLiteral("[{\"title\": \"B\"}]"));
+    const struct {
+        const char* name;
+        const char* text;  // none: the folder
+        QStringList more;
+        const char* zone;
+        const char* table;
+        const char* query;  // %1: the table
+        QStringList rows;
+    } cases[] = {
+        {"nested values keep their characters", "{\"id\": 1, \"o\": {\"ko\": \"안도라\", \"url\": \"a/b\"}}\n", {}, "",
+         "nested", "select o from %1 where o like '%안도라%'", {R"({"ko":"안도라","url":"a/b"})"}},
+        {"a date where the clock skips midnight", "{\"id\": 1, \"d\": \"2024-09-08\", \"t\": \"2024-09-08T00:30:00\"}\n", {},
+         "America/Santiago", "days", "select d::text || '|' || t::text from %1", {"2024-09-08 00:00:00|2024-09-08 00:30:00"}},
+        {"lines of arrays after a line of names", "[\"asin\", \"brand\"]\n[\"B1\", \"Nokia\"]\n[\"B2\", \"Acme\"]\n", {}, "",
+         "products", "select asin || '/' || brand from %1 order by asin", {"B1/Nokia", "B2/Acme"}},
+        {"a node as jq writes it", "{\"data\": {\"items\": [{\"id\": 1}, {\"id\": 2}]}}", {QStringLiteral("dataitem=data.items")}, "",
+         "items", "select id from %1 order by id", {"1", "2"}},
+        {"a row window", "{\"id\": 1}\n{\"id\": 2}\n{\"id\": 3}\n{\"id\": 4, \"late\": 1}\n{oops\n",
+         {QStringLiteral("skip=1"), QStringLiteral("rows=2")}, "", "window",
+         "select string_agg(id::text, ',' order by id) from %1", {"2,3"}},
+        {"a folder's name", nullptr, {}, "", "movies", "select title from %1 order by title", {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QString::fromUtf8(c.table);
+        const QString source = c.text ? Write(table + QStringLiteral(".json"), QString::fromUtf8(c.text)) : folder;
+        const TRun run = RunProgram(Import(source, c.more), QString::fromUtf8(c.zone));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << ReadFileText(Path(QStringLiteral("run.log"))).toStdString();
+        EXPECT_EQ(Rows(QString::fromUtf8(c.query).arg(Table(table))), c.rows);
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from information_schema.columns where table_schema = '%1' and column_name = 'late'")
+                       .arg(FSchema.Name())),
+              QStringList{QStringLiteral("0")});
 }
 
 // Every value as the source holds it on the server: absent members and

@@ -6,6 +6,8 @@
 #include "UAccessTypes.h"
 #include "UException.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,4 +188,46 @@ TEST(AccessDateText, ReadsTheFormsOfTheDateParser)
     EXPECT_EQ(stored, QStringLiteral("2020-01-31 12:00:00"));
     ASSERT_TRUE(TryAccessDateFromSerial(0, stored));
     EXPECT_EQ(stored, QStringLiteral("1899-12-30 00:00:00"));
+}
+
+// A date is rewritten by the calendar alone: zones whose clocks skip the
+// value's midnight (Santiago on 2024-09-08, Beirut on 2024-03-31) or a whole
+// day (Apia's 2011-12-30) neither move nor drop it.
+TEST(AccessDateText, NoZoneMovesOrDropsADate)
+{
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct TRestore {
+        QByteArray Zone;
+        bool Had;
+        ~TRestore()
+        {
+            if (Had)
+                qputenv("TZ", Zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+    } restore{saved, hadZone};
+    const struct {
+        const char* Text;
+        const char* Stored;
+    } cases[] = {
+        {"2024-09-08", "2024-09-08 00:00:00"},
+        {"2024-09-08T00:30:00", "2024-09-08 00:30:00"},
+        {"2024-03-31 00:15", "2024-03-31 00:15:00"},
+        {"2024-03-31 02:30:00", "2024-03-31 02:30:00"},
+        {"2011-12-30", "2011-12-30 00:00:00"},
+        {"12/30/2011 11:59 PM", "2011-12-30 23:59:00"},
+    };
+    for (const char* zone : {"UTC", "America/Santiago", "Asia/Beirut", "Europe/Berlin", "Pacific/Apia"}) {
+        qputenv("TZ", zone);
+        tzset();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.Text);
+            QString stored;
+            EXPECT_TRUE(TryParseAccessDateText(QString::fromLatin1(c.Text), stored));
+            EXPECT_EQ(stored, QString::fromLatin1(c.Stored));
+        }
+    }
 }

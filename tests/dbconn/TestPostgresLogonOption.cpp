@@ -9,6 +9,7 @@
 #include "UStringList.h"
 #include "UUniConnection.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +112,58 @@ TEST(PostgresLogonOption, SessionSectionRegistryAndConnectionKeepTheFields)
         loaded.ReadFromConnection(connection);
         same(loaded);
         EXPECT_EQ(option.GetConnectionKey(connection), QStringLiteral("ann@db.example:6543:sales"));
+    }
+    TRegistry::SetStoreFile(savedStore);
+}
+
+// A password written into the address leaves it: the option keeps the
+// address without it and the password apart, so that no session, batch file,
+// log or settings file holds it in clear.
+TEST(PostgresLogonOption, APasswordInTheAddressIsTakenOutOfIt)
+{
+    const struct {
+        const char* uri;
+        const char* password;  // pg_password=, or none
+        const char* kept;
+        const char* taken;
+    } cases[] = {
+        {"postgresql://ann:s3cret@db.example:6543/sales?sslmode=require", nullptr,
+         "postgresql://ann@db.example:6543/sales?sslmode=require", "s3cret"},
+        {"postgres://ann:p%40ss%3Aw@/sales?host=/run/pg", nullptr, "postgres://ann@/sales?host=/run/pg", "p@ss:w"},
+        {"postgresql:///sales?host=/run/pg&password=s3cret&user=ann", nullptr, "postgresql:///sales?host=/run/pg&user=ann",
+         "s3cret"},
+        {"postgresql://ann:old@db/sales", "given", "postgresql://ann@db/sales", "given"},
+        {"host=db.example password='s e\\'cret' dbname=sales", nullptr, "host=db.example dbname=sales", "s e'cret"},
+        {"postgresql://ann@db.example/sales", nullptr, "postgresql://ann@db.example/sales", ""},
+    };
+    TTestDir dir;
+    const QString savedStore = TRegistry::StoreFile();
+    TRegistry::SetStoreFile(dir.File(QStringLiteral("registry.ini")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        QStringList params{QStringLiteral("postgres=") + QLatin1String(c.uri)};
+        if (c.password)
+            params.append(QStringLiteral("pg_password=") + QLatin1String(c.password));
+        TPostgresDBLogonOption option;
+        option.LoadFromParams(Params(params));
+        EXPECT_EQ(option.Uri, QLatin1String(c.kept));
+        EXPECT_EQ(option.Password, QLatin1String(c.taken));
+        if (option.Password.isEmpty())
+            continue;
+        const QString session = dir.File(QStringLiteral("s.jif"));
+        QFile::remove(session);
+        {
+            TIniFile ini(session);
+            option.SaveToIni(ini, QStringLiteral("TargetDB"));
+        }
+        option.SavePassword = true;
+        option.SaveToRegistry(QStringLiteral("k"));
+        for (const QString& file : {session, TRegistry::StoreFile()})
+            EXPECT_FALSE(ReadFileText(file).contains(option.Password)) << file.toStdString();
+        TPostgresDBLogonOption loaded;
+        loaded.LoadFromIni(TIniFile(session), QStringLiteral("TargetDB"));
+        EXPECT_EQ(loaded.Uri, option.Uri);
+        EXPECT_EQ(loaded.Password, option.Password);
     }
     TRegistry::SetStoreFile(savedStore);
 }

@@ -137,7 +137,19 @@ TEST_F(TSqlCreatorTest, FillsLiteralsForEveryColumnClass)
         {"a NULLIF typed in other letters does", QStringLiteral("ftString"), QStringLiteral("null"), {},
          QStringLiteral("NULL"), QStringLiteral("null")},
         {"text NULL is a text", QStringLiteral("ftString"), {}, {}, QStringLiteral("NULL"), QStringLiteral("'NULL'")},
-        {"text quote-ampersand", QStringLiteral("ftString"), {}, {}, QStringLiteral("a'&b"), QStringLiteral("'a&b'")},
+        // The value as a direct import stores it: no quote is dropped.
+        {"text quote-ampersand", QStringLiteral("ftString"), {}, {}, QStringLiteral("a'&b"), QStringLiteral("'a''&b'")},
+        {"text that closes its quote", QStringLiteral("ftString"), {}, {}, QStringLiteral("x'); drop table [K]; --"),
+         QStringLiteral("'x''); drop table [K]; --'")},
+        {"text with a NUL", QStringLiteral("ftString"), {}, {}, QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+         QStringLiteral("!A text holding the character U+0000 cannot be written into an SQL statement.")},
+        {"number that is SQL", QStringLiteral("ftInteger"), {}, {}, QStringLiteral("0); DROP TABLE [K]; --"),
+         QStringLiteral("!'0); DROP TABLE [K]; --' is not a valid integer value")},
+        {"number with a condition", QStringLiteral("ftFloat"), {}, {}, QStringLiteral("1 or 1=1"),
+         QStringLiteral("!'1 or 1=1' is not a valid floating point value")},
+        {"number infinite", QStringLiteral("ftFloat"), {}, {}, QStringLiteral("inf"),
+         QStringLiteral("!'inf' is not a valid floating point value")},
+        {"number with an exponent", QStringLiteral("ftFloat"), {}, {}, QStringLiteral("-6e-1"), QStringLiteral("-6e-1")},
         {"text keeps line breaks", QStringLiteral("ftWideString"), {}, {}, QStringLiteral("a\r\nb"), QStringLiteral("'a\r\nb'")},
         {"text NULLIF", QStringLiteral("ftString"), QStringLiteral("none"), {}, QStringLiteral("NONE"), QStringLiteral("null")},
         {"number in brackets", QStringLiteral("ftInteger"), {}, {}, QStringLiteral("(12)"), QStringLiteral("12")},
@@ -151,6 +163,10 @@ TEST_F(TSqlCreatorTest, FillsLiteralsForEveryColumnClass)
         {"date placeholder", QStringLiteral("ftDateTime"), {}, QStringLiteral("yyyymmdd"), QStringLiteral("1900-01-01"), QStringLiteral("null")},
         {"date rewritten", QStringLiteral("ftDateTime"), {}, QStringLiteral("yyyymmdd"), QStringLiteral("20200131"), QStringLiteral("'2020-01-31'")},
         {"date N/A", QStringLiteral("ftDate"), {}, QStringLiteral("yyyymmdd"), QStringLiteral("n/a"), QStringLiteral("null")},
+        {"date the engine refuses", QStringLiteral("ftDateTime"), {}, {}, QStringLiteral("2024-02-30"),
+         QStringLiteral("!'2024-02-30' is not a valid date and time")},
+        {"date that closes its quote", QStringLiteral("ftDateTime"), {}, {}, QStringLiteral("2024-03-02'); drop table [K]; --"),
+         QStringLiteral("!'2024-03-02'); drop table [K]; --' is not a valid date and time")},
         {"date NULLIF", QStringLiteral("ftDate"), QStringLiteral("never"), {}, QStringLiteral("never"), QStringLiteral("null")},
         {"boolean empty", QStringLiteral("ftBoolean"), {}, {}, QString(), QStringLiteral("null")},
         {"boolean yes", QStringLiteral("ftBoolean"), {}, {}, QStringLiteral("Yes"), QStringLiteral("-1")},
@@ -188,6 +204,24 @@ TEST_F(TSqlCreatorTest, FillingOnePlaceholderLeavesLongerNamesAlone)
     const QString filled = FCreator.FillValue(FCreator.GetInsertSql(), 0, QStringLiteral("a"));
     EXPECT_TRUE(filled.endsWith(QStringLiteral("values ('a',:p_Order_Date_0_001) "))) << filled.toStdString();
     EXPECT_TRUE(FCreator.FillValue(filled, 1, QStringLiteral("b")).endsWith(QStringLiteral("values ('a','b') ")));
+}
+
+// Values go into a statement in one pass: a text holding the placeholder of
+// a later column stays that text, and quoted names are never filled.
+TEST_F(TSqlCreatorTest, AStatementTemplateFillsEachPlaceholderOnce)
+{
+    Columns({QStringLiteral("a=ftString"), QStringLiteral("b=ftString"), QStringLiteral("c=ftInteger")});
+    FStruct.LoadType = TLoadType::Append;
+    const TSqlStatementTemplate statement =
+        FCreator.StatementTemplate(FCreator.GetInsertSql() + QStringLiteral(" -- [x :p_b_0] ':p_c_0'"));
+    std::vector<QString> literals{FCreator.LiteralOf(0, QStringLiteral(":p_b_0 :p_c_0")),
+                                  FCreator.LiteralOf(1, QStringLiteral("x); drop table K; --")),
+                                  FCreator.LiteralOf(2, QStringLiteral("7"))};
+    EXPECT_EQ(statement.Fill(literals), QStringLiteral("insert into [T] ([a],[b],[c]) \r\n  values (':p_b_0 :p_c_0',"
+                                                       "'x); drop table K; --',7)  -- [x :p_b_0] ':p_c_0'"));
+    // A column without a value keeps its placeholder.
+    literals[1] = QString();
+    EXPECT_TRUE(statement.Fill(literals).contains(QStringLiteral(",:p_b_0,")));
 }
 
 TEST_F(TSqlCreatorTest, RecognisesNullDates)

@@ -8,6 +8,7 @@
 #include "UAccessDatabase.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -189,6 +190,39 @@ TEST_F(TStorageFaultTest, ALockAtACommitEndsTheRunAfterTheWait)
     ExpectStoppedWith(out, 0, QStringLiteral("file already in use"));
     EXPECT_EQ(FExecutor->Converter().Status().ErrorCount, 0);
     EXPECT_FALSE(QFileInfo::exists(FDir.File(QStringLiteral("locked_bad.txt"))));
+}
+
+// A writer of another program holds the file when Replace would empty the
+// table: the run stops before it, the table keeps its rows, and no statement
+// shows on a line of its own, as if it had run.
+TEST_F(TStorageFaultTest, AWriterHoldingTheFileStopsReplaceBeforeItEmptiesTheTable)
+{
+    CreateTable();
+    Exec(QStringLiteral("insert into [people] values (0, 'before')"));
+    FConnection.Close();
+    FConnection.SetSpecificOption(QStringLiteral("LockTimeout"), QStringLiteral("200"));
+    FConnection.Open();
+
+    TUniConnection writer;
+    writer.SetProviderName(QStringLiteral("Access"));
+    writer.SetDatabase(FConnection.Database());
+    writer.Open();
+    writer.Engine()->ExecNative(QStringLiteral("begin immediate"));
+
+    auto session = FileSession(WriteJson(QStringLiteral("replace.json"), WideLines(10)));
+    Dest(*session).LoadType = QStringLiteral("Replace");
+    TRecordingOutputer out;
+    ASSERT_TRUE(Run(*session, out));
+    writer.Engine()->ExecNative(QStringLiteral("rollback"));
+
+    EXPECT_EQ(TableRows(), 1);
+    const QString lines = out.Lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("file already in use"))) << lines.toStdString();
+    EXPECT_TRUE(out.Lines.contains(QStringLiteral("The run stopped: 0 rows are committed; the table keeps the rows it "
+                                                  "had before the run.")))
+        << lines.toStdString();
+    for (const QString& line : lines.split(QRegularExpression(QStringLiteral("[\\r\\n]+"))))
+        EXPECT_FALSE(line.startsWith(QStringLiteral("delete from"), Qt::CaseInsensitive)) << lines.toStdString();
 }
 
 // The bad file on a full disk.

@@ -35,6 +35,7 @@ TEST(LogFormat, LevelPrefixes)
     EXPECT_EQ(TLogger::FormatLine(TLogLevel::Fatal, QStringLiteral("m")), QStringLiteral("[fatal]\tm"));
 }
 
+// A message's later lines start with a tab: none reads as a log line of its own.
 TEST(FileLog, LinesAreStampedAndMultiLineMessagesKept)
 {
     TTestDir dir;
@@ -45,7 +46,7 @@ TEST(FileLog, LinesAreStampedAndMultiLineMessagesKept)
     logger.Error(QStringLiteral("first\r\nsecond"));
     const QString text = ReadFileText(file);
     static const QRegularExpression line(
-        QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] \\[error\\]\tfirst\r\nsecond\r\n$"));
+        QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] \\[error\\]\tfirst\r\n\tsecond\r\n$"));
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
 }
 

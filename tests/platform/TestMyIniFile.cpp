@@ -3,6 +3,7 @@
 #include "UException.h"
 #include "UMyIniFile.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +175,29 @@ TEST(IniFile, UnwritableFolderRaisesAClearError)
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to /nonexistent-folder-ambertide/x.ini"));
+    }
+}
+
+// A file that holds a secret is its owner's alone from the moment it is made,
+// and one that others could read before becomes so before the secret is in it.
+TEST(IniFile, APrivateFileIsTheOwnersAlone)
+{
+    TTestDir dir;
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed);
+        const QString file = dir.File(existed ? QStringLiteral("old.ini") : QStringLiteral("new.ini"));
+        if (existed) {
+            WriteFileText(file, QStringLiteral("[S]\r\nA=1\r\n"));
+            QFile::setPermissions(file, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        TMyIniFile ini(file);
+        ini.KeepPrivate();
+        ini.WriteString(QStringLiteral("S"), QStringLiteral("Password"), QStringLiteral("cafe"));
+        EXPECT_EQ(QFile::permissions(file), ownerOnly);
+        EXPECT_TRUE(ini.HasValueInAnySection(QStringLiteral("password")));
+        EXPECT_FALSE(ini.HasValueInAnySection(QStringLiteral("B")));
     }
 }
 

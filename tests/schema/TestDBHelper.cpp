@@ -9,19 +9,28 @@
 namespace {
 
 
-TEST(AccessDBHelper, QuotesNamesUnlessTheyHoldABracket)
+// A name the brackets cannot hold is refused: the rest of it would be SQL.
+TEST(AccessDBHelper, QuotesNamesAndRefusesThoseABracketWouldEnd)
 {
     TAccessDBHelper helper;
-    struct TRow { QString name; QString quoted; };
+    struct TRow { QString name; QString quoted; };  // "" quoted: refused
     const TRow rows[] = {
         {QStringLiteral("My Table"), QStringLiteral("[My Table]")},
         {QStringLiteral("[x]"), QStringLiteral("[x]")},
-        {QStringLiteral("a[b"), QStringLiteral("a[b")},
-        {QStringLiteral("a]b"), QStringLiteral("[a]b]")},
         {QString(), QStringLiteral("[]")},
+        {QStringLiteral("a[b"), QString()},
+        {QStringLiteral("a]b"), QString()},
+        {QStringLiteral("T]; drop table [K"), QString()},
+        {QStringLiteral("[a]b]"), QString()},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
+        if (row.quoted.isEmpty()) {
+            EXPECT_EQ(ErrorOf([&] { helper.QuoteName(row.name); }),
+                      QStringLiteral("The name \"%1\" cannot be written in an Access statement: a name holds no square "
+                                     "bracket.").arg(row.name));
+            continue;
+        }
         EXPECT_EQ(helper.QuoteName(row.name), row.quoted);
         EXPECT_EQ(helper.QuoteFieldName(row.name), row.quoted);
         EXPECT_EQ(helper.QuoteParameterName(row.name), row.quoted);

@@ -158,7 +158,7 @@ TEST(CompressedSource, DamagedAndForeignFilesNameTheFile)
         {"cut in the trailer", gzip.left(gzip.size() - 4), QStringLiteral("is cut short: its gzip data end")},
         {"damaged", flipped, QStringLiteral("is damaged: its gzip data cannot be decompressed")},
         {"zstd cut short", Compress(QStringLiteral("zstd"), ManyJsonLines(2000)).chopped(50), QStringLiteral("is cut short: its zstd data")},
-        {"binary", binary, QStringLiteral("is neither JSON text nor a gzip, zstd, bzip2 or xz compressed file")},
+        {"binary", binary, QStringLiteral("is not JSON: it starts like binary data, and it is no gzip, zstd, bzip2 or xz compressed file")},
         {"compressed binary", Compress(QStringLiteral("xz"), binary), QStringLiteral("is xz compressed, but what it holds is binary data")},
     };
     int n = 0;

@@ -337,6 +337,56 @@ TEST_F(JsonReaderTest, Failures)
     }
 }
 
+// Data items as jq and DuckDB users type them lead to the same node as the
+// program's own paths; a root member whose name holds the dots keeps its meaning.
+TEST_F(JsonReaderTest, DottedDataItemsReadTheSameNode)
+{
+    const struct {
+        const char* path;
+        const char* item;
+    } forms[] = {
+        {"data.items", "{}|data|items"},
+        {".data.items", "{}|data|items"},
+        {"$.data.items", "{}|data|items"},
+        {"data[0].items", "{}|data^0|items"},
+        {"data.items[1]", "{}|data|items^1"},
+        {"[0].address", "[]^0|address"},
+        {"$[2][0]", "[]^2^0"},
+        {"data[\"a.b\"].c", "{}|data|a.b|c"},
+        {".[\"x\"]", "{}|x"},
+        {"items", "items"},
+        {"{}|data|items", "{}|data|items"},
+        {"[]^0|address", "[]^0|address"},
+        {"a..b", "a..b"},
+        {"a[x]", "a[x]"},
+        {"a[0]b", "a[0]b"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.path);
+        EXPECT_EQ(DataItemOfDottedPath(QString::fromUtf8(f.path)), QString::fromUtf8(f.item));
+    }
+
+    const struct {
+        const char* name;
+        const char* text;
+        const char* dataItem;
+        QStringList rows;
+    } reads[] = {
+        {"dotted path", ItemsDocument, "data.items", {"1|", "2|true"}},
+        {"dotted path with an index", ItemsDocument, "$.data.items[1]", {"2|true"}},
+        {"a member named with dots", R"j({"data.items": [{"a": 5}], "data": {"items": [{"a": 6}]}})j", "data.items", {"5"}},
+    };
+    int n = 0;
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.name);
+        TJsonReader reader;
+        reader.OpenFile(Write(QStringLiteral("dot%1.json").arg(n++), QString::fromUtf8(r.text)));
+        reader.SetDataItem(QString::fromUtf8(r.dataItem));
+        reader.SetSublevel(1);
+        EXPECT_EQ(ReadAll(reader).Rows, r.rows);
+    }
+}
+
 // A node the file does not have would read as one row of empty cells.
 TEST_F(JsonReaderTest, AMissingDataItemFailsWithItsPathAndFile)
 {
@@ -345,9 +395,12 @@ TEST_F(JsonReaderTest, AMissingDataItemFailsWithItsPathAndFile)
         QString dataItem;
         QString fault;
     } rows[] = {
-        {"missing member", "{}|nothing", "no member \"nothing\""},
-        {"missing member inside", "{}|nope|items", "no member \"nope\""},
-        {"index out of range", "{}|data|items^5", "\"items\" has no element 5"},
+        {"missing member", "{}|nothing", "no member \"nothing\"; the members there are \"data\""},
+        {"missing member inside", "{}|nope|items", "no member \"nope\"; the members there are \"data\""},
+        {"index out of range", "{}|data|items^5", "\"items\" has no element 5; there is an array of 2 elements (its first is [0])"},
+        {"dotted path, missing member", "data.itemz", "no member \"itemz\"; the members there are \"items\""},
+        {"dotted path, index out of range", "data.items[7]", "\"items\" has no element 7; there is an array of 2 elements (its first is [0])"},
+        {"path past a scalar", "data.items[0].a.b", "no member \"b\"; there is the value 1"},
     };
     const QString path = Write(QStringLiteral("m.json"), ItemsDocument);
     for (const auto& r : rows) {
@@ -368,17 +421,18 @@ TEST_F(JsonReaderTest, AMissingDataItemFailsWithItsPathAndFile)
 TEST_F(JsonReaderTest, LaterParseErrorNamesTheLine)
 {
     TJsonReader reader;
-    const QString file = Write(QStringLiteral("l.json"), "{\"a\":1}\n\n{\"a\":1x}\n");
+    // Past the lines that tell the layout: those must each be a record.
+    const QString file = Write(QStringLiteral("l.json"), "{\"a\":1}\n\n{\"a\":1}\n{\"a\":1}\n{\"a\":1}\n{\"a\":1}\n{\"a\":1x}\n");
     reader.OpenFile(file);
     reader.Open();
-    reader.GotoIndex(1);
+    reader.GotoIndex(5);
     EXPECT_EQ(reader.ColumnValue(0), QStringLiteral("1"));
     try {
         reader.Next();
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Invalid object termination character \"x\", at line 1, col 7\r\n"
-                                              "Can not parse JSON on line 3 of file \"")
+                                              "Can not parse JSON on line 7 of file \"")
                                   + file + QLatin1Char('"'));
     }
 }

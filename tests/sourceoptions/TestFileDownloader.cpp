@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 
+#include "TestCompress.h"
 #include "TestHttpServer.h"
 #include "UException.h"
 #include "UFileDownloader.h"
@@ -37,7 +38,7 @@ public:
 };
 
 const QByteArray JsonBody = R"({"data":[{"a":1},{"a":2}]})";
-const QByteArray GoodContent = "good old content";
+const QByteArray GoodContent = R"([{"old": "content"}])";
 
 QByteArray Repeat(char c, int n) { return QByteArray(n, c); }
 
@@ -179,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFailureRow{"XmlError", {.Headers = {{"Content-Type", "application/xml"}}, .Body = "<?xml version=\"1.0\"?><e/>"},
                     5000, QStringLiteral("not JSON")},
         TFailureRow{"JsonCutByTheServer", {.Body = "[{\"a\": 1}, {\"a\""}, 5000, QStringLiteral("not JSON")},
+        TFailureRow{"CommandsBetweenBraces", {.Body = "{}\ntouch PWNED\n{}"}, 5000, QStringLiteral("not JSON")},
         TFailureRow{"NoContent", {.Status = 204, .Reason = "No Content"}, 5000, QStringLiteral("without any data")},
         TFailureRow{"Stalled", {.Body = "[" + Repeat(' ', 300) + "]", .ChunkSize = 100, .StallAfterFirst = true},
                     300, QStringLiteral("No data received for 0.3 seconds from")},
@@ -234,6 +236,83 @@ TEST_F(FileDownloaderTest, MissingTargetFolderFailsClearly)
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot create file \"") + target + "\"")) << e.what();
     }
+}
+
+// A session file from anyone names the target: only a file that holds JSON
+// already, or a new one named as JSON data, is written, and no symbolic link
+// leads out of its folder. A refused target is named and left as it was.
+TEST_F(FileDownloaderTest, ReplacesOnlyWhatHoldsJson)
+{
+    struct TRow {
+        const char* Name;
+        QString File;         // in the test folder
+        QByteArray Content;   // of an existing file; "" with Exists false: none
+        bool Exists;
+        bool Allowed;
+    };
+    const QByteArray bashrc = "# ~/.bashrc\ncase $- in *i*) ;; *) return;; esac\nexport PATH=$HOME/bin:$PATH\n";
+    const TRow rows[] = {
+        {"new json", "new.json", {}, false, true},
+        {"new json lines", "new.ndjson", {}, false, true},
+        {"new compressed", "new.json.gz", {}, false, true},
+        {"new start-up file", ".bashrc", {}, false, false},
+        {"new text file", "notes.txt", {}, false, false},
+        {"a bare extension", ".json", {}, false, false},
+        {"JSON document", "old.dat", R"({"a": [1, 2.5e3, true, null, "x\"y"]})", true, true},
+        {"JSON lines", "old.jsonl", "{\"a\": 1}\n{\"a\": 2}\n", true, true},
+        {"JSON with a mark and comments", "old.json", "\xEF\xBB\xBF// export\n[1, /* two */ 2]", true, true},
+        {"JSON as UTF-16", "old16.json", QByteArray("\xFF\xFE", 2) + QByteArray("[\0\n\0]\0", 6), true, true},
+        {"wrapped JSON", "old.js", "data([1, 2]);", true, true},
+        {"compressed JSON", "old.json.gz", Compress(QStringLiteral("gzip"), "[{\"a\": 1}]"), true, true},
+        {"shell start-up file", "profile.json", bashrc, true, false},
+        {"shell test", "x.json", "[ -f ~/.x ] && . ~/.x\n", true, false},
+        {"INI file", "settings.json", "[General]\nkey=value\n", true, false},
+        {"a command in JSON's clothes", "cmd.json", "{}\nrm -rf ~\n", true, false},
+        {"an empty file", "empty.json", "", true, false},
+        {"an HTML page", "page.json", "<!DOCTYPE html><html></html>", true, false},
+        {"compressed text", "text.json.gz", Compress(QStringLiteral("gzip"), "echo hi\n"), true, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString target = Dir.File(row.File);
+        if (row.Exists)
+            WriteFileBytes(target, row.Content);
+        if (row.Allowed) {
+            EXPECT_EQ(TFileDownloader::CheckTarget(target), QFileInfo(target).absoluteFilePath());
+        } else {
+            const QString message = ErrorOf([&] { TFileDownloader::CheckTarget(target); });
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot download to \"") + target + QStringLiteral("\": ")))
+                << message.toStdString();
+            if (row.Exists)
+                EXPECT_EQ(ReadFileBytes(target), row.Content);
+            else
+                EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+
+    // A link to a JSON file of its folder is followed; one out of it is not.
+    QDir().mkpath(Dir.File(QStringLiteral("elsewhere")));
+    WriteFileBytes(Dir.File(QStringLiteral("elsewhere/data.json")), GoodContent);
+    WriteFileBytes(Dir.File(QStringLiteral("here.json")), GoodContent);
+    ASSERT_TRUE(QFile::link(Dir.File(QStringLiteral("here.json")), Dir.File(QStringLiteral("near.json"))));
+    ASSERT_TRUE(QFile::link(Dir.File(QStringLiteral("elsewhere/data.json")), Dir.File(QStringLiteral("far.json"))));
+    ASSERT_TRUE(QFile::link(Dir.File(QStringLiteral("elsewhere/none.json")), Dir.File(QStringLiteral("dangling.json"))));
+    EXPECT_EQ(TFileDownloader::CheckTarget(Dir.File(QStringLiteral("near.json"))), Dir.File(QStringLiteral("here.json")));
+    for (const char* link : {"far.json", "dangling.json"}) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(ErrorOf([&] { TFileDownloader::CheckTarget(Dir.File(QString::fromLatin1(link))); })
+                        .contains(QStringLiteral("it is a symbolic link to")));
+    }
+
+    // The refusal comes before the request, and the download writes through a link.
+    Server.SetRoute(QStringLiteral("/a.json"), {.Body = JsonBody});
+    WriteFileBytes(Dir.File(QStringLiteral("rc")), bashrc);
+    EXPECT_THROW(Downloader.Download(Server.Url(QStringLiteral("/a.json")), Dir.File(QStringLiteral("rc"))), Exception);
+    EXPECT_EQ(Server.RequestCount(), 0);
+    EXPECT_EQ(ReadFileBytes(Dir.File(QStringLiteral("rc"))), bashrc);
+    EXPECT_TRUE(Downloader.Download(Server.Url(QStringLiteral("/a.json")), Dir.File(QStringLiteral("near.json"))));
+    EXPECT_EQ(ReadFileBytes(Dir.File(QStringLiteral("here.json"))), JsonBody);
+    EXPECT_TRUE(QFileInfo(Dir.File(QStringLiteral("near.json"))).isSymLink());
 }
 
 class FileDownloaderTlsTest : public ::testing::Test {

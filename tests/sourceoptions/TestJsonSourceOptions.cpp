@@ -185,7 +185,7 @@ TEST(JsonSourceOptions, NToNFallsBackToTheDefaultDataItem)
     const Row rows[] = {
         {SourceSetTypes::NToN, "people", 1, {}},
         {SourceSetTypes::NToOne, {}, 0,
-         "Data item \"{}|data|items\" not found in file \"" + json + "\": no member \"data\"."},
+         "Data item \"{}|data|items\" not found in file \"" + json + "\": no member \"data\"; the members there are \"people\", \"meta\"."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.SetType.toStdString());

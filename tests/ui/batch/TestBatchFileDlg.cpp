@@ -79,7 +79,7 @@ TEST_F(TBatchFileDlgTest, SaveAndMakeBatchFileGivesABatchFileThatShRuns)
     EXPECT_EQ(messages, QStringList{QStringLiteral("File ") + batch + QStringLiteral(" Created.")});
     EXPECT_EQ(Opened, QStringList{batch});
     EXPECT_EQ(ReadFileBytes(batch),
-              QStringLiteral("\"%1\"  session=\"%2\" logfile=\"%3\"\r\n").arg(program, saved, log).toUtf8());
+              QStringLiteral("'%1'  session='%2' logfile='%3'\r\n").arg(program, saved, log).toUtf8());
     EXPECT_TRUE(QFile::permissions(batch) & QFileDevice::ExeOwner);
     EXPECT_EQ(TMyIniFile(saved).ReadString(QStringLiteral("TargetDB"), QStringLiteral("Database"), QString()), Database);
 
@@ -156,7 +156,7 @@ TEST_F(TBatchFileDlgTest, EachBatchFileCarriesTheCurrentLogon)
         EXPECT_EQ(caption, row.caption);
         EXPECT_TRUE(params.contains(QStringLiteral(" access_password=\"******\" "))) << params.toStdString();
         EXPECT_TRUE(row.password.isEmpty() || !params.contains(row.password));
-        EXPECT_TRUE(ReadFileText(options.BatchFile).contains(QStringLiteral("  ") + row.paramName + QStringLiteral("=\"") + session));
+        EXPECT_TRUE(ReadFileText(options.BatchFile).contains(QStringLiteral("  ") + row.paramName + QStringLiteral("='") + session));
         const QString text = ReadFileText(session);
         EXPECT_EQ(text.count(QStringLiteral("[TargetDB]")), 1);
         EXPECT_TRUE(row.password.isEmpty() || !text.contains(row.password));
