@@ -7,10 +7,14 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTableView>
@@ -363,6 +367,65 @@ void ReadBefore(QWidget* first, QWidget* then)
         sibling = sibling->parentWidget();
     if (sibling && sibling != first)
         first->stackUnder(sibling);
+}
+
+namespace {
+
+// The items of layout in the order they stand: a form's rows with their
+// caption first, a grid's cells row by row, a box's items in its direction.
+QList<QLayoutItem*> ItemsAsPlaced(QLayout* layout)
+{
+    QList<QLayoutItem*> items;
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                if (QLayoutItem* item = form->itemAt(row, role))
+                    items.append(item);
+        return items;
+    }
+    struct TPlaced {
+        int Row, Column;
+        QLayoutItem* Item;
+    };
+    QList<TPlaced> placed;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0, column = i, rowSpan = 0, columnSpan = 0;
+        if (grid)
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        placed.append({row, column, layout->itemAt(i)});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const TPlaced& a, const TPlaced& b) {
+        return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
+    });
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (box && (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop))
+        std::reverse(placed.begin(), placed.end());
+    for (const TPlaced& p : placed)
+        items.append(p.Item);
+    return items;
+}
+
+}  // namespace
+
+void ReadInLayoutOrder(QLayout* layout)
+{
+    // Raising each widget in turn puts it last among its siblings: in the
+    // end they stand in the order they were raised.
+    for (QLayoutItem* item : ItemsAsPlaced(layout)) {
+        if (QWidget* widget = item->widget())
+            widget->raise();
+        else if (QLayout* inner = item->layout())
+            ReadInLayoutOrder(inner);
+    }
+}
+
+void ReadSplitterInOrder(QSplitter* splitter)
+{
+    for (int i = 0; i < splitter->count(); ++i) {
+        splitter->handle(i)->raise();
+        splitter->widget(i)->raise();
+    }
 }
 
 void ConnectOpening(QAbstractButton* button, std::function<void()> open)

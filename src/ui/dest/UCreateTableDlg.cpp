@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -133,6 +134,9 @@ void TCreateTableDlg::BuildLayout()
     FPages = new QTabWidget(FPanels);
     FPages->setObjectName(QStringLiteral("pgcDesign"));
     FPages->setAccessibleName(QStringLiteral("Design"));
+    // The page tabs stand above the pages: they are read first.
+    if (auto* tabs = FPages->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        tabs->lower();
 
     auto* columnsPage = new QWidget(FPages);
     auto* columnsLayout = new QVBoxLayout(columnsPage);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UOpenJsonDlg.h"
 
+#include "UAccessibility.h"
+
 #include "UJsonHighlighter.h"
 
 #include <QCheckBox>
@@ -98,6 +100,7 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent)
 
     splitter->addWidget(left);
     splitter->addWidget(right);
+    ReadSplitterInOrder(splitter);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     WorkLayout()->addWidget(splitter, 1);

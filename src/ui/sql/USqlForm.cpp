@@ -257,6 +257,7 @@ void TSqlForm::BuildLayout()
     FSplitter->setObjectName(QStringLiteral("Splitter2"));
     FSplitter->addWidget(FEditor);
     FSplitter->addWidget(results);
+    ReadSplitterInOrder(FSplitter);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 2);
 

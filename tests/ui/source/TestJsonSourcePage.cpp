@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -236,6 +237,25 @@ TEST_F(TJsonSourcePageTest, NodesOpenOneAfterAnotherThroughTheAccessibleTree)
     EXPECT_EQ(Tree(page)->currentItem(), Node(page, {"data", "items"}));
     EXPECT_EQ(Label(page, "lblValueNode"), QStringLiteral("items"));
     EXPECT_EQ(Label(page, "lblRows"), QStringLiteral("3 Rows"));
+}
+
+// A preview cell shows its whole value: a short value of wide figures under
+// a short name ("2021" under "y") was cut to "20…".
+TEST_F(TJsonSourcePageTest, PreviewCellsShowTheirWholeValues)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")),
+                     WriteText(QStringLiteral("years.json"), R"([{"y": 2021, "d": "2020-01-31", "w": "WWWWWWW"}])"));
+    auto* grid = Find<QTableWidget>(page, QStringLiteral("grdSheet"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    // The room a cell's delegate leaves its text.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        const QString text = grid->item(0, c)->text();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(grid->fontMetrics().elidedText(text, Qt::ElideRight, grid->columnWidth(c) - margins), text);
+    }
 }
 
 TEST_F(TJsonSourcePageTest, ChoosingANodeAndADepthShowsTheFlattenedColumnsAndNextStoresThem)
