@@ -69,6 +69,9 @@ QList<TCmdLineParamGroup> CmdLineParamGroups()
                       "tables: each array member goes to a child table TABLE_MEMBER (TABLE_id, _pos, the elements' "
                       "columns); text: one Memo column of JSON (the default)"),
           ChoiceParam("loadtype", "Append|Replace|Update|Upsert", "how the rows go into the table (Append)"),
+          Param("key", "MEMBER",
+                "the member that keys the records: a new table's primary key, which its child tables refer to, and "
+                "the update key; a record without it, or with a key already stored, goes to the bad file"),
           Param("updatekey", "FIELD", "the key field of Update and Upsert"),
           Param("errors", "N", "how many rejected rows end the run (0: no limit)"),
           Param("skip", "N", "the rows to skip first (also with session=)"),

@@ -314,9 +314,17 @@ void TImportCmdHandler::ConfigureRun()
         }
     if (!known)
         throw Exception(QStringLiteral("loadtype=") + loadType + QStringLiteral(" is not one of Append, Replace, Update, Upsert."));
-    const QString key = Param("updatekey");
+    // key= names the member that keys the records: a new table's primary
+    // key, and the update key.
+    const QString member = Param("key");
+    QString key = Param("updatekey");
+    if (!member.isEmpty() && !key.isEmpty() && member.compare(key, Qt::CaseInsensitive) != 0)
+        throw Exception(QStringLiteral("key=%1 and updatekey=%2 name different keys: give one of them.").arg(member, key));
+    if (key.isEmpty())
+        key = member;
     if (LoadTypeUsesKey(loadType) && key.isEmpty())
-        throw Exception(QStringLiteral("select update key: loadtype=") + loadType + QStringLiteral(" needs updatekey=FIELD."));
+        throw Exception(QStringLiteral("select update key: loadtype=") + loadType
+                        + QStringLiteral(" needs key=MEMBER (or updatekey=FIELD)."));
     FDest->SetLoadType(loadType);
     FDest->SetUpdateKey(key);
 
@@ -369,6 +377,12 @@ void TImportCmdHandler::MatchFields(TFieldMapMatcher& matcher, const QString& ta
                         + (problem.Row < 0 ? QString()
                                            : QStringLiteral(" (column ") + matcher.Rows()[problem.Row].FileColumn
                                                  + QStringLiteral(" of table ") + table + QStringLiteral(")")));
+    // key= names a member: the update key is the field it goes to.
+    const QString member = Param("key");
+    for (const TFieldMapRow& row : matcher.Rows())
+        if (!member.isEmpty() && row.Include && !row.TableField.isEmpty()
+            && row.FileColumn.compare(member, Qt::CaseInsensitive) == 0)
+            FDest->SetUpdateKey(row.TableField);
     const QString keyProblem = matcher.CheckUpdateKey(FDest->TableOptions().UpdateKey);
     if (!keyProblem.isEmpty())
         throw Exception(keyProblem + QStringLiteral(" is no mapped field of table ") + table + QStringLiteral("."));
@@ -550,8 +564,16 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
     if (proposed) {
         // Matched against the proposed columns first, so that a run that
         // cannot go on stops before the table exists.
+        const QString key = Param("key");
+        creator.SetKeyMember(key);
         TImportDefaults::ProposeTable(creator, proposal, Param("table"));
         table = creator.GetTableName();
+        if (!key.isEmpty()) {
+            const QString field = creator.Command().KeyField();
+            if (field.isEmpty())
+                throw Exception(QStringLiteral("key=%1 is no member of the records (members: %2).")
+                                    .arg(key, FSource->ColumnNames().join(QStringLiteral(", "))));
+        }
         const QStringList& members = FSource->ColumnNames();
         for (int row : creator.Command().Design().GeneratedNameRows())
             CmdLog().Warn(QStringLiteral("Member \"%1\" has no name a field can take: it goes to field %2.")

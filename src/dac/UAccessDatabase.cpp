@@ -558,23 +558,50 @@ QStringList TAccessDatabase::ObjectNames(bool views)
     return names;
 }
 
+template <typename TRow>
+void TAccessDatabase::ReadPragma(const QString& pragma, TRow&& row)
+{
+    TStmtHolder stmt;
+    int rc = Prepare(FDb, pragma.toUtf8(), stmt);
+    if (rc != SQLITE_OK)
+        Raise(rc);
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        row(stmt.get());
+    stmt.reset();
+    if (rc != SQLITE_DONE)
+        Raise(rc);
+}
+
+std::vector<TAccessForeignKeyInfo> TAccessDatabase::ForeignKeys(const QString& table)
+{
+    std::vector<TAccessForeignKeyInfo> result;
+    const TAccessTableInfo* info = FindTable(table);
+    if (!info || info->IsView)
+        return result;
+    const auto text = [](sqlite3_stmt* s, int column) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return value ? QString::fromUtf8(value) : QString();
+    };
+    // id, seq, table, from, to (NULL for the parent's primary key), ...
+    ReadPragma(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(SqliteQuote(info->Name)), [&](sqlite3_stmt* s) {
+        const int id = sqlite3_column_int(s, 0);
+        if (result.empty() || result.back().Id != id)
+            result.push_back({id, text(s, 2), {}, {}});
+        result.back().Columns.append(text(s, 3));
+        result.back().ReferencedColumns.append(text(s, 4));
+    });
+    // SQLite lists a table's foreign keys newest first.
+    std::reverse(result.begin(), result.end());
+    return result;
+}
+
 std::vector<TAccessIndexInfo> TAccessDatabase::Indexes(const QString& table)
 {
     std::vector<TAccessIndexInfo> result;
     const TAccessTableInfo* info = FindTable(table);
     if (!info || info->IsView)
         return result;
-    auto readList = [&](const QString& pragma, auto&& row) {
-        TStmtHolder stmt;
-        int rc = Prepare(FDb, pragma.toUtf8(), stmt);
-        if (rc != SQLITE_OK)
-            Raise(rc);
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
-            row(stmt.get());
-        stmt.reset();
-        if (rc != SQLITE_DONE)
-            Raise(rc);
-    };
+    const auto readList = [this](const QString& pragma, auto&& row) { ReadPragma(pragma, row); };
     bool hasPkIndex = false;
     readList(QStringLiteral("PRAGMA index_list(%1)").arg(SqliteQuote(info->Name)), [&](sqlite3_stmt* s) {
         TAccessIndexInfo index;

@@ -38,6 +38,15 @@ struct TAccessIndexInfo {
     QStringList Columns;
 };
 
+// A foreign key of a table: its columns and the table (and columns; ""
+// where it names none: the parent's primary key) they refer to.
+struct TAccessForeignKeyInfo {
+    int Id = 0;
+    QString ReferencedTable;
+    QStringList Columns;
+    QStringList ReferencedColumns;
+};
+
 struct TAccessOpenOptions {
     int LockTimeoutMs = 5000;  // how long a statement waits for a file another connection holds
     bool FullSync = false;     // sync every commit to the disk
@@ -69,6 +78,7 @@ public:
     // Names of the user's tables or views in creation order.
     QStringList ObjectNames(bool views);
     std::vector<TAccessIndexInfo> Indexes(const QString& table);
+    std::vector<TAccessForeignKeyInfo> ForeignKeys(const QString& table);
     void SchemaChanged() { FTables.clear(); }
 
     // The engine's text for the last error of the handle.
@@ -88,6 +98,9 @@ public:
 private:
     void CheckPassword(const QString& password);
     bool HasTriggers(const QString& table);
+    // Runs a pragma and hands each row to row.
+    template <typename TRow>
+    void ReadPragma(const QString& pragma, TRow&& row);
 
     sqlite3* FDb = nullptr;
     QString FPath;

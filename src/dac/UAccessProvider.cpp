@@ -272,6 +272,11 @@ TUniMetaRows TAccessSession::MetaData(const QString& k, const TStringList& restr
                     rows.push_back({catalog, QString(), info->Name, catalog, QString(), index.Name, index.Columns[i], i + 1,
                                     QStringLiteral("ASC")});
             }
+        } else if (k == QLatin1String("ForeignKeys")) {
+            for (const TAccessForeignKeyInfo& key : FDb.ForeignKeys(info->Name))
+                for (int i = 0; i < key.Columns.size(); ++i)
+                    rows.push_back({catalog, QString(), info->Name, QStringLiteral("fk_%1_%2").arg(info->Name).arg(key.Id),
+                                    key.Columns[i], i + 1, QString(), key.ReferencedTable, key.ReferencedColumns.value(i)});
         } else if (k == QLatin1String("SpecialColumns")) {
             const auto indexes = FDb.Indexes(info->Name);
             const TAccessIndexInfo* key = nullptr;
@@ -284,7 +289,9 @@ TUniMetaRows TAccessSession::MetaData(const QString& k, const TStringList& restr
             if (key)
                 for (int i = 0; i < key->Columns.size(); ++i) {
                     const TAccessColumnInfo* c = info->FindColumn(key->Columns[i]);
-                    rows.push_back({catalog, QString(), info->Name, key->Columns[i], i + 1, c ? c->Type.TypeName() : QString()});
+                    const QString type = c ? c->Type.TypeName() : QString();
+                    rows.push_back({catalog, QString(), info->Name, key->Columns[i], i + 1, type,
+                                    type.compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0 ? 1 : 0});
                 }
         }
     }

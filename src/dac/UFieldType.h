@@ -16,6 +16,11 @@ enum TFieldType {
     ftParams, ftStream, ftTimeStampOffset, ftObject, ftSingle
 };
 
+// A nested JSON value (an object or an array) kept whole: the kind the
+// enumeration has for a structured value. A table stores it as the text of
+// the value, or as the database's own JSON type where it has one.
+inline constexpr TFieldType ftJson = ftADT;
+
 // "ftString" for ftString; "" for a value outside the enumeration.
 QString FieldTypeName(TFieldType type);
 // Accepts the names FieldTypeName gives, in any letter case.

@@ -152,7 +152,7 @@ using TResult = std::unique_ptr<PGresult, TResultDeleter>;
 enum : Oid {
     KBool = 16, KBytea = 17, KInt8 = 20, KInt2 = 21, KInt4 = 23, KText = 25, KOid = 26, KFloat4 = 700,
     KFloat8 = 701, KBpChar = 1042, KVarChar = 1043, KDate = 1082, KTime = 1083, KTimestamp = 1114,
-    KTimestampTz = 1184, KNumeric = 1700
+    KTimestampTz = 1184, KNumeric = 1700, KJson = 114, KJsonb = 3802
 };
 
 // The most significant digits a double keeps exactly.
@@ -296,7 +296,8 @@ TUniColumn DescribeColumn(const PGresult* r, int i, bool unicode)
     case KTime: column.Type = ftTime; break;
     case KTimestamp: case KTimestampTz: column.Type = ftDateTime; break;
     case KBytea: column.Type = ftBlob; break;
-    case KText: column.Type = unicode ? ftWideMemo : ftMemo; break;
+    // A JSON value is written and read as its text.
+    case KText: case KJson: case KJsonb: column.Type = unicode ? ftWideMemo : ftMemo; break;
     case KVarChar:
     case KBpChar:
         // A character column without a length holds any text.
@@ -739,6 +740,17 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
             else if (!columns && r[6] == QLatin1String("1"))
                 rows.push_back({catalog, r[0], r[1], catalog, r[0], r[2], r[3].toInt(), r[4].toInt()});
         }
+    } else if (kind == QLatin1String("ForeignKeys")) {
+        const QString sql = QStringLiteral(
+            "select n.nspname, c.relname, k.conname, a.attname, p.ord, rn.nspname, r.relname, ra.attname "
+            "from pg_constraint k join pg_class c on c.oid = k.conrelid join pg_namespace n on n.oid = c.relnamespace "
+            "join pg_class r on r.oid = k.confrelid join pg_namespace rn on rn.oid = r.relnamespace "
+            "cross join lateral unnest(k.conkey, k.confkey) with ordinality as p(attnum, refnum, ord) "
+            "join pg_attribute a on a.attrelid = k.conrelid and a.attnum = p.attnum "
+            "join pg_attribute ra on ra.attrelid = k.confrelid and ra.attnum = p.refnum "
+            "where k.contype = 'f' and ") + where + QStringLiteral(" order by 1, 2, 3, p.ord");
+        for (const QStringList& r : FDb.Rows(sql, {schema, table}))
+            rows.push_back({catalog, r[0], r[1], r[2], r[3], r[4].toInt(), r[5], r[6], r[7]});
     } else if (kind == QLatin1String("SpecialColumns")) {
         // The primary key, else the first unique index over plain columns that holds for every row.
         const QString sql = QStringLiteral(
@@ -748,13 +760,15 @@ TUniMetaRows TPgSession::MetaData(const QString& kind, const TStringList& restri
             "  where x.indisunique and x.indpred is null and not 0 = any(x.indkey::int2[]) and ") + where
             + QStringLiteral(
             "  order by x.indrelid, x.indisprimary desc, i.relname) "
-            "select n.nspname, c.relname, a.attname, p.ord, format_type(a.atttypid, a.atttypmod) "
+            "select n.nspname, c.relname, a.attname, p.ord, format_type(a.atttypid, a.atttypmod), "
+            "  (a.attidentity <> '' or pg_get_expr(d.adbin, d.adrelid) like 'nextval(%')::int "
             "from k join pg_class c on c.oid = k.indrelid join pg_namespace n on n.oid = c.relnamespace "
             "cross join lateral unnest(k.indkey::int2[]) with ordinality as p(attnum, ord) "
             "join pg_attribute a on a.attrelid = k.indrelid and a.attnum = p.attnum "
+            "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
             "where p.ord <= k.indnkeyatts order by 1, 2, p.ord");
         for (const QStringList& r : FDb.Rows(sql, {schema, table}))
-            rows.push_back({catalog, r[0], r[1], r[2], r[3].toInt(), r[4]});
+            rows.push_back({catalog, r[0], r[1], r[2], r[3].toInt(), r[4], r[5].toInt()});
     }
     return rows;
 }

@@ -22,7 +22,12 @@ const std::vector<TKindFields>& KindFields()
                      "UNIQUE", "PRIMARY_KEY"}},
         {"IndexColumns", {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "INDEX_CATALOG", "INDEX_SCHEMA", "INDEX_NAME",
                           "COLUMN_NAME", "COLUMN_POSITION", "SORT_ORDER"}},
-        {"SpecialColumns", {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME", "COLUMN_POSITION", "DATA_TYPE"}},
+        {"SpecialColumns", {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME", "COLUMN_POSITION", "DATA_TYPE",
+                            "AUTO_INCREMENT"}},
+        // One row per column of a foreign key; REFERENCED_COLUMN_NAME is ""
+        // where the key names none (the referenced table's primary key).
+        {"ForeignKeys", {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "CONSTRAINT_NAME", "COLUMN_NAME",
+                         "COLUMN_POSITION", "REFERENCED_TABLE_SCHEMA", "REFERENCED_TABLE_NAME", "REFERENCED_COLUMN_NAME"}},
     };
     return KKinds;
 }
@@ -30,7 +35,7 @@ const std::vector<TKindFields>& KindFields()
 TFieldType FieldKind(const QString& name)
 {
     static const QStringList KIntegers = {"COLUMN_POSITION", "DATA_LENGTH", "DATA_PRECISION", "DATA_SCALE", "NULLABLE",
-                                          "UNIQUE", "PRIMARY_KEY"};
+                                          "UNIQUE", "PRIMARY_KEY", "AUTO_INCREMENT"};
     return KIntegers.contains(name) ? ftInteger : ftString;
 }
 

@@ -22,7 +22,8 @@
 //   "SpecialColumns": the columns that identify a row (the primary key, else the first unique index);
 //                     restrictions TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME;
 //                     fields TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION
-//                     (within the key, from 1), DATA_TYPE
+//                     (within the key, from 1), DATA_TYPE, AUTO_INCREMENT (1 where the
+//                     database numbers the column itself: AutoNumber, an identity column)
 // TABLE_CATALOG is the connection's database (the path for Access). On Access
 // TABLE_SCHEMA is always empty and names in restrictions compare without
 // letter case, as Access does; on PostgreSQL TABLE_SCHEMA is the schema (the

@@ -3,12 +3,14 @@
 
 #include "UAccessDatabase.h"
 #include "UDBDictionary.h"
+#include "UDBHelper.h"
 #include "UDestTableCreator.h"
 #include "UException.h"
 #include "UJsonReader.h"
 #include "UOneByOneExecutor.h"
 #include "USqlCreator.h"
 #include "UTableCreator.h"
+#include "UTableInfo.h"
 #include "UTableStruct.h"
 #include "UUniConnection.h"
 #include "UUniQuery.h"
@@ -27,10 +29,6 @@ QString FieldOf(const TStringList& fields, const QString& name)
     return QString();
 }
 
-QString ElementError(const TRecordChildren::TRow& row, const QString& table, const QString& message)
-{
-    return QStringLiteral("Element %1 of array \"%2\" (table %3): ").arg(row.Element).arg(row.Path, table) + message;
-}
 
 void DeleteRowOf(TUniConnection& connection, const QString& table, qint64 rowId)
 {
@@ -55,7 +53,7 @@ TChildTableWriter::TChildTableWriter(TChildTableContext& context, const QString&
     FStruct->LoadType = TLoadType::Append;
 
     const TStringList fields = FStruct->FieldNames;
-    FKeyColumn = FieldOf(fields, context.Plan->KeyColumnOf(parentTable));
+    FKeyColumn = FieldOf(fields, context.Plan->KeyColumnOf(table, parentTable));
     const QString position = FieldOf(fields, ArrayTableNames::Position);
     FHasRowKey = !FieldOf(fields, ArrayTableNames::RowKey).isEmpty();
     // Every column but the AutoNumber, key and position first: an element
@@ -107,6 +105,29 @@ TChildTableWriter& TChildTableWriter::Of(std::vector<std::unique_ptr<TChildTable
 const QString& TChildTableWriter::TableName() const
 {
     return FStruct->TableName;
+}
+
+QString TChildTableWriter::QualifiedTableName() const
+{
+    return FSqlCreator->GetQualifiedTableName();
+}
+
+const TStringList& TChildTableWriter::FieldNames() const
+{
+    return FStruct->FieldNames;
+}
+
+int TChildTableWriter::ValueIndexOf(int column) const
+{
+    return FExecutor->ParamIndexOf(column);
+}
+
+QString TChildTableWriter::ElementRefusal(const TRecordChildren::TRow& row, const QString& message)
+{
+    return QStringLiteral("Element %1 of array \"%2\" (table %3): ")
+               .arg(row.Element)
+               .arg(row.Path, row.Writer->TableName())
+        + message;
 }
 
 int TChildTableWriter::ColumnOfElement(const QString& name)
@@ -248,9 +269,17 @@ void TChildTableWriter::DeleteRowsOf(const QString& parentKey)
 
 void TChildTableWriter::CollectEmpties(QStringList& statements) const
 {
-    statements << FSqlCreator->GetDeleteSql();
+    // The rows below first: they refer to this table's.
     for (const auto& child : FChildren)
         child->CollectEmpties(statements);
+    statements << FSqlCreator->GetDeleteSql();
+}
+
+void TChildTableWriter::CollectTables(QStringList& tables) const
+{
+    tables << FSqlCreator->GetQualifiedTableName();
+    for (const auto& child : FChildren)
+        child->CollectTables(tables);
 }
 
 void TChildTableWriter::DeleteAll()
@@ -261,13 +290,16 @@ void TChildTableWriter::DeleteAll()
         FStruct->Connection()->ExecSQL(sql);
 }
 
-bool TChildTableWriter::HasKeyIndex() const
+QString TChildTableWriter::KeyIndex() const
 {
-    const QString name = KeyIndexName(TableName());
-    for (const TAccessIndexInfo& index : FStruct->Connection()->Engine()->Indexes(TableName()))
-        if (index.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    // Found by its column: a table made with another kind's naming has the
+    // index under a name of its own.
+    TTableInfo info;
+    FStruct->Dictionary()->GetIndexes(FStruct->Schema, TableName(), info);
+    for (int i = 0; i < info.IndexColumns.Count(); ++i)
+        if (info.IndexColumns.ValueFromIndex(i).compare(FKeyColumn, Qt::CaseInsensitive) == 0)
+            return info.IndexColumns.Names(i);
+    return QString();
 }
 
 void TChildTableWriter::CreateKeyIndex()
@@ -279,20 +311,20 @@ void TChildTableWriter::CreateKeyIndex()
 
 void TChildTableWriter::PlanKeyIndex(bool appends)
 {
-    const bool has = HasKeyIndex();
+    const QString index = KeyIndex();
     FKeyIndexPutOff = false;
     if (appends) {
         TUniQuery probe(FStruct->Connection());
-        probe.SetSQL(QStringLiteral("select top 1 ") + FSqlCreator->QuoteColumn(FKeyColumn) + QStringLiteral(" from ")
-                     + FSqlCreator->GetQualifiedTableName());
+        probe.SetSQL(FSqlCreator->DBHelper()->LimitRows(QStringLiteral("select ") + FSqlCreator->QuoteColumn(FKeyColumn)
+                                                            + QStringLiteral(" from ") + FSqlCreator->GetQualifiedTableName(),
+                                                        1));
         probe.Open();
         FKeyIndexPutOff = probe.Eof();
         probe.Close();
     }
-    if (FKeyIndexPutOff && has)
-        FStruct->Connection()->ExecSQL(QStringLiteral("drop index ") + FSqlCreator->QuoteColumn(KeyIndexName(TableName()))
-                                       + QStringLiteral(" on ") + FSqlCreator->GetQualifiedTableName());
-    else if (!FKeyIndexPutOff && !has)
+    if (FKeyIndexPutOff && !index.isEmpty())
+        FStruct->Connection()->ExecSQL(FSqlCreator->DBHelper()->DropIndexSQL(FStruct->Schema, TableName(), index));
+    else if (!FKeyIndexPutOff && index.isEmpty())
         CreateKeyIndex();
     for (auto& child : FChildren)
         child->PlanKeyIndex(appends);
@@ -301,7 +333,7 @@ void TChildTableWriter::PlanKeyIndex(bool appends)
 void TChildTableWriter::BuildKeyIndex()
 {
     // A rolled back run took the drop back too.
-    if (FKeyIndexPutOff && !HasKeyIndex())
+    if (FKeyIndexPutOff && KeyIndex().isEmpty())
         CreateKeyIndex();
     FKeyIndexPutOff = false;
     for (auto& child : FChildren)
@@ -334,7 +366,7 @@ void TChildTableWriter::Convert(TRecordChildren& record, int parent, const TJson
         } catch (const EStorageError&) {
             throw;
         } catch (const Exception& error) {
-            throw Exception(ElementError(row, TableName(), error.Message()));
+            throw Exception(ElementRefusal(row, error.Message()));
         }
         for (const auto& [member, inner] : element.Arrays)
             if (CountOf(inner) > 0)
@@ -351,9 +383,12 @@ qint64 TChildTableWriter::Store(TRecordChildren::TRow& row, const qint64* key)
     } catch (const EStorageError&) {
         throw;
     } catch (const Exception& error) {
-        throw Exception(ElementError(row, TableName(), error.Message()));
+        throw Exception(ElementRefusal(row, error.Message()));
     }
-    return FStruct->Connection()->LastInsertId();
+    // The row's id: its AutoNumber, for its own children, and on the
+    // embedded engine the row id that takes a refused record's rows out.
+    TUniConnection& connection = *FStruct->Connection();
+    return FHasRowKey || connection.Engine() ? connection.LastInsertId() : 0;
 }
 
 void TChildTableWriter::Commit()
@@ -449,6 +484,7 @@ TChildRowsWriter::TChildRowsWriter(TChildTableContext& context, TSqlCreator& cre
         throw Exception(QStringLiteral("Table ") + table.TableName
                         + QStringLiteral(" has no primary key of one column for the rows of its child tables to refer to."));
     FKeyColumn = fieldNames.IndexOf(key);
+    FKeyName = key;
     FReplacesChildren = table.LoadType == TLoadType::Update || table.LoadType == TLoadType::Upsert;
     if (FKeyColumn < 0) {
         if (!IsAutoNumberColumn(*info, key))
@@ -469,6 +505,14 @@ TChildRowsWriter::TChildRowsWriter(TChildTableContext& context, TSqlCreator& cre
 }
 
 TChildRowsWriter::~TChildRowsWriter() = default;
+
+QStringList TChildRowsWriter::QualifiedTables() const
+{
+    QStringList tables;
+    for (const auto& child : FChildren)
+        child->CollectTables(tables);
+    return tables;
+}
 
 void TChildRowsWriter::DeleteAll()
 {

@@ -66,6 +66,7 @@ public:
     const std::vector<TChildTableWriter*>& Touched() const { return FTouched; }
     const QString& Key() const { return FKey; }
     bool KeyWritten() const { return FKeyWritten; }
+    TRow& Row(int index) { return FRows[size_t(index)]; }
     // Stores the rows; rowKey: the AutoNumber of the record's row, or
     // nullptr when the rows hold the record's key already.
     void Store(const qint64* rowKey);
@@ -100,8 +101,16 @@ public:
                                  const QString& path);
 
     const QString& TableName() const;
+    QString QualifiedTableName() const;
     // Whether the table has the AutoNumber its own children refer to.
     bool HasRowKey() const { return FHasRowKey; }
+    // The written columns: the key, the position, the elements' fields.
+    const TStringList& FieldNames() const;
+    // The index in a row's values of a written column's value.
+    int ValueIndexOf(int column) const;
+    const std::vector<std::unique_ptr<TChildTableWriter>>& Children() const { return FChildren; }
+    // The refusal of a row's value, with the element's place.
+    static QString ElementRefusal(const TRecordChildren::TRow& row, const QString& message);
 
     // Prepares the statements of this table and those below it.
     void Prepare();
@@ -127,8 +136,10 @@ public:
     void DeleteRow(qint64 rowId);
     // Deletes the rows of parentKey, and theirs below.
     void DeleteRowsOf(const QString& parentKey);
-    // Deletes every row of this table and of those below it.
+    // Deletes every row of this table and of those below it, the deepest first.
     void DeleteAll();
+    // The names of this table and those below it, qualified and quoted.
+    void CollectTables(QStringList& tables) const;
     // Before the first row, for this table and those below it. A table the
     // run fills from empty (appends) gets its key index once at the end,
     // built from the sorted keys, instead of kept up to date row by row; any
@@ -154,7 +165,8 @@ private:
     // condition on this table's key column with the parameter :k), deepest first.
     void CollectDeletes(const QString& condition, QStringList& statements) const;
     void CollectEmpties(QStringList& statements) const;
-    bool HasKeyIndex() const;
+    // The name of the index on the key column; "" when there is none.
+    QString KeyIndex() const;
     void CreateKeyIndex();
     // Whether StoreRows can be used this run (see StoresInBatches).
     bool CanStoreInBatches() const;
@@ -195,7 +207,15 @@ public:
 
     // The written column holding the table's key; -1 for the AutoNumber.
     int KeyColumn() const { return FKeyColumn; }
-    // Empties every child table (Replace).
+    // The table's key column (the AutoNumber's name when KeyColumn is -1).
+    const QString& KeyName() const { return FKeyName; }
+    // The child tables below the table, each with those below it.
+    const std::vector<std::unique_ptr<TChildTableWriter>>& Children() const { return FChildren; }
+    // The child rows the record of slot gave.
+    TRecordChildren& Record(int slot) { return FRecords[size_t(slot)]; }
+    // Every child table, at every level, qualified and quoted.
+    QStringList QualifiedTables() const;
+    // Empties every child table (Replace), the deepest first.
     void DeleteAll();
     // Before the first row, after Replace emptied the tables: see TChildTableWriter::PlanKeyIndex.
     void PlanKeyIndexes();
@@ -225,6 +245,7 @@ private:
     std::vector<std::unique_ptr<TChildTableWriter>> FChildren;
     std::vector<TRecordChildren> FRecords;  // by slot
     int FKeyColumn = -1;
+    QString FKeyName;
     bool FReplacesChildren = false;  // Update and Upsert replace the children of the rows they touch
     std::unique_ptr<TUniQuery> FKeyQuery;  // the AutoNumbers of the rows an update touches
 };

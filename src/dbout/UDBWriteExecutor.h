@@ -59,7 +59,7 @@ public:
     virtual void NewRow() {}
 
     // Runs after each row is stored (not owned).
-    void SetAfterRow(TAfterRow* afterRow) { FAfterRow = afterRow; }
+    virtual void SetAfterRow(TAfterRow* afterRow) { FAfterRow = afterRow; }
     void SetSqlCreator(TSqlCreator* creator) { FSqlCreator = creator; }
     void SetFieldNames(const TStringList* fieldNames) { FFieldNames = fieldNames; }
     int Interval() const { return FInterval; }

@@ -63,6 +63,11 @@ void TDestTableCreator::Propose()
     FCommand->PrepareForSource();
 }
 
+void TDestTableCreator::SetKeyMember(const QString& member)
+{
+    FCommand->SetKeyMember(member);
+}
+
 bool TDestTableCreator::CreateTable()
 {
     Propose();

@@ -44,6 +44,8 @@ public:
     void SetSource(TTableSourceProposal* source) { FSource = source; }  // not owned
     void SetView(TCreateTableView* view);                               // not owned
     void SetSchema(const QString& schema) { FSchema = schema; }
+    // The member whose column is the new table's primary key (see TCreateTableCommand::SetKeyMember).
+    void SetKeyMember(const QString& member);
     // Fills the command's design from the source as the dialog would show it:
     // the proposed table name (cleaned) and the columns with their types.
     void Propose();

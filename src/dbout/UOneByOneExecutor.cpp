@@ -484,12 +484,8 @@ void TOneByOneExecutor::StoreRow(int slot, int row, const TBoundRow* values, con
         StoreWithChildren(slot, [&] {
             if (!absent.empty()) {
                 query = &ShapeQuery(absent);
-                if (!values) {
-                    FShapeRow.Clear(FQuery->ParamCount());
-                    for (int i = 0; i < FQuery->ParamCount(); ++i)
-                        FShapeRow.Set(i, FQuery->Params()[i]);
-                    values = &FShapeRow;
-                }
+                if (!values)
+                    values = &ParamValues();
             }
             if (values)
                 query->Execute(*values);
@@ -508,6 +504,14 @@ void TOneByOneExecutor::StoreRow(int slot, int row, const TBoundRow* values, con
         if (row <= MaxLoggedDateRow && !dateText.isEmpty())
             logText = QStringLiteral("In TUniDBWriter.Write, All Date: ") + dateText;
     }
+}
+
+const TBoundRow& TOneByOneExecutor::ParamValues()
+{
+    FShapeRow.Clear(FQuery->ParamCount());
+    for (int i = 0; i < FQuery->ParamCount(); ++i)
+        FShapeRow.Set(i, FQuery->Params()[i]);
+    return FShapeRow;
 }
 
 void TOneByOneExecutor::CommitAfterRow(int row)

@@ -67,6 +67,10 @@ protected:
     // The database reads a number's text for a fractional column itself: a
     // plain one is queued as it was written, after the same test of its value.
     virtual bool ReadsNumberTexts() const { return false; }
+    // Commits the block a row ends, when it ends one.
+    void CommitAfterRow(int row);
+    // The query's parameters as they are, as a row's values.
+    const TBoundRow& ParamValues();
 
 private:
 
@@ -80,7 +84,6 @@ private:
     // Its parameters are the query's, in the same order, so that a row's
     // values bind to it as they are.
     TUniQuery& ShapeQuery(const std::vector<int>& absent);
-    void CommitAfterRow(int row);
     // The values of the row being queued, in the slot it will be queued in.
     TBoundRow& OpenRow();
     // Converts value for the column into target: a parameter of the query,

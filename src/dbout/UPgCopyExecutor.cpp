@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UPgCopyExecutor.h"
 
+#include "UChildTableWriter.h"
 #include "UDBHelper.h"
 #include "UDBTypeNames.h"
 #include "UException.h"
@@ -138,6 +139,16 @@ void TPgCopyExecutor::AppendCopyRow(QByteArray& block, const TBoundRow& values, 
     block.resize(out - begin);
 }
 
+TPgCopyExecutor::TPgCopyExecutor() = default;
+TPgCopyExecutor::~TPgCopyExecutor() = default;
+
+void TPgCopyExecutor::SetAfterRow(TAfterRow* afterRow)
+{
+    FChildRows = dynamic_cast<TChildRowsWriter*>(afterRow);
+    if (!FChildRows)
+        TOneByOneExecutor::SetAfterRow(afterRow);
+}
+
 void TPgCopyExecutor::Prepare()
 {
     TOneByOneExecutor::Prepare();
@@ -158,11 +169,70 @@ void TPgCopyExecutor::Prepare()
     FCopyOpen = FUndoCopy = FCopyRefused = FSavepointHeld = false;
     FPending.clear();
     FIndexes.clear();  // known once the queue has started
+    FRecordCopy.reset();
+    FGroup.clear();
+    FGroupOutcomes.clear();
+}
+
+void TPgCopyExecutor::StoreGroup()
+{
+    if (FGroup.empty())
+        return;
+    if (!FRecordCopy) {
+        TPgRecordCopy::TTable table;
+        table.Name = FSqlCreator->GetQualifiedTableName();
+        for (int c = 0; c < FFieldNames->Count(); ++c) {
+            table.Columns << FSqlCreator->QuoteColumn((*FFieldNames)[c]);
+            table.Indexes.push_back(ValueIndex(c));
+        }
+        FRecordCopy = std::make_unique<TPgRecordCopy>(
+            *FSession, *FChildRows, *FSqlCreator->DBHelper(), table,
+            [this](QByteArray& block, const TBoundRow& values, const std::vector<int>& indexes) {
+                AppendCopyRow(block, values, indexes, FYes, FNo);
+            });
+    }
+    FRecordCopy->Store(FGroup);
+    for (size_t r = 0; r < FGroup.size(); ++r) {
+        if (FGroup[r].Refusal.isEmpty()) {
+            RowStored();
+        } else if (r < FGroupOutcomes.size()) {
+            FGroupOutcomes[r]->Kind = TRowOutcome::Refused;
+            FGroupOutcomes[r]->Message = FGroup[r].Refusal;
+        }
+    }
+}
+
+void TPgCopyExecutor::PostRow(int row)
+{
+    if (!FChildRows) {
+        TOneByOneExecutor::PostRow(row);
+        return;
+    }
+    // A group of one record, whose refusal is raised.
+    FCurrentRow = row;
+    FGroup.assign(1, {&ParamValues(), 0, QString()});
+    FGroupOutcomes.clear();
+    StoreGroup();
+    const QString refusal = FGroup[0].Refusal;
+    FGroup.clear();
+    CommitAfterRow(row);
+    if (!refusal.isEmpty())
+        throw Exception(refusal);
 }
 
 void TPgCopyExecutor::StoreQueued(int slot, TRowOutcome& outcome)
 {
     const TQueuedRow& queued = Queued(slot);
+    if (FChildRows) {
+        // Kept in its slot until the group is stored, at the settle or the block's end.
+        FGroup.push_back({&queued.Values, slot, QString()});
+        FGroupOutcomes.push_back(&outcome);
+        if (!FOneTransaction && (queued.Row + 1) % FInterval == 0) {
+            EndCopy();
+            CommitBlock(true);
+        }
+        return;
+    }
     if (FIndexes.empty())
         for (int c = 0; c < FFieldNames->Count(); ++c)
             FIndexes.push_back(ValueIndex(c));
@@ -211,6 +281,12 @@ void TPgCopyExecutor::SendRows()
 
 void TPgCopyExecutor::EndCopy()
 {
+    if (FChildRows) {
+        StoreGroup();
+        FGroup.clear();
+        FGroupOutcomes.clear();
+        return;
+    }
     if (FPending.empty())
         return;
     SendRows();
@@ -308,6 +384,8 @@ void TPgCopyExecutor::StopQueue()
     FBlock.resize(0);
     FSent = 0;
     FPending.clear();
+    FGroup.clear();
+    FGroupOutcomes.clear();
 }
 
 void TPgCopyExecutor::Finish()
@@ -316,5 +394,7 @@ void TPgCopyExecutor::Finish()
     // The rows before the cancelled COPY stay and are committed.
     if (std::exchange(FUndoCopy, false))
         FSession->Exec(QStringLiteral("rollback to savepoint copy_block; release savepoint copy_block"));
+    if (FChildRows)
+        FChildRows->BeforeLastCommit();
     TOneByOneExecutor::Finish();
 }

@@ -9,18 +9,29 @@
 // alone, so that only the rows the server refuses are rejected, each with
 // the server's message. Rows stored without the thread (no second
 // processor) go through the prepared insert.
+//
+// Records with child rows go whole, a group at a time (TPgRecordCopy), with
+// or without the thread.
 
 #include "UOneByOneExecutor.h"
+#include "UPgRecordCopy.h"
 
 #include <QByteArray>
 #include <algorithm>
 
+class TChildRowsWriter;
 class TPgDatabase;
 
 class TPgCopyExecutor : public TOneByOneExecutor {
 public:
+    TPgCopyExecutor();
+    ~TPgCopyExecutor() override;
+
     void Prepare() override;
     void Finish() override;
+    // The child rows of the records go with them by COPY, not as after-row work.
+    void SetAfterRow(TAfterRow* afterRow) override;
+    void PostRow(int row) override;
 
     // One row in COPY's text format, the values in column order; booleans
     // take the dialect's words.
@@ -55,6 +66,8 @@ private:
     // Stores the pending rows [from, to) whose COPY the server refused at line.
     void Redo(size_t from, size_t to, int line);
     void StoreAlone(size_t row);
+    // Stores the records grouped since the last settle.
+    void StoreGroup();
     qsizetype StartOf(size_t row) const { return row ? FPending[row - 1].End : 0; }
 
     TPgDatabase* FSession = nullptr;
@@ -69,4 +82,9 @@ private:
     std::vector<int> FIndexes;  // by column: the value's index in a queued row
     QByteArray FYes;
     QByteArray FNo;
+
+    TChildRowsWriter* FChildRows = nullptr;  // not owned; null without child tables
+    std::unique_ptr<TPgRecordCopy> FRecordCopy;  // made at the first group
+    std::vector<TPgRecordCopy::TRecord> FGroup;
+    std::vector<TRowOutcome*> FGroupOutcomes;  // the thread's, by record of the group
 };

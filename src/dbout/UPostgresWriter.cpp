@@ -9,9 +9,6 @@
 void TPostgresWriter::BeforeWork()
 {
     const QString table = FSqlCreator->GetQualifiedTableName();
-    if (FArrayTables)
-        throw Exception(QStringLiteral("Arrays go to child tables in Access databases only: the rows for ") + table
-                        + QStringLiteral(" on PostgreSQL cannot take them. Import without child tables."));
     if (LoadType() == TLoadType::Upsert) {
         // Said before the run: the server refuses "on conflict" for every row otherwise.
         const QString& key = FTableStruct->UpdateKey;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "UUniDBWriter.h"
 
+#include "UArrayTables.h"
 #include "UChildTableWriter.h"
+#include "UDBDictionary.h"
 #include "UDBWriteExecutor.h"
 #include "UException.h"
 #include "ULog.h"
@@ -30,24 +32,42 @@ TUniConnection* TUniDBWriter::Connection() const
 
 void TUniDBWriter::EmptyTable()
 {
+    TUniConnection& connection = *Connection();
+    // One statement empties the table with its child tables: a table whose
+    // rows others refer to can be truncated only together with them. Where
+    // the database has no truncate, or the table has other tables referring
+    // to it, the rows are deleted, the child tables' first.
+    QString truncate = FSqlCreator->GetTruncateSql();
+    if (FChildRows)
+        for (const QString& table : FChildRows->QualifiedTables())
+            truncate += QStringLiteral(", ") + table;
+    // A refused statement may spoil the transaction that takes the new rows.
+    const QString savepoint = QStringLiteral("empty_table");
+    connection.Savepoint(savepoint);
     try {
-        FQuery->SetSQL(FSqlCreator->GetTruncateSql());
+        FQuery->SetSQL(truncate);
         FQuery->Execute();
+        connection.Release(savepoint);
+        return;
     } catch (const EStorageError&) {
         throw;  // a lock or the disk: "delete from" would meet it too
     } catch (const Exception&) {
-        const QString deleteSql = FSqlCreator->GetDeleteSql();
-        // Said as what failed, not as a bare statement line that reads as if it ran.
-        const QString failed = QStringLiteral("Cannot empty table %1 for Replace (%2): ")
-                                   .arg(FSqlCreator->GetQualifiedTableName(), deleteSql);
-        try {
-            FQuery->SetSQL(deleteSql);
-            FQuery->Execute();
-        } catch (const EStorageError& e) {
-            throw EStorageError(failed + e.Message());
-        } catch (const Exception& e) {
-            throw Exception(failed + e.Message());
-        }
+        connection.RollbackTo(savepoint);
+        connection.Release(savepoint);
+    }
+    if (FChildRows)
+        FChildRows->DeleteAll();
+    const QString deleteSql = FSqlCreator->GetDeleteSql();
+    // Said as what failed, not as a bare statement line that reads as if it ran.
+    const QString failed = QStringLiteral("Cannot empty table %1 for Replace (%2): ")
+                               .arg(FSqlCreator->GetQualifiedTableName(), deleteSql);
+    try {
+        FQuery->SetSQL(deleteSql);
+        FQuery->Execute();
+    } catch (const EStorageError& e) {
+        throw EStorageError(failed + e.Message());
+    } catch (const Exception& e) {
+        throw Exception(failed + e.Message());
     }
 }
 
@@ -64,9 +84,16 @@ void TUniDBWriter::BeforeWork()
     FSqlCreator->CheckUpdateKey();
     // A record without a key value would update nothing, or be inserted again on every run.
     const TLoadType loadType = LoadType();
-    FKeyColumn = loadType == TLoadType::Update || loadType == TLoadType::Upsert
-        ? GetFieldNames().IndexOf(FTableStruct->UpdateKey)
-        : -1;
+    // The same for a key that is the table's primary key: a record without
+    // one is refused before the server names a constraint.
+    const QString& key = FTableStruct->UpdateKey;
+    const bool updates = loadType == TLoadType::Update || loadType == TLoadType::Upsert;
+    FKeyColumn = -1;
+    if (!key.isEmpty() && (updates || IsPrimaryKey(key))) {
+        FKeyColumn = GetFieldNames().IndexOf(key);
+        FNoKeyText = (updates ? QStringLiteral("no value for the update key ") : QStringLiteral("no value for the key "))
+                     + (FKeyColumn >= 0 ? GetFieldNames()[FKeyColumn] : key);
+    }
 
     // What an earlier run that ended in an error left behind: its executor,
     // and a transaction that the table emptying below must not join.
@@ -98,8 +125,6 @@ void TUniDBWriter::BeforeWork()
         connection->StartTransaction();
         try {
             EmptyTable();
-            if (FChildRows)
-                FChildRows->DeleteAll();
         } catch (...) {
             try {
                 connection->Rollback();
@@ -125,6 +150,15 @@ void TUniDBWriter::BeforeWork()
         FChildRows->Prepare();
         FExecutor->SetAfterRow(FChildRows.get());
     }
+}
+
+bool TUniDBWriter::IsPrimaryKey(const QString& field) const
+{
+    TDBDictionary* dictionary = FTableStruct->Dictionary();
+    if (!dictionary)
+        return false;
+    const std::unique_ptr<TTableInfo> info = dictionary->GetKeyInfo(FTableStruct->Schema, FTableStruct->TableName);
+    return KeyColumnOf(*info).compare(field, Qt::CaseInsensitive) == 0;
 }
 
 void TUniDBWriter::SetArrayTables(bool on, int sublevel, const std::vector<TArrayTable>& arrays)
@@ -211,7 +245,7 @@ void TUniDBWriter::SetValue(int column, const QString& value)
                         + QStringLiteral(" columns of ") + FSqlCreator->GetQualifiedTableName());
     if (column == FKeyColumn) {
         if (value.trimmed().isEmpty() || FSqlCreator->IsNullValueAt(column, value))
-            throw Exception(QStringLiteral("no value for the update key ") + GetFieldNames()[column]);
+            throw Exception(FNoKeyText);
         FUpdateKeyText = value;
     }
     if (column == FParentKeyColumn)
@@ -223,7 +257,7 @@ void TUniDBWriter::SetNull(int column, bool absent)
 {
     RequireExecutor("SetNull");
     if (column == FKeyColumn)
-        throw Exception(QStringLiteral("no value for the update key ") + GetFieldNames()[column]);
+        throw Exception(FNoKeyText);
     if (column == FParentKeyColumn)
         FParentKeyText.clear();
     FExecutor->SetNull(FRowCounter, column, absent);

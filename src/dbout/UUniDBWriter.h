@@ -61,12 +61,15 @@ protected:
     void RequireExecutor(const char* operation) const;
     // The rows the current record's arrays give, with it in slot.
     void ConvertChildren(int slot);
+    // Whether field is the table's primary key, alone.
+    bool IsPrimaryKey(const QString& field) const;
 
     std::unique_ptr<TDBWriteExecutor> FExecutor;
     TRowWriterThread* FQueue = nullptr;  // the executor's, while it queues
     std::unique_ptr<TUniQuery> FQuery;
     int FRowCounter = 0;
-    int FKeyColumn = -1;  // the update key's column of Update and Upsert
+    int FKeyColumn = -1;  // the update key's column of Update and Upsert, or the primary key's
+    QString FNoKeyText;   // the refusal of a record without a value there
     int FColumnCount = 0;  // of the field names, as BeforeWork found them; asked for every value
     int FCommittedRows = 0;  // by the executors freed since BeforeWork
     bool FSkip = false;

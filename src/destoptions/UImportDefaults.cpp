@@ -84,7 +84,7 @@ QStringList TImportDefaults::ChildTableLines(TSourceOptions& source, const TDBTa
     plan.AddScan({}, {}, json->ScannedArrayTables());
     TArrayTableProposal proposal(target.DBType());
     proposal.ListFound = true;
-    proposal.Propose(plan, ArrayTableNames::RowRefType);
+    proposal.Propose(plan, creator->RowRefType());
     QStringList lines;
     for (size_t t = 0; t < proposal.Tables.size(); ++t)
         lines << QStringLiteral("%1 (array %2): %3")

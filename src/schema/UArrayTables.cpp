@@ -40,21 +40,22 @@ bool IsAutoNumberColumn(const TTableInfo& info, const QString& field)
     return info.IsAutoIncrement(field) || IsAutoNumberType(info.FieldTypes.Values(field));
 }
 
-QString ParentKeyType(const TTableInfo& info)
+QString ParentKeyType(const TTableInfo& info, TTableCreator& creator)
 {
     const QString key = KeyColumnOf(info);
     if (key.isEmpty())
         return QString();
-    return IsAutoNumberColumn(info, key) ? ArrayTableNames::RowRefType : info.FieldTypes.Values(key);
+    return IsAutoNumberColumn(info, key) ? creator.RowRefType() : info.FieldTypes.Values(key);
 }
 
 void TArrayTableProposal::Propose(TRecordPlan& plan, const QString& parentKeyType)
 {
     for (const auto& child : plan.Root().Children())
-        ProposeOne(plan.Schema(), *child, parentKeyType);
+        ProposeOne(plan.Schema(), plan.Creator(), *child, parentKeyType);
 }
 
-void TArrayTableProposal::ProposeOne(const QString& schema, const TTablePlan& table, const QString& parentKeyType)
+void TArrayTableProposal::ProposeOne(const QString& schema, TTableCreator& creator, const TTablePlan& table,
+                                     const QString& parentKeyType)
 {
     if (!table.Exists() || ListFound) {
         TStringList kinds;
@@ -72,7 +73,8 @@ void TArrayTableProposal::ProposeOne(const QString& schema, const TTablePlan& ta
         };
         add(table.KeyColumn(), parentKeyType);
         info->NotNulls.Add(table.KeyColumn() + QStringLiteral("=-1"));
-        add(ArrayTableNames::Position, ArrayTableNames::RowRefType);
+        info->ForeignKeys.Add(table.KeyColumn() + QLatin1Char('=') + table.Parent()->Name());
+        add(ArrayTableNames::Position, ArrayTableNames::PositionType);
         for (size_t i = 0; i < table.Columns().size(); ++i) {
             const TTablePlan::TColumn& column = table.Columns()[i];
             if (column.Field.isEmpty())
@@ -80,7 +82,7 @@ void TArrayTableProposal::ProposeOne(const QString& schema, const TTablePlan& ta
             add(column.Field, helper.FieldDBTypes.ValueFromIndex(int(i)));
         }
         if (!table.Children().empty()) {
-            add(ArrayTableNames::RowKey, ArrayTableNames::RowKeyType);
+            add(ArrayTableNames::RowKey, creator.RowKeyType());
             info->PrimaryKeys.Add(ArrayTableNames::RowKey + QStringLiteral("=-1"));
             info->NotNulls.Add(ArrayTableNames::RowKey + QStringLiteral("=-1"));
         }
@@ -91,5 +93,5 @@ void TArrayTableProposal::ProposeOne(const QString& schema, const TTablePlan& ta
         Paths << table.FullPath();
     }
     for (const auto& child : table.Children())
-        ProposeOne(schema, *child, ArrayTableNames::RowRefType);
+        ProposeOne(schema, creator, *child, creator.RowRefType());
 }

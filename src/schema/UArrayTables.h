@@ -4,8 +4,9 @@
 // created: a child table <table>_<member path> holds one row per element:
 // the parent row's key in <table>_id, the element's position (from 1) in
 // _pos, then the element's fields; a table whose elements hold arrays of
-// their own gets the AutoNumber _row that its children refer to. Names come
-// from the record plan (URecordPlan.h).
+// their own gets the AutoNumber _row that its children refer to. <table>_id
+// is declared a foreign key of the parent's primary key and has an index.
+// Names come from the record plan (URecordPlan.h).
 
 #include "URecordPlan.h"
 #include "UTableInfo.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 // The descriptions of the child tables of a plan, to create.
+class TTableCreator;
+
 class TArrayTableProposal {
 public:
     explicit TArrayTableProposal(const QString& dbType) : FDBType(dbType) {}
@@ -33,7 +36,7 @@ public:
     QStringList Paths;  // per table, the array's whole path from the record's row ("credits.crew/jobs")
 
 private:
-    void ProposeOne(const QString& schema, const TTablePlan& table, const QString& parentKeyType);
+    void ProposeOne(const QString& schema, TTableCreator& creator, const TTablePlan& table, const QString& parentKeyType);
 
     QString FDBType;
 };
@@ -49,4 +52,4 @@ bool IsAutoNumberColumn(const TTableInfo& info, const QString& field);
 // The type of a table's key column that a child's <table>_id takes: the
 // type of its one primary-key column (an AutoNumber gives the number type
 // that refers to it); "" when the table has no one-column key.
-QString ParentKeyType(const TTableInfo& info);
+QString ParentKeyType(const TTableInfo& info, TTableCreator& creator);

@@ -383,7 +383,7 @@ TProposedColumnType TColumnProfile::ProposeNumber() const
 TProposedColumnType TColumnProfile::ProposeText() const
 {
     TProposedColumnType t;
-    t.Kind = FNested > 0 || FMaxLength > TextLimit ? ftMemo : ftString;
+    t.Kind = FNested == FValues ? ftJson : FNested > 0 || FMaxLength > TextLimit ? ftMemo : ftString;
     return t;
 }
 

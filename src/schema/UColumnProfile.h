@@ -45,7 +45,8 @@ public:
     // strings: DateTime when every non-empty one is a recognised date and not
     // all of them are digits alone (codes and ids), else text; true/false:
     // Boolean; a mix of kinds: text as written. Text is String up to 255
-    // characters, Memo beyond, and Memo for nested JSON.
+    // characters, Memo beyond; nested JSON alone (objects and arrays, maybe
+    // null) is Json, mixed with other kinds Memo.
     TProposedColumnType Propose() const;
     // The dates of a date column come in more than one form: each must be
     // recognised on its own when the rows are stored.

@@ -263,8 +263,26 @@ void TCreateTableCommand::PrepareForSource()
     if (FDictionary && FDictionary->SupportsSchemas() && FDesign.Schema.isEmpty())
         FDesign.Schema = FDictionary->GetDefaultSchema();
     FDesign.TableName = FHelper ? FCreator->CleanTableName(FHelper->TableName) : QString();
-    FDesign.FillFromProposal(ProposedColumns());
-    if (!FArrayTables.empty()) {
+    const TStringList proposed = ProposedColumns();
+    FDesign.FillFromProposal(proposed);
+    FKeyColumn = -1;
+    if (!FKeyMember.isEmpty()) {
+        // The member as the source names it, else the column as proposed.
+        for (int pass = 0; pass < 2 && FKeyColumn < 0; ++pass)
+            for (int i = 0; i < proposed.Count() && i < int(FDesign.Columns.size()); ++i) {
+                const QString& name = pass == 0 ? proposed.Names(i) : FDesign.Columns[size_t(i)].Name;
+                if (name.compare(FKeyMember, pass == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
+                    FKeyColumn = i;
+                    break;
+                }
+            }
+        if (FKeyColumn >= 0) {
+            TDesignColumn& key = FDesign.Columns[size_t(FKeyColumn)];
+            key.PrimaryKey = true;
+            key.NotNull = true;
+        }
+    }
+    if (!FArrayTables.empty() && FKeyColumn < 0) {
         // The key the rows of the child tables refer to: numbered by the
         // database, never reused, so a second run's children never meet the
         // first run's parents. A member of the source that has its name
@@ -275,12 +293,18 @@ void TCreateTableCommand::PrepareForSource()
             names << column.Name;
         TDesignColumn row;
         row.Name = TFieldNaming(*FCreator, names).AddOwn(ArrayTableNames::RowKey);
-        row.DataType = ArrayTableNames::RowKeyType;
+        row.DataType = FCreator->RowKeyType();
         row.NotNull = true;
         row.PrimaryKey = true;
         row.AutoIncrement = true;
         FDesign.Columns.push_back(row);
     }
+}
+
+QString TCreateTableCommand::KeyField() const
+{
+    return FKeyColumn >= 0 && FKeyColumn < int(FDesign.Columns.size()) ? FDesign.Columns[size_t(FKeyColumn)].Name
+                                                                       : QString();
 }
 
 void TCreateTableCommand::PrepareForTableInfo(const TTableInfo& info)
@@ -348,7 +372,7 @@ const TArrayTableProposal& TCreateTableCommand::ProposeChildTables(const TTableI
     FChildTables = std::make_unique<TArrayTableProposal>(FDBType);
     if (FArrayTables.empty())
         return *FChildTables;
-    const QString keyType = ParentKeyType(parent);
+    const QString keyType = ParentKeyType(parent, *FCreator);
     if (keyType.isEmpty())
         throw Exception(QStringLiteral("Table ") + parent.TableName
                         + QStringLiteral(" needs a primary key of one column (such as the AutoNumber ")

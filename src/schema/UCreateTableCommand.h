@@ -107,6 +107,12 @@ public:
     void SetArrayTables(const std::vector<TArrayTable>& arrays) { FArrayTables = arrays; }
     // The database kind whose types the child tables' columns take.
     void SetDBType(const QString& dbType) { FDBType = dbType; }
+    // The member (or proposed column) that is the new table's key: the
+    // proposal makes its column the primary key, and child tables refer to
+    // it instead of to an AutoNumber. "" for none: no key is made up.
+    void SetKeyMember(const QString& member) { FKeyMember = member; }
+    // The proposed column of the key member; "" when the source has no such member.
+    QString KeyField() const;
     const std::vector<TArrayTable>& ArrayTables() const { return FArrayTables; }
 
     TDBDictionary* Dictionary() const { return FDictionary; }
@@ -154,6 +160,8 @@ private:
     std::unique_ptr<TTableInfo> FLastInfo;  // the table creator refers to it
     std::vector<TArrayTable> FArrayTables;
     QString FDBType;
+    QString FKeyMember;
+    int FKeyColumn = -1;  // of the proposal's columns
     std::unique_ptr<TArrayTableProposal> FChildTables;  // the table creator refers to them
 
     // The child tables below parent that the database lacks (all of a new parent's).

@@ -160,7 +160,7 @@ std::unique_ptr<TTableInfo> TDBDictionary::GetKeyInfo(const QString& schema, con
         info->FieldNames.Add(name);
         info->FieldTypes.Add(name + QLatin1Char('=') + types->Values(name));
         info->PrimaryKeys.Add(name + QStringLiteral("=-1"));
-        if (FieldText(meta, "DATA_TYPE").compare(QLatin1String("COUNTER"), Qt::CaseInsensitive) == 0)
+        if (meta.FieldByName(QStringLiteral("AUTO_INCREMENT")).AsInteger() == 1)
             info->AutoIncrements.Add(name + QStringLiteral("=-1"));
     }
     return info;
@@ -197,7 +197,36 @@ std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const QString& schema, c
     }
     GetIndexes(schema, table, *info);
     GetConstraints(schema, table, *info);
+    for (const TForeignKeyLink& link : GetForeignKeys(schema, table))
+        info->ForeignKeys.SetValue(link.Column, link.ReferencedTable);
     return info;
+}
+
+std::vector<TForeignKeyLink> TDBDictionary::GetForeignKeys(const QString& schema, const QString& table)
+{
+    TUniMetaData meta(&RequireConnection());
+    meta.SetMetaDataKind(QStringLiteral("ForeignKeys"));
+    meta.Restrictions().SetValue(QStringLiteral("TABLE_SCHEMA"), NormalizeName(schema));
+    meta.Restrictions().SetValue(QStringLiteral("TABLE_NAME"), NormalizeName(table));
+    meta.Open();
+    std::vector<TForeignKeyLink> links;
+    QString lastKey;
+    bool several = false;
+    for (; !meta.Eof(); meta.Next()) {
+        const QString key = FieldText(meta, "TABLE_NAME") + QLatin1Char('\n') + FieldText(meta, "CONSTRAINT_NAME");
+        if (key == lastKey) {
+            // A key of several columns: none of its columns alone is a link.
+            if (!several)
+                links.pop_back();
+            several = true;
+            continue;
+        }
+        lastKey = key;
+        several = false;
+        links.push_back({FieldText(meta, "TABLE_NAME"), FieldText(meta, "COLUMN_NAME"),
+                         FieldText(meta, "REFERENCED_TABLE_NAME")});
+    }
+    return links;
 }
 
 void TDBDictionary::GetIndexes(const QString& schema, const QString& table, TTableInfo& info)

@@ -10,10 +10,19 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TDBHelper;
 class TTableInfo;
 class TUniConnection;
+
+// A column of a table that refers to the primary key of another table (a
+// foreign key of one column).
+struct TForeignKeyLink {
+    QString Table;
+    QString Column;
+    QString ReferencedTable;
+};
 
 class TDBDictionary : public TObject {
     AMBERTIDE_CLASS(TDBDictionary)
@@ -40,6 +49,9 @@ public:
     // key, else of a unique index; types as GetDBFieldTypes, an AutoNumber
     // marked auto-increment): what rows of other tables refer to.
     std::unique_ptr<TTableInfo> GetKeyInfo(const QString& schema, const QString& table);
+    // The foreign keys of one column of the tables of schema, or of table
+    // alone when it is given; keys of several columns are left out.
+    virtual std::vector<TForeignKeyLink> GetForeignKeys(const QString& schema, const QString& table);
     // The columns that alone make up a unique index.
     virtual std::unique_ptr<TStringList> GetUniqueColumns(const QString& schema, const QString& table);
     // "drop table " + QualifiedName.

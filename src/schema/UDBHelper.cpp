@@ -41,6 +41,11 @@ QString TDBHelper::GetStringToDateFunction(const QString&, const QString&) const
     return QString();
 }
 
+QString TDBHelper::DropIndexSQL(const QString& schema, const QString& table, const QString& index) const
+{
+    return QStringLiteral("drop index ") + QuoteName(index) + QStringLiteral(" on ") + QualifiedName(schema, table);
+}
+
 QString TDBHelper::QualifiedName(const QString& schema, const QString& table) const
 {
     const QString s = schema.trimmed();

@@ -65,6 +65,10 @@ public:
     // boolean type of their own write True and False instead.
     virtual QString BooleanLiteral(int n) const { return QString::number(n); }
 
+    // The statement that drops index of table: "drop index" + the index +
+    // " on " + the table, as Access writes it.
+    virtual QString DropIndexSQL(const QString& schema, const QString& table, const QString& index) const;
+
     // QuoteName(table), preceded by QuoteName(schema) + "." when the trimmed schema is not empty.
     QString QualifiedName(const QString& schema, const QString& table) const;
     // The quoted names joined by "," without blanks.

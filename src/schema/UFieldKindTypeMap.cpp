@@ -22,6 +22,7 @@ TStringList AccessTable()
         QStringLiteral("blob=longbinary"),
         QStringLiteral("widestring=text(255)"),
         QStringLiteral("memo=memo"),
+        QStringLiteral("adt=memo"),
         QStringLiteral("unknown=text(255)"),
     });
 }
@@ -43,6 +44,7 @@ TStringList PostgresTable()
         QStringLiteral("blob=bytea"),
         QStringLiteral("widestring=varchar(255)"),
         QStringLiteral("memo=text"),
+        QStringLiteral("adt=jsonb"),
         QStringLiteral("unknown=varchar(255)"),
     });
 }

@@ -58,6 +58,11 @@ void TPostgresDBDictionary::GetIndexes(const QString& schema, const QString& tab
     TUniDBDictionary::GetIndexes(SchemaOrDefault(schema), table, info);
 }
 
+std::vector<TForeignKeyLink> TPostgresDBDictionary::GetForeignKeys(const QString& schema, const QString& table)
+{
+    return TUniDBDictionary::GetForeignKeys(SchemaOrDefault(schema), table);
+}
+
 void TPostgresDBDictionary::GetConstraints(const QString& schema, const QString& table, TTableInfo& info)
 {
     const QString s = SchemaOrDefault(schema);

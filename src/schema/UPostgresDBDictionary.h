@@ -20,6 +20,7 @@ public:
     std::unique_ptr<TTableInfo> GetTableInfo(const QString& schema, const QString& table) override;
     void GetIndexes(const QString& schema, const QString& table, TTableInfo& info) override;
     void GetConstraints(const QString& schema, const QString& table, TTableInfo& info) override;
+    std::vector<TForeignKeyLink> GetForeignKeys(const QString& schema, const QString& table) override;
 
 private:
     QString SchemaOrDefault(const QString& schema);

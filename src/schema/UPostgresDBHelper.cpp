@@ -27,6 +27,11 @@ QString TPostgresDBHelper::UpsertStatement(const QString& qualifiedTable, const 
     return sql + (sets.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("update set ") + sets.join(QLatin1Char(',')));
 }
 
+QString TPostgresDBHelper::DropIndexSQL(const QString& schema, const QString&, const QString& index) const
+{
+    return QStringLiteral("drop index ") + QualifiedName(schema, index);
+}
+
 QString TPostgresDBHelper::LimitRows(const QString& sql, int count) const
 {
     return sql + QStringLiteral(" limit ") + QString::number(count);

@@ -23,5 +23,7 @@ public:
     QString LimitRows(const QString& sql, int count) const override;
     QString BinaryTypeName() const override { return QStringLiteral("bytea"); }
     QString LongTextTypeName() const override { return QStringLiteral("text"); }
+    // An index is an object of the schema: "drop index schema.index".
+    QString DropIndexSQL(const QString& schema, const QString& table, const QString& index) const override;
     QString BooleanLiteral(int n) const override { return n ? QStringLiteral("True") : QStringLiteral("False"); }
 };

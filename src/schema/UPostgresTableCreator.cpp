@@ -85,11 +85,11 @@ void TPostgresTableCreator::FillFieldTypeList()
         QStringLiteral("varchar(255)"), QStringLiteral("text"), QStringLiteral("integer"), QStringLiteral("bigint"),
         QStringLiteral("smallint"), QStringLiteral("double precision"), QStringLiteral("real"),
         QStringLiteral("numeric(18,0)"), QStringLiteral("timestamp"), QStringLiteral("date"), QStringLiteral("time"),
-        QStringLiteral("boolean"), QStringLiteral("AutoNumber"), QStringLiteral("bytea")});
+        QStringLiteral("boolean"), QStringLiteral("AutoNumber"), QStringLiteral("bytea"), QStringLiteral("jsonb")});
     FDefaultFieldType = QStringLiteral("varchar(255)");
 }
 
 void TPostgresTableCreator::FillNonKeyTypes()
 {
-    FNonKeyTypes = TStringList(QStringList{QStringLiteral("bytea"), QStringLiteral("text")});
+    FNonKeyTypes = TStringList(QStringList{QStringLiteral("bytea"), QStringLiteral("text"), QStringLiteral("jsonb")});
 }

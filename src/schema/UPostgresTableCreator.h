@@ -26,4 +26,8 @@ public:
     int MaxFieldNameLength() override { return 63; }
     int MaxColumns() override { return 1600; }
     bool SupportsAutoIncrement() override { return true; }
+    // Numbered by the server alone, in 64 bits: a run reserves the numbers
+    // of its rows from the column's sequence and sends them with COPY.
+    QString RowKeyType() override { return QStringLiteral("bigint generated always as identity"); }
+    QString RowRefType() override { return QStringLiteral("bigint"); }
 };

@@ -244,7 +244,7 @@ TTablePlan::TTablePlan(TRecordPlan& plan, TTablePlan* parent, const QString& pat
     QStringList reserved;
     if (parent) {
         FFullPath = parent->FPath.isEmpty() ? path : parent->FFullPath + QLatin1Char('/') + path;
-        FKeyColumn = plan.KeyColumnOf(parent->FName);
+        FKeyColumn = exists ? plan.KeyColumnOf(name, parent->FName) : plan.KeyColumnOf(parent->FName);
         reserved = QStringList{FKeyColumn, ArrayTableNames::Position, ArrayTableNames::RowKey};
     }
     if (exists)
@@ -447,20 +447,43 @@ QStringList TRecordPlan::FieldsOf(const QString& table) const
     return fields;
 }
 
+QHash<QString, QString> TRecordPlan::DeclaredLinks(const QString& table) const
+{
+    if (!FLinks) {
+        // The links of the whole schema at once: one read for every table.
+        FLinks = std::make_unique<QHash<QString, QHash<QString, QString>>>();
+        if (FDictionary)
+            for (const TForeignKeyLink& link : FDictionary->GetForeignKeys(FSchema, QString()))
+                (*FLinks)[Folded(link.Table)].insert(Folded(link.ReferencedTable), link.Column);
+    }
+    return FLinks->value(Folded(table));
+}
+
+QString TRecordPlan::KeyColumnOf(const QString& table, const QString& parentTable) const
+{
+    const QString declared = DeclaredLinks(table).value(Folded(parentTable));
+    return declared.isEmpty() ? KeyColumnOf(parentTable) : declared;
+}
+
 bool TRecordPlan::IsLinked(const QString& table, const QString& parent) const
 {
     const QStringList fields = FieldsOf(table);
-    return fields.contains(KeyColumnOf(parent), Qt::CaseInsensitive)
-           && fields.contains(ArrayTableNames::Position, Qt::CaseInsensitive);
+    if (!fields.contains(ArrayTableNames::Position, Qt::CaseInsensitive))
+        return false;
+    const QHash<QString, QString> links = DeclaredLinks(table);
+    if (!links.isEmpty())
+        return links.contains(Folded(parent));
+    return fields.contains(KeyColumnOf(parent), Qt::CaseInsensitive);
 }
 
 QStringList TRecordPlan::LinkedTables(const QString& parentTable) const
 {
-    // A child table's name starts as the parent's does.
+    // A child table that declares no link has a name that starts as the parent's does.
     const QString prefix = FCreator.CleanTableName(parentTable + QLatin1Char('_'));
     QStringList tables;
     for (const QString& table : FTables)
-        if (table.startsWith(prefix, Qt::CaseInsensitive) && table.compare(parentTable, Qt::CaseInsensitive) != 0
+        if (table.compare(parentTable, Qt::CaseInsensitive) != 0
+            && (table.startsWith(prefix, Qt::CaseInsensitive) || !DeclaredLinks(table).isEmpty())
             && IsLinked(table, parentTable))
             tables << table;
     tables.sort(Qt::CaseInsensitive);

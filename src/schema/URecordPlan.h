@@ -23,12 +23,15 @@
 // would take one field that way are an ambiguity, told with both names,
 // never a guess.
 //
-// A child table is found by its link to the parent: its key column named
-// after the parent table (<parent>_id) and its position column _pos. Of the
-// names the counter gives the array's cleaned name (<parent>_<path>), the
-// first table that exists, is linked to this parent and is no other array's
-// of the same parent is the array's; a name no table has ends the walk, and
-// is the name a missing child table is created with.
+// A child table is found by its link to the parent: the foreign key it
+// declares to the parent's primary key, and its position column _pos. A
+// table that declares no foreign key (one made before they were declared)
+// is linked by its columns: the key column named after the parent table
+// (<parent>_id) and _pos. Of the names the counter gives the array's
+// cleaned name (<parent>_<path>), the first table that exists, is linked to
+// this parent and is no other array's of the same parent is the array's; a
+// name no table has ends the walk, and is the name a missing child table is
+// created with.
 
 #include "UColumnProfile.h"
 
@@ -44,10 +47,9 @@ class TTableCreator;
 namespace ArrayTableNames {
 inline const QString Position = QStringLiteral("_pos");
 inline const QString RowKey = QStringLiteral("_row");
-// The type the AutoNumber _row is created with, and the one a key column
-// referring to it takes.
-inline const QString RowKeyType = QStringLiteral("AutoNumber");
-inline const QString RowRefType = QStringLiteral("Integer");
+inline const QString PositionType = QStringLiteral("Integer");
+// The types of _row and of a key column referring to it are the table
+// creator's (RowKeyType, RowRefType).
 }  // namespace ArrayTableNames
 
 // An array the scan met, with what its elements hold.
@@ -220,8 +222,11 @@ public:
     // Every table of the plan, parents before their children.
     std::vector<TTablePlan*> Tables();
 
-    // The key column of a child table of parentTable.
+    // The key column a new child table of parentTable gets.
     QString KeyColumnOf(const QString& parentTable) const;
+    // The key column of table, a child table of parentTable: the column of
+    // its declared link, else the one a new child table gets.
+    QString KeyColumnOf(const QString& table, const QString& parentTable) const;
     // The fields of an existing table, as the database lists them.
     QStringList FieldsOf(const QString& table) const;
     // The tables of the database linked to parentTable (see the top).
@@ -233,8 +238,11 @@ private:
     QString ExistingTable(const QString& name) const;
     bool IsPlanned(const QString& name) const;
     void AddPlanned(const QString& name);
-    // Whether table has parent's key column and the position column.
+    // Whether table is linked to parent (see the top).
     bool IsLinked(const QString& table, const QString& parent) const;
+    // The columns of table's declared foreign keys, by the folded name of the
+    // table each refers to; empty for a table that declares none.
+    QHash<QString, QString> DeclaredLinks(const QString& table) const;
     void AddArrays(TTablePlan& table, const std::vector<TArrayTable>& arrays, QString* problem);
 
     TTableCreator& FCreator;
@@ -243,5 +251,6 @@ private:
     QHash<QString, QString> FTables;   // folded name -> the database's table
     QHash<QString, bool> FPlanned;     // folded names of the new tables planned
     mutable QHash<QString, QStringList> FFields;  // folded table name -> fields
+    mutable std::unique_ptr<QHash<QString, QHash<QString, QString>>> FLinks;  // folded table -> DeclaredLinks
     std::unique_ptr<TTablePlan> FRoot;
 };

@@ -179,13 +179,28 @@ void TTableCreator::BuildStatements()
             keys += FDBHelper->QuoteName(name) + QLatin1Char(',');
     }
 
-    if (!keys.isEmpty() && !sql.toUpper().contains(QLatin1String("PRIMARY KEY"))) {
-        keys.chop(1);
-        QString constraint = QStringLiteral("pk_") + info.TableName;
+    const auto constraintName = [&](const QString& prefix) {
+        QString constraint = prefix + info.TableName;
         constraint.remove(QLatin1Char(' '));
         constraint.replace(QLatin1Char('-'), QLatin1Char('_'));
-        constraint = constraint.left(maxName);
-        sql += QStringLiteral("CONSTRAINT ") + constraint + QStringLiteral(" PRIMARY KEY(") + keys + QLatin1Char(')');
+        return constraint.left(maxName);
+    };
+    QStringList constraints;
+    if (!keys.isEmpty() && !sql.toUpper().contains(QLatin1String("PRIMARY KEY"))) {
+        keys.chop(1);
+        constraints << QStringLiteral("CONSTRAINT ") + constraintName(QStringLiteral("pk_")) + QStringLiteral(" PRIMARY KEY(")
+                           + keys + QLatin1Char(')');
+    }
+    // A link to the primary key of another table: tools show it, and the
+    // database keeps every row's parent.
+    for (int i = 0; i < info.ForeignKeys.Count(); ++i) {
+        const QString column = info.ForeignKeys.Names(i);
+        constraints << QStringLiteral("CONSTRAINT ") + constraintName(QStringLiteral("fk_") + (i ? QString::number(i + 1) + QLatin1Char('_') : QString()))
+                           + QStringLiteral(" FOREIGN KEY (") + FDBHelper->QuoteName(column) + QStringLiteral(") REFERENCES ")
+                           + FDBHelper->QualifiedName(info.Schema, info.ForeignKeys.ValueFromIndex(i));
+    }
+    if (!constraints.isEmpty()) {
+        sql += constraints.join(QLatin1Char(',') + CRLF);
     } else {
         sql = sql.trimmed();
         if (sql.endsWith(QLatin1Char(',')))

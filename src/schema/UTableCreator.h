@@ -47,6 +47,10 @@ public:
     virtual bool SupportsDefaultValue() { return true; }
     virtual bool SupportsNotNull() { return true; }
     virtual bool SupportsIndexes() { return true; }
+    // The type of the AutoNumber _row that a child table's rows refer to,
+    // and the type of a column that refers to it.
+    virtual QString RowKeyType() { return QStringLiteral("AutoNumber"); }
+    virtual QString RowRefType() { return QStringLiteral("Integer"); }
 
     QString CleanTableName(const QString& name);
     QString CleanFieldName(const QString& name);

@@ -19,6 +19,7 @@ public:
     TStringList DefaultValues;   // column = default value text
     TStringList IndexColumns;    // index name = comma-separated column names
     TStringList IndexTypes;      // index name = "UNIQUE" or "NON_UNIQUE"
+    TStringList ForeignKeys;     // column = the table (in Schema) whose primary key it refers to
 
     // Any boolean text is accepted when read; anything else is false.
     bool IsNotNull(const QString& field) const { return StrToBoolDef(NotNulls.Values(field), false); }

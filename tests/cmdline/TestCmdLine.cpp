@@ -679,7 +679,7 @@ TEST_F(CmdLine, StandardErrorAndStandardOutput)
     const TRun help = RunProgram({QStringLiteral("help")});
     for (const char* word : {"session=", "workspace=", "sql=", "dest_sql=", "source_sql=", "logfile=", "quiet=",
                              "access_database=", "access_username=", "access_password=", "access_unicode=",
-                             "Exit codes:", "bad file", "registry.ini"})
+                             "pg_host=", "pg_database=", "postgres=", "key=", "Exit codes:", "bad file", "registry.ini"})
         EXPECT_TRUE(help.stdOut.contains(QString::fromLatin1(word))) << word;
 }
 
@@ -1849,6 +1849,40 @@ TEST_F(CmdLineArrays, ATableWithAPrimaryKeyIsReferredToByIt)
                                      QStringLiteral("Gamma|Dee||Ed: Flo:")}));
     EXPECT_EQ(Query(db, QStringLiteral("select distinct movies_id from movies_cast order by 1")),
               QStringList({QStringLiteral("10"), QStringLiteral("30")}));
+}
+
+// key= makes the member the new table's primary key; each child table
+// declares its link to its parent's key, as SQLite tools read it, and the
+// engine keeps it: a record whose key is there already goes to the bad file
+// with its rows.
+TEST_F(CmdLineArrays, KeyAndLinksAsSqliteShowsThem)
+{
+    TSplitRun run = RunSplit(Args(movies, {QStringLiteral("arrays=tables"), QStringLiteral("key=id")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Query(db, QStringLiteral("select name from pragma_table_info('movies') where pk > 0")), QStringList{QStringLiteral("id")});
+    EXPECT_EQ(Query(db, QStringLiteral("select m.name || ': ' || f.\"from\" || ' -> ' || f.\"table\" from sqlite_master m, "
+                                       "pragma_foreign_key_list(m.name) f order by m.name")),
+              QStringList({QStringLiteral("movies_cast: movies_id -> movies"),
+                           QStringLiteral("movies_credits: movies_id -> movies"),
+                           QStringLiteral("movies_credits_jobs: movies_credits_id -> movies_credits"),
+                           QStringLiteral("movies_genres: movies_id -> movies")}));
+    EXPECT_EQ(Query(db, QStringLiteral("select count(*) from pragma_foreign_key_check")), QStringList{QStringLiteral("0")});
+    key = QStringLiteral("id");
+    const QStringList joined = Joined();
+    EXPECT_EQ(joined, QStringList({QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                                   QStringLiteral("Gamma|Dee||Ed: Flo:")}));
+
+    run = RunSplit(Args(movies, {QStringLiteral("arrays=tables"), QStringLiteral("key=id"), QStringLiteral("table=movies"),
+                                 QStringLiteral("errors=5")}));
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_EQ(Joined(), joined);
+    // The header line, then the three records.
+    EXPECT_EQ(ReadFileText(Path(QStringLiteral("movies_bad.txt"))).count(QLatin1Char('\n')), 4);
+    // Replace empties the child tables before the table their rows refer to.
+    run = RunSplit(Args(movies, {QStringLiteral("arrays=tables"), QStringLiteral("key=id"), QStringLiteral("table=movies"),
+                                 QStringLiteral("loadtype=Replace")}));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Joined(), joined);
 }
 
 // Each write mode after a first Append of the movies: the second file changes

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Black-box tests of the command line on a PostgreSQL target: they start the
 // real program against the test server.
+#include "CmdLineRun.h"
 #include "PgTestSchema.h"
 #include "SignalRun.h"
 #include "TestUtil.h"
@@ -14,28 +15,22 @@
 
 namespace {
 
-struct TRun {
-    int exitCode = -1;
-    QString err;
-    QString out;
-};
+using TRun = TSplitRun;
 
-// Runs the program, in the time zone zone when one is given.
-TRun RunProgram(const QStringList& args, const QString& zone = QString())
+// Runs the program with the environment changed: NAME=VALUE sets a variable,
+// NAME= takes it away.
+TRun RunProgram(const QStringList& args, const QStringList& moreEnv = {})
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (!zone.isEmpty())
-        env.insert(QStringLiteral("TZ"), zone);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(AMBERTIDE_EXE), args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
-            QString::fromUtf8(p.readAllStandardOutput())};
+    return RunSplit(args, QByteArray(), [&moreEnv](QProcessEnvironment& env) {
+        for (const QString& pair : moreEnv) {
+            const QString name = pair.section(QLatin1Char('='), 0, 0);
+            const QString value = pair.section(QLatin1Char('='), 1);
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
+    });
 }
 
 class CmdLinePostgres : public ::testing::Test {
@@ -120,6 +115,27 @@ TEST_F(CmdLinePostgres, QueryPrintsTheServersRows)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.out, QString());
     EXPECT_TRUE(missing.err.contains(QStringLiteral("relation \"nowhere\" does not exist"))) << missing.err.toStdString();
+}
+
+// An empty postgres= selects PostgreSQL and leaves the whole logon to libpq:
+// the PG* environment and the password file, as psql takes them.
+TEST_F(CmdLinePostgres, AnEmptyPostgresLogsOnFromTheEnvironment)
+{
+    const QString passFile = Write(QStringLiteral("pgpass"), QStringLiteral("*:*:*:ambertide:ambertide\n"));
+    QFile::setPermissions(passFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList env{QStringLiteral("PGHOST=") + QStringLiteral(AMBERTIDE_PG_DIR), QStringLiteral("PGDATABASE=postgres"),
+                          QStringLiteral("PGUSER=ambertide"), QStringLiteral("PGPASSFILE=") + passFile,
+                          QStringLiteral("PGPASSWORD="), QStringLiteral("PGSERVICE=")};
+    const QString items = Write(QStringLiteral("items.json"), QString::fromUtf8(ItemsJson));
+    const TRun run = RunProgram({QStringLiteral("import=") + items, QStringLiteral("postgres="),
+                                 QStringLiteral("schema=") + FSchema.Name()},
+                                env);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1").arg(Table(QStringLiteral("items")))), QStringList{QStringLiteral("3")});
+    // Without it the environment alone selects nothing.
+    const TRun none = RunProgram({QStringLiteral("import=") + items, QStringLiteral("schema=") + FSchema.Name()}, env);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("postgres="))) << none.err.toStdString();
 }
 
 // Numbers in JSON's forms reach each kind of number column with their value.
@@ -415,7 +431,7 @@ TEST_F(CmdLinePostgres, SourcesReachTheServerAsTheyAre)
         QStringList rows;
     } cases[] = {
         {"nested values keep their characters", "{\"id\": 1, \"o\": {\"ko\": \"안도라\", \"url\": \"a/b\"}}\n", {}, "",
-         "nested", "select o from %1 where o like '%안도라%'", {R"({"ko":"안도라","url":"a/b"})"}},
+         "nested", "select (o->>'ko') || ' ' || (o->>'url') from %1 where o::text like '%안도라%'", {"안도라 a/b"}},
         {"a date where the clock skips midnight", "{\"id\": 1, \"d\": \"2024-09-08\", \"t\": \"2024-09-08T00:30:00\"}\n", {},
          "America/Santiago", "days", "select d::text || '|' || t::text from %1", {"2024-09-08 00:00:00|2024-09-08 00:30:00"}},
         {"lines of arrays after a line of names", "[\"asin\", \"brand\"]\n[\"B1\", \"Nokia\"]\n[\"B2\", \"Acme\"]\n", {}, "",
@@ -431,7 +447,7 @@ TEST_F(CmdLinePostgres, SourcesReachTheServerAsTheyAre)
         SCOPED_TRACE(c.name);
         const QString table = QString::fromUtf8(c.table);
         const QString source = c.text ? Write(table + QStringLiteral(".json"), QString::fromUtf8(c.text)) : folder;
-        const TRun run = RunProgram(Import(source, c.more), QString::fromUtf8(c.zone));
+        const TRun run = RunProgram(Import(source, c.more), *c.zone ? QStringList{QStringLiteral("TZ=") + QString::fromUtf8(c.zone)} : QStringList{});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << ReadFileText(Path(QStringLiteral("run.log"))).toStdString();
         EXPECT_EQ(Rows(QString::fromUtf8(c.query).arg(Table(table))), c.rows);
     }
@@ -485,6 +501,186 @@ TEST_F(CmdLinePostgres, EveryValueAsTheSourceHoldsIt)
     }
     EXPECT_EQ(Rows(QStringLiteral("select * from %1").arg(Table(QStringLiteral("N")))),
               QStringList({QStringLiteral("1|2|x|3|4"), QStringLiteral("1|2|x|3|4")}));
+}
+
+// --- child tables, keys, jsonb ---------------------------------------------
+
+// Movies with every shape of array: of scalars (cast, genres), of objects with
+// arrays of their own (credits and their jobs), empty, null and missing.
+const char* const MoviesJson = R"([
+ {"id": 10, "title": "Alpha", "cast": ["Ann", "Bob"], "genres": ["Drama"],
+  "credits": [{"name": "Cy", "jobs": ["director", "writer"]}]},
+ {"id": 20, "title": "Beta", "cast": [], "genres": null},
+ {"id": 30, "title": "Gamma", "cast": ["Dee"], "credits": [{"name": "Ed", "age": 40, "jobs": []}, {"name": "Flo"}]}
+])";
+
+class CmdLinePostgresArrays : public CmdLinePostgres {
+protected:
+    QString movies = Write(QStringLiteral("movies.json"), QString::fromUtf8(MoviesJson));
+    QStringList Arrays(const QString& source, const QStringList& more, const QString& log = QStringLiteral("run.log")) const
+    {
+        return Import(source, QStringList{QStringLiteral("arrays=tables"), QStringLiteral("table=movies")} + more, log);
+    }
+    // Each movie's title with its cast, genres and credits (with their jobs), as a user joins them.
+    QStringList Joined(const QString& key)
+    {
+        return Rows(QStringLiteral(
+            "select m.title, (select string_agg(value, '+' order by _pos) from %2 c where c.movies_id = m.%1), "
+            "(select string_agg(value, '+' order by _pos) from %3 g where g.movies_id = m.%1), "
+            "(select string_agg(name || ':' || coalesce((select string_agg(value, '+' order by _pos) from %5 j "
+            "where j.movies_credits_id = c._row), ''), ' ' order by _pos) from %4 c where c.movies_id = m.%1) "
+            "from %6 m order by m.%1")
+                        .arg(key, Table(QStringLiteral("movies_cast")), Table(QStringLiteral("movies_genres")),
+                             Table(QStringLiteral("movies_credits")), Table(QStringLiteral("movies_credits_jobs")),
+                             Table(QStringLiteral("movies"))));
+    }
+    // The constraints of a table as the catalog shows them.
+    QStringList Constraints(const QString& table)
+    {
+        return Rows(QStringLiteral("select contype::text || ' ' || regexp_replace(pg_get_constraintdef(oid), '\\w+\\.', '') "
+                                   "from pg_constraint where conrelid = '%1'::regclass order by contype")
+                        .arg(Table(table)));
+    }
+};
+
+// Every write mode on a table and its child tables keyed by the records' id:
+// a record goes whole or not at all, and an update replaces only the arrays a
+// record carries.
+TEST_F(CmdLinePostgresArrays, ChildTablesInEveryWriteMode)
+{
+    const QStringList first = {QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                               QStringLiteral("Gamma|Dee||Ed: Flo:")};
+    const QString longName(300, QLatin1Char('x'));
+    const struct {
+        const char* name;
+        QString source;
+        QString loadType;
+        int exitCode;
+        QStringList joined;
+        QString refusal;  // in the log: why a record went to the bad file
+    } steps[] = {
+        {"a new table", movies, QStringLiteral("Append"), 0, first, {}},
+        {"the same records again", movies, QStringLiteral("Append"), 2, first, QStringLiteral("duplicate key value")},
+        {"an element the server refuses",
+         Write(QStringLiteral("long.json"), QStringLiteral("{\"id\": 40, \"title\": \"Delta\", \"cast\": [\"Gil\", \"%1\"]}\n")
+                                                .arg(longName)),
+         QStringLiteral("Append"), 2, first, QStringLiteral("Element 2 of array \"cast\" (table movies_cast): ")},
+        {"replace",
+         Write(QStringLiteral("replace.json"), QStringLiteral("{\"id\": 30, \"title\": \"Gamma\", \"cast\": [\"Dee\", \"Eve\"]}\n"
+                                                              "{\"id\": 10, \"title\": \"Alpha\", \"genres\": [\"Noir\"]}\n")),
+         QStringLiteral("Replace"), 0, {QStringLiteral("Alpha||Noir|"), QStringLiteral("Gamma|Dee+Eve||")}, {}},
+        {"update",
+         Write(QStringLiteral("update.json"),
+               QStringLiteral("{\"id\": 10, \"cast\": [\"Zed\"], \"credits\": [{\"name\": \"Hal\", \"jobs\": [\"cut\"]}]}\n"
+                              "{\"id\": 99, \"cast\": [\"Nobody\"]}\n{\"id\": 30, \"genres\": []}\n")),
+         QStringLiteral("Update"), 2, {QStringLiteral("Alpha|Zed|Noir|Hal:cut"), QStringLiteral("Gamma|Dee+Eve||")},
+         QStringLiteral("has this value of the update key")},
+        {"upsert",
+         Write(QStringLiteral("upsert.json"), QStringLiteral("{\"id\": 30, \"cast\": []}\n"
+                                                             "{\"id\": 50, \"title\": \"Echo\", \"cast\": [\"Ivy\"], "
+                                                             "\"credits\": [{\"name\": \"Jo\", \"jobs\": [\"a\", \"b\"]}]}\n")),
+         QStringLiteral("Upsert"), 0,
+         {QStringLiteral("Alpha|Zed|Noir|Hal:cut"), QStringLiteral("Gamma|||"), QStringLiteral("Echo|Ivy||Jo:a+b")}, {}},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString log = QStringLiteral("step%1.log").arg(++n);
+        const TRun run = RunProgram(Arrays(step.source, {QStringLiteral("key=id"), QStringLiteral("loadtype=") + step.loadType,
+                                                         QStringLiteral("errors=9")},
+                                           log));
+        const QString logText = ReadFileText(Path(log));
+        EXPECT_EQ(run.exitCode, step.exitCode) << run.err.toStdString() << logText.toStdString();
+        EXPECT_EQ(Joined(QStringLiteral("id")), step.joined);
+        if (!step.refusal.isEmpty()) {
+            EXPECT_TRUE(logText.contains(step.refusal)) << logText.toStdString();
+        }
+        // No row of a child table without its parent.
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from %1 c left join %2 m on m.id = c.movies_id where m.id is null")
+                           .arg(Table(QStringLiteral("movies_cast")), Table(QStringLiteral("movies")))),
+                  QStringList{QStringLiteral("0")});
+    }
+}
+
+// key= makes the member the new table's primary key, which the child tables
+// declare their links to; each link has an index. Without a key the table
+// gets none of its own, and the child tables refer to an AutoNumber _row that
+// the server numbers.
+TEST_F(CmdLinePostgresArrays, KeysAndLinksAreInTheCatalog)
+{
+    TRun run = RunProgram(Arrays(movies, {QStringLiteral("key=id")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Constraints(QStringLiteral("movies")), QStringList{QStringLiteral("p PRIMARY KEY (id)")});
+    EXPECT_EQ(Constraints(QStringLiteral("movies_cast")), QStringList{QStringLiteral("f FOREIGN KEY (movies_id) REFERENCES movies(id)")});
+    EXPECT_EQ(Constraints(QStringLiteral("movies_credits")),
+              QStringList({QStringLiteral("f FOREIGN KEY (movies_id) REFERENCES movies(id)"), QStringLiteral("p PRIMARY KEY (_row)")}));
+    EXPECT_EQ(Constraints(QStringLiteral("movies_credits_jobs")),
+              QStringList{QStringLiteral("f FOREIGN KEY (movies_credits_id) REFERENCES movies_credits(_row)")});
+    EXPECT_EQ(Rows(QStringLiteral("select string_agg(a.attname, ',' order by t.relname) from pg_index x "
+                                  "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = t.relnamespace "
+                                  "join pg_attribute a on a.attrelid = t.oid and a.attnum = x.indkey[0] "
+                                  "where n.nspname = '%1' and not x.indisprimary")
+                       .arg(FSchema.Name())),
+              QStringList{QStringLiteral("movies_id,movies_id,movies_credits_id,movies_id")});
+    EXPECT_EQ(Rows(QStringLiteral("select format_type(atttypid, atttypmod), attidentity from pg_attribute "
+                                  "where attrelid = '%1'::regclass and attname = '_row'")
+                       .arg(Table(QStringLiteral("movies_credits")))),
+              QStringList{QStringLiteral("bigint|a")});
+
+    // Without a key: the AutoNumber, and records that repeat themselves are welcome.
+    FSchema.Db().Exec(QStringLiteral("drop table %1, %2, %3, %4, %5")
+                          .arg(Table(QStringLiteral("movies_credits_jobs")), Table(QStringLiteral("movies_credits")),
+                               Table(QStringLiteral("movies_genres")), Table(QStringLiteral("movies_cast")),
+                               Table(QStringLiteral("movies"))));
+    for (int i = 0; i < 2; ++i) {
+        run = RunProgram(Arrays(movies, {}));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    EXPECT_EQ(Constraints(QStringLiteral("movies")), QStringList{QStringLiteral("p PRIMARY KEY (_row)")});
+    EXPECT_EQ(Constraints(QStringLiteral("movies_cast")), QStringList{QStringLiteral("f FOREIGN KEY (movies_id) REFERENCES movies(_row)")});
+    EXPECT_EQ(Joined(QStringLiteral("_row")),
+              QStringList({QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"), QStringLiteral("Beta|||"),
+                           QStringLiteral("Gamma|Dee||Ed: Flo:"), QStringLiteral("Alpha|Ann+Bob|Drama|Cy:director+writer"),
+                           QStringLiteral("Beta|||"), QStringLiteral("Gamma|Dee||Ed: Flo:")}));
+}
+
+// A record whose key is missing, null or repeated goes to the bad file, its
+// reason in the log; the others go in.
+TEST_F(CmdLinePostgres, RecordsWithoutAKeyOfTheirOwnGoToTheBadFile)
+{
+    const QString source = Write(QStringLiteral("keys.json"), QStringLiteral("{\"id\": 1, \"name\": \"a\"}\n{\"name\": \"no key\"}\n"
+                                                                             "{\"id\": null, \"name\": \"null key\"}\n"
+                                                                             "{\"id\": 1, \"name\": \"again\"}\n{\"id\": 2, \"name\": \"b\"}\n"));
+    const TRun run = RunProgram(Import(source, {QStringLiteral("table=K"), QStringLiteral("key=id"), QStringLiteral("errors=9")}));
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select id, name from %1 order by id").arg(Table(QStringLiteral("K")))),
+              QStringList({QStringLiteral("1|a"), QStringLiteral("2|b")}));
+    const QString bad = ReadFileText(Path(QStringLiteral("keys_bad.txt")));
+    // The header line, then the three records.
+    EXPECT_EQ(bad.count(QLatin1Char('\n')), 4) << bad.toStdString();
+    const QString log = ReadFileText(Path(QStringLiteral("run.log")));
+    EXPECT_EQ(log.count(QStringLiteral("no value for the key id")), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("duplicate key value"))) << log.toStdString();
+}
+
+// Nested values are jsonb: read back with -> and ->>, and Update writes them the same way.
+TEST_F(CmdLinePostgres, NestedValuesAreJsonb)
+{
+    const QString items = Write(QStringLiteral("items.json"), QString::fromUtf8(ItemsJson));
+    TRun run = RunProgram(Import(items, {QStringLiteral("key=id")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString table = Table(QStringLiteral("items"));
+    EXPECT_EQ(Rows(QStringLiteral("select format_type(atttypid, atttypmod) from pg_attribute where attrelid = '%1'::regclass "
+                                  "and attname = 'user'").arg(table)),
+              QStringList{QStringLiteral("jsonb")});
+    EXPECT_EQ(Rows(QStringLiteral("select \"user\"->>'login' from %1 order by id").arg(table)),
+              QStringList({QStringLiteral("ann"), QStringLiteral("bob"), QStringLiteral("cy")}));
+    run = RunProgram(Import(Write(QStringLiteral("u.json"), QStringLiteral("{\"id\": 2, \"user\": {\"login\": \"bo\", \"roles\": [\"dev\", \"ops\"]}}\n")),
+                            {QStringLiteral("table=items"), QStringLiteral("key=id"), QStringLiteral("loadtype=Upsert")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select id, \"user\"->>'login', \"user\"->'roles'->>1, title from %1 order by id").arg(table)),
+              QStringList({QStringLiteral("1|ann||Crash on start"), QStringLiteral("2|bo|ops|Typo"),
+                           QStringLiteral("3|cy||It's \"quoted\"\tand\\slashed")}));
 }
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST_F(UniPgMetaData, KindsReadTheCatalogPerSchema)
                "$db|public|Orders|$db|public|orders_customer_region|region|2|ASC"})},
         {"IndexColumns", {"INDEX_NAME=orders_code"}, rows({"$db|public|Orders|$db|public|orders_code|code|1|DESC"})},
         // The primary key, else the unique index.
-        {"SpecialColumns", {}, rows({"$db|public|Orders|id|1|integer", "$db|sales|items|sku|1|character varying(8)"})},
+        {"SpecialColumns", {}, rows({"$db|public|Orders|id|1|integer|0", "$db|sales|items|sku|1|character varying(8)|0"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.restrictions.join(QLatin1Char(',')).toStdString());

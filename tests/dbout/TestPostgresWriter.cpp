@@ -337,19 +337,4 @@ TEST_F(TPostgresWriterTest, ReplaceKeepsTheOldRowsWhenTheRunFails)
               (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
 }
 
-TEST_F(TPostgresWriterTest, RefusesChildTablesOfArrays)
-{
-    Exec(QStringLiteral("create table %1 (id integer primary key)").arg(Table("P")));
-    TDBTableStruct ts;
-    Bind(ts, QStringLiteral("P"));
-    auto writer = NewWriter(ts);
-    writer->SetArrayTables(true, 1, {});
-    try {
-        writer->BeforeWork();
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("child tables in Access databases only"))) << e.Message().toStdString();
-    }
-}
-
 }  // namespace

@@ -45,7 +45,8 @@ TEST(ColumnProfile, ProposesTheTypeThatKeepsEveryValue)
         {"255 characters", {{K::String, QString(255, QLatin1Char('y'))}}, {ftString}},
         {"numbers and strings", {{K::Number, "1"}, {K::String, "two"}}, {ftString}},
         {"booleans and numbers", {{K::Boolean, "true"}, {K::Number, "2.5"}}, {ftString}},
-        {"nested JSON", {{K::Nested, "[\"bug\"]"}, {K::Null, "null"}}, {ftMemo}},
+        {"nested JSON", {{K::Nested, "[\"bug\"]"}, {K::Null, "null"}}, {ftJson}},
+        {"nested JSON and a string", {{K::Nested, "{\"a\":1}"}, {K::String, "b"}}, {ftMemo}},
         // A value of the last one's shape decides nothing new; one of another shape does.
         {"a word after dates of one shape", {{K::String, "2024-01-31"}, {K::String, "2024-02-01"}, {K::String, "2024-02-0x"}}, {ftString}},
         {"a new form after repeated ones", {{K::String, "2024-01-31"}, {K::String, "2024-01-31"}, {K::String, "31/01/2024 10:00"}}, {ftDateTime}},

@@ -7,6 +7,7 @@
 #include "UDestTableCreator.h"
 #include "UGuarded.h"
 #include "UImportDefaults.h"
+#include "ULoadType.h"
 #include "USourceTableProposal.h"
 #include "UTableDestUIPackage.h"
 #include "UTargetMessage.h"
@@ -207,10 +208,16 @@ void TDestTableView::NewTable()
         FDialog = new TCreateTableDlg(FControls.btnNewTable->window());
     FCreator->SetView(FDialog.data());
     FCreator->SetSchema(FSchema);
+    // An update key chosen before the table exists is the new table's primary key.
+    FCreator->SetKeyMember(LoadTypeUsesKey(LoadType()) ? UpdateKey().trimmed() : QString());
     if (!FCreator->CreateTable())
         return;
     FillTables();
     SelectTable(FCreator->GetTableName());
+    // Choosing the table offered its keys afresh: the one just made stays chosen.
+    const QString key = FCreator->Command().KeyField();
+    if (!key.isEmpty())
+        SelectUpdateKey(key);
     DoChange(FControls.btnNewTable);
 }
 

@@ -445,6 +445,32 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
     EXPECT_EQ(shown, stored.size());
 }
 
+// An update key chosen before the table exists becomes the new table's
+// primary key, and stays the chosen update key.
+TEST_F(SetTableDlgTest, TheUpdateKeyOfANewTableIsItsPrimaryKey)
+{
+    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
+    type->SetSourceStoreType(QStringLiteral("File"));
+    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
+    wizard.Show();
+    TWizardDlg* source = wizard.SourcePage();
+    Find<QLineEdit>(source, "edtDataFile")->setText(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
+    source->NextButton()->click();
+    Page = wizard.TargetPage();
+    Box("cbbLoadType")->setCurrentText(QStringLiteral("Upsert"));
+    Box("cbbUpdateKey")->setEditText(QStringLiteral("id"));
+    QString statements;
+    WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
+               {[&](QWidget* dialog) { Find<QPushButton>(dialog, "btnOK")->click(); },
+                [&](QWidget* form) {
+                    statements = Find<QPlainTextEdit>(form, "memSql")->toPlainText();
+                    CloseModal(form);
+                }});
+    EXPECT_TRUE(statements.contains(QStringLiteral("PRIMARY KEY([id])"))) << statements.toStdString();
+    EXPECT_EQ(Box("cbbUpdateKey")->currentText(), QStringLiteral("id"));
+    EXPECT_EQ(Next(), QStringList{});
+}
+
 // One file through the wizard's pages (a new table proposed and created,
 // the field map matched, the run) and through import= into another
 // database: the two tables are the same, column for column and value for

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "MainFixture.h"
+#include "UserWalk.h"
 
 #include "UDBGlobalStore.h"
 #include "UDBObjectFactory.h"
@@ -27,80 +28,6 @@
 #include <deque>
 
 namespace {
-
-// One step of a user's walk: when the window named Window is the one the user
-// faces (the active modal window, or a visible page when Modal is false), Act
-// runs, posted, so that a window it opens gets its own step.
-struct TStep {
-    QString Window;
-    bool Modal;
-    std::function<void(QWidget*)> Act;
-    // Whether the window is ready for the step (a convert page until its run ends is not).
-    std::function<bool(QWidget*)> Ready = nullptr;
-};
-
-// Runs trigger while the steps are taken in order; returns the steps not taken.
-QStringList Walk(const std::function<void()>& trigger, std::deque<TStep> steps)
-{
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (steps.empty()) {
-            // A question on closing (save the session again?) is answered No.
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                QTimer::singleShot(0, box, [box] { box->reject(); });
-            return;
-        }
-        const TStep& step = steps.front();
-        QWidget* window = nullptr;
-        if (step.Modal) {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == step.Window)
-                window = modal;
-        } else if (!QApplication::activeModalWidget()) {
-            window = TMainFixture::TopLevel(step.Window);
-        }
-        if (window && step.Ready && !step.Ready(window))
-            window = nullptr;
-        if (!window)
-            return;
-        auto act = step.Act;
-        steps.pop_front();
-        QTimer::singleShot(0, window, [act, window] { act(window); });
-    });
-    timer.start();
-    trigger();
-    timer.stop();
-    QStringList left;
-    for (const TStep& step : steps)
-        left.append(step.Window);
-    return left;
-}
-
-template <class T>
-T* Find(QWidget* window, const char* name)
-{
-    T* found = window->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void Click(QWidget* window, const char* name)
-{
-    if (auto* button = Find<QAbstractButton>(window, name))
-        button->click();
-}
-
-void Accept(QWidget* window)
-{
-    static_cast<QDialog*>(window)->accept();
-}
-
-bool RunDone(QWidget* page)
-{
-    auto* view = page->findChild<QAbstractButton*>(QStringLiteral("btnView"));
-    return view && view->isEnabled();
-}
 
 class Journey : public TMainFixture {};
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PgWindowsFixture.h"
+#include "UserWalk.h"
 
 #include "UAmbertide.h"
 #include "UConvertWizard.h"
@@ -16,8 +17,12 @@
 #include "UUniQuery.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -275,6 +280,67 @@ TEST_F(PgWindows, TargetPageOffersTheSchemasPublicFirstAndTheirTables)
                 listed.append(tables->itemText(i));
         EXPECT_EQ(listed, row.tables);
     }
+}
+
+// From the start of the program logged on to the server: the wizard imports
+// the demo movies with their arrays as child tables, the object tree shows
+// the tables, and the SQL window joins them.
+TEST_F(PgWindows, ImportWithChildTablesThenQueryTheJoin)
+{
+    const QString json = Dir.File(QStringLiteral("movies.json"));
+    QFile::copy(QStringLiteral(AMBERTIDE_EXAMPLES "/movies.json"), json);
+    QString output;  // the run's output page, told when the rows are not there
+    TMainForm form;
+    std::deque<TStep> steps = {
+        {"StartTaskDlg", true, [](QWidget* w) { Click(w, "lnkWizard1To1"); }},
+        {"SelectSourceFileTypeDlg", true, [](QWidget* w) { Click(w, "btnOK"); }},
+        {"OpenJsonDlg", false,
+         [&](QWidget* page) {
+             Find<QLineEdit>(page, "edtDataFile")->setText(json);
+             Find<QCheckBox>(page, "chkArrayTables")->setChecked(true);
+             Click(page, "btnNext");
+         }},
+        {"SetTableDlg", false, [](QWidget* page) { Click(page, "btnNewTable"); }},
+        {"CreateTableDlg", true, [](QWidget* w) { Click(w, "btnOK"); }},
+        {"SqlMessageForm", true, Accept},
+        {"SetTableDlg", false, [](QWidget* page) { Click(page, "btnNext"); }},
+        {"PreviewSummaryDlg", false, [](QWidget* page) { Click(page, "btnNext"); }},
+        {"OutputDlg", false,
+         [&](QWidget* page) {
+             output = Find<QPlainTextEdit>(page, "memOutput")->toPlainText();
+             Click(page, "btnClose");
+         },
+         RunDone},
+    };
+    EXPECT_EQ(Walk([&] { Start(form, [](QWidget*) {}); }, steps), QStringList());
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join(QLatin1Char('|')).toStdString();
+
+    auto* view = form.findChild<TDBObjectView*>();
+    ASSERT_NE(view, nullptr);
+    view->Refresh();
+    QStringList tables = ChildTexts(Child(Child(view->Tree()->topLevelItem(0), QStringLiteral("public")), QStringLiteral("Tables")));
+    tables.sort();
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("movies"), QStringLiteral("movies_cast"), QStringLiteral("movies_crew"),
+                                   QStringLiteral("movies_crew_jobs"), QStringLiteral("movies_genres")}));
+
+    TSqlForm sql;
+    sql.SetFactory(Target);
+    sql.resize(900, 600);
+    sql.show();
+    sql.findChild<QPlainTextEdit*>(QStringLiteral("edtSql"))
+        ->setPlainText(QStringLiteral("select m.title, w.name, j.value from movies m join movies_crew w on w.movies_id = m._row "
+                                      "join movies_crew_jobs j on j.movies_crew_id = w._row order by m._row, w._pos, j._pos"));
+    sql.RunSql();
+    TQueryTableModel& model = sql.Model();
+    QStringList joined;
+    for (int r = 0; model.HasRow(r); ++r)
+        joined << model.Text(r, 0) + QLatin1Char('|') + model.Text(r, 1) + QLatin1Char('|') + model.Text(r, 2);
+    EXPECT_EQ(joined, (QStringList{QStringLiteral("The Quiet Harbour|Dara Singh|Director"),
+                                   QStringLiteral("The Quiet Harbour|Dara Singh|Writer"),
+                                   QStringLiteral("The Quiet Harbour|Eve Novak|Editor"),
+                                   QStringLiteral("Salt and Iron|Gia Russo|Director")}))
+        << output.toStdString()
+        << sql.findChild<QPlainTextEdit*>(QStringLiteral("memInfo"))->toPlainText().toStdString();
 }
 
 }  // namespace
