@@ -527,6 +527,10 @@ void TJsonReader::BuildColumns()
         // and as a member column it would take its place with empty values.
         if (FFileNameAsColumn)
             known.removeAll(FileNameColumn);
+        // Callers join lists that name the same column (a session's selection
+        // and the pass over every record): a name is one column however often
+        // it is given, unlike a record's members that differ only in case.
+        known.removeDuplicates();
         MergeNames(list, seen, known);
     }
     FColumnNames.clear();

@@ -70,8 +70,10 @@ void FillPreviewGrid(QTableWidget* grid, const QStringList& headers, const QList
     const int cellMargins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
     const QFontMetrics headerFont = grid->horizontalHeader()->fontMetrics();
     const int headerMargins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+    // The advance is rounded, and eliding compares the unrounded width: one
+    // pixel more keeps a text that fits exactly from losing its last letter.
     const auto drawn = [&](const QFontMetrics& metrics, int margins, const QString& text) {
-        return qMin(metrics.horizontalAdvance(text) + margins, TPreviewColumnWidths::MaxCellWidth);
+        return qMin(metrics.horizontalAdvance(text) + margins + 1, TPreviewColumnWidths::MaxCellWidth);
     };
     widths[0] = qMax(widths[0], drawn(cellFont, cellMargins, QString::number(rows.size())));
     for (int c = 0; c < headers.size(); ++c) {

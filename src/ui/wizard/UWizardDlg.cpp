@@ -360,4 +360,6 @@ TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TConvertDlg(parent)
     ItemArea()->addWidget(notify);
     ItemArea()->addLayout(row);
     ItemArea()->addWidget(message);
+    // The files' progress stands above the page's own: read it first too.
+    ReadInLayoutOrder(WorkLayout());
 }
