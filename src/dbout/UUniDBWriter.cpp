@@ -4,6 +4,7 @@
 #include "UArrayTables.h"
 #include "UChildTableWriter.h"
 #include "UDBDictionary.h"
+#include "UDBKinds.h"
 #include "UDBWriteExecutor.h"
 #include "UException.h"
 #include "ULog.h"
@@ -110,6 +111,8 @@ void TUniDBWriter::BeforeWork()
     FArrayValues.clear();
     FParentKeyColumn = -1;
     if (FArrayTables) {
+        // Before the table is emptied or a row is sent.
+        RequireChildTables(connection->ProviderName());
         FChildContext->Database = FTableStruct;
         FChildRows = std::make_unique<TChildRowsWriter>(*FChildContext, *FSqlCreator, GetFieldNames());
         FParentKeyColumn = FChildRows->KeyColumn();
