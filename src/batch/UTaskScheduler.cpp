@@ -3,7 +3,9 @@
 
 #include "UException.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace {
@@ -135,10 +137,25 @@ bool TTaskScheduler::ParseTaskLine(const QString& line, TScheduledTask& task)
     return true;
 }
 
+void TTaskScheduler::StartCrontab(QProcess& process, const QString& argument) const
+{
+    process.start(CrontabProgram(), {argument});
+    if (process.waitForStarted(30000))
+        return;
+    // The system's own words ("execvp: No such file or directory") tell a
+    // user nothing to do.
+    if (process.error() == QProcess::FailedToStart && QStandardPaths::findExecutable(CrontabProgram()).isEmpty()
+        && !QFileInfo(CrontabProgram()).isFile())
+        throw Exception(QStringLiteral("The program \"%1\" was not found. Scheduled tasks are lines of your "
+                                       "crontab: install the cron package (apt-get install cron) to use them.")
+                            .arg(CrontabProgram()));
+    throw Exception(QStringLiteral("Cannot run \"%1 %2\": %3").arg(CrontabProgram(), argument, process.errorString()));
+}
+
 QList<QByteArray> TTaskScheduler::ReadCrontab() const
 {
     QProcess p;
-    p.start(CrontabProgram(), {QStringLiteral("-l")});
+    StartCrontab(p, QStringLiteral("-l"));
     if (!p.waitForFinished(30000))
         throw Exception(QStringLiteral("Cannot run \"%1 -l\": %2").arg(CrontabProgram(), p.errorString()));
     const QByteArray out = p.readAllStandardOutput();
@@ -161,9 +178,7 @@ QList<QByteArray> TTaskScheduler::ReadCrontab() const
 void TTaskScheduler::WriteCrontab(const QList<QByteArray>& lines) const
 {
     QProcess p;
-    p.start(CrontabProgram(), {QStringLiteral("-")});
-    if (!p.waitForStarted(30000))
-        throw Exception(QStringLiteral("Cannot run \"%1 -\": %2").arg(CrontabProgram(), p.errorString()));
+    StartCrontab(p, QStringLiteral("-"));
     QByteArray text = lines.join('\n');
     if (!text.isEmpty())
         text += '\n';

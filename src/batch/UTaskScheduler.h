@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QList>
 
+class QProcess;
+
 struct TScheduledTask {
     QString Name;
     QString Schedule;   // the five time fields, or a macro such as "@daily"
@@ -35,6 +37,8 @@ public:
     static bool ParseTaskLine(const QString& line, TScheduledTask& task);
 
 private:
+    // Starts the crontab program with argument; a missing program is said plainly.
+    void StartCrontab(QProcess& process, const QString& argument) const;
     QList<QByteArray> ReadCrontab() const;
     void WriteCrontab(const QList<QByteArray>& lines) const;
     // The lines that are not the task named name.

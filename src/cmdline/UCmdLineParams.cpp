@@ -23,6 +23,19 @@ TCmdLineParam FileParam(const char* name, const char* description, QStringList p
     return Param(name, "FILE", description, TParamValueKind::File, std::move(patterns));
 }
 
+// Said with the kinds that have schemas, so help stays true as kinds come.
+TCmdLineParam SchemaParam()
+{
+    QStringList kinds;
+    for (const TDBKind& kind : DBKinds())
+        if (kind.Can.Schemas)
+            kinds << kind.Caption;
+    return {QStringLiteral("schema"), QStringLiteral("NAME"),
+            QStringLiteral("the schema of a new table on ") + kinds.join(QStringLiteral(" or "))
+                + QStringLiteral(" (the logon's default schema when not given)"),
+            TParamValueKind::Text, {}, {}};
+}
+
 const QStringList SessionFiles{QStringLiteral("*.jif"), QStringLiteral("*.jin")};
 const QStringList SqlFiles{QStringLiteral("*.sql")};
 
@@ -82,7 +95,7 @@ QList<TCmdLineParamGroup> CmdLineParamGroups()
           ChoiceParam("alter", "1",
                       "adds a field to an existing table for each member it lacks, and widens a field "
                       "where every stored value keeps"),
-          Param("schema", "NAME", "PostgreSQL: the schema of a new table (public)")}},
+          SchemaParam()}},
     };
     for (const TDBKind& kind : DBKinds())
         if (!kind.LogonParams.Params.isEmpty())
@@ -102,16 +115,6 @@ QStringList CmdLineParamNames()
     for (const TCmdLineParamGroup& group : CmdLineParamGroups())
         for (const TCmdLineParam& param : group.Params)
             names << param.Name << param.Aliases;
-    return names;
-}
-
-QStringList LogonParamNamesOf(const QString& dbType)
-{
-    QStringList names;
-    for (const TDBKind& kind : DBKinds())
-        if (kind.Type == dbType)
-            for (const TCmdLineParam& param : kind.LogonParams.Params)
-                names << param.Name << param.Aliases;
     return names;
 }
 

@@ -14,8 +14,6 @@
 QList<TCmdLineParamGroup> CmdLineParamGroups();
 // Every name and alias, lower case.
 QStringList CmdLineParamNames();
-// The names of the parameters that make the kind ("Postgres") the target, lower case.
-QStringList LogonParamNamesOf(const QString& dbType);
 
 // The words that ask for something other than a run, in the order help shows them.
 const QStringList& CmdLineOptionWords();

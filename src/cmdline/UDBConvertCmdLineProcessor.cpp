@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UDBConvertCmdLineProcessor.h"
 
-#include "UCmdLineParams.h"
+#include "UDBKinds.h"
 #include "UConvertSession.h"
 #include "UConvertSessionCmdHandler.h"
 #include "UConvertSessionObjectFactory.h"
@@ -29,9 +29,32 @@ TLogger& CmdLog()
     return TLog::CmdLine();
 }
 
-bool IsPgLogonParam(const QString& name)
+// Whether the parameter takes the logon from the parameters: a name holding
+// "database" or "server", or a logon parameter of a kind other than the
+// default, which asks for that kind.
+bool GivesLogon(const QString& name)
 {
-    return LogonParamNamesOf(QStringLiteral("Postgres")).contains(name.toLower());
+    if (name.contains(QLatin1String("database"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("server"), Qt::CaseInsensitive))
+        return true;
+    const TDBKind* kind = DBKindOfLogonParam(name);
+    return kind && kind->Type != DefaultDBKind().Type;
+}
+
+// What import= and query= need when no logon is given: the parameters that
+// give one, kind by kind.
+QString LogonsText()
+{
+    QStringList kinds;
+    for (const TDBKind& kind : DBKinds()) {
+        QStringList names;
+        for (const TCmdLineParam& param : kind.LogonParams.Params)
+            if (GivesLogon(param.Name))
+                names << param.Name + QLatin1Char('=');
+        if (!names.isEmpty())
+            kinds << names.join(QStringLiteral(", ")) + QStringLiteral(" (") + kind.Caption + QLatin1Char(')');
+    }
+    return kinds.join(QStringLiteral(", or "));
 }
 
 QString ReadTextFile(const QString& fileName)
@@ -50,8 +73,8 @@ QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
     for (const QString& argument : arguments) {
         const qsizetype eq = argument.indexOf(QLatin1Char('='));
         const QString name = argument.left(eq).trimmed();
-        if (eq > 0 && IsPgLogonParam(name))
-            return QStringLiteral("Postgres");
+        if (const TDBKind* kind = eq > 0 ? DBKindOfLogonParam(name) : nullptr)
+            return kind->Type;
         if (eq > 0 && session.isEmpty() && name.compare(QLatin1String("session"), Qt::CaseInsensitive) == 0)
             session = argument.mid(eq + 1).trimmed();
     }
@@ -63,21 +86,22 @@ QString TDBConvertCmdLineProcessor::TargetDBTypeOf(const QStringList& arguments)
 
 QString TDBConvertCmdLineProcessor::TwoTargetsProblem() const
 {
-    const QStringList pgNames = LogonParamNamesOf(QStringLiteral("Postgres"));
-    const QStringList fileNames = LogonParamNamesOf(QStringLiteral("Access"));
-    QString pg, file;
+    QString first;
+    const TDBKind* firstKind = nullptr;
     for (int i = 0; i < Params().Count(); ++i) {
         const QString name = Params().Names(i).toLower();
-        if (pg.isEmpty() && pgNames.contains(name))
-            pg = name;
-        else if (file.isEmpty() && fileNames.contains(name))
-            file = name;
+        const TDBKind* kind = DBKindOfLogonParam(name);
+        if (!kind)
+            continue;
+        if (!firstKind) {
+            first = name;
+            firstKind = kind;
+        } else if (kind->Type != firstKind->Type) {
+            return QStringLiteral("%1= (%2) and %3= (%4) log on to two databases: give the logon of one.")
+                .arg(first, firstKind->Caption, name, kind->Caption);
+        }
     }
-    if (pg.isEmpty() || file.isEmpty())
-        return QString();
-    return QStringLiteral("%1= logs on to a PostgreSQL server and %2= to a database file: give the logon of one "
-                          "database.")
-        .arg(pg, file);
+    return QString();
 }
 
 bool TDBConvertCmdLineProcessor::Execute()
@@ -96,9 +120,8 @@ bool TDBConvertCmdLineProcessor::Execute()
     }
     for (const char* road : {"import", "query"})
         if (Params().IndexOfName(QString::fromLatin1(road)) >= 0 && !LogonFromParams()) {
-            CmdLog().Error(QString::fromLatin1(road)
-                           + QStringLiteral("= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
-                                            "pg_database=, pg_username=, pg_password= or postgres=URI."));
+            CmdLog().Error(QString::fromLatin1(road) + QStringLiteral("= needs the logon of a database: ") + LogonsText()
+                           + QLatin1Char('.'));
             return false;
         }
     if (!Param(QStringLiteral("import")).isEmpty() || !Param(QStringLiteral("columns")).isEmpty())
@@ -173,8 +196,7 @@ bool TDBConvertCmdLineProcessor::CanRead(const QString& what, const QString& fil
 bool TDBConvertCmdLineProcessor::LogonFromParams() const
 {
     for (int i = 0; i < Params().Count(); ++i) {
-        const QString name = Params().Names(i).toLower();
-        if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")) || IsPgLogonParam(name))
+        if (GivesLogon(Params().Names(i)))
             return true;
     }
     return false;

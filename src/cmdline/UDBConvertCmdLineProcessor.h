@@ -14,10 +14,9 @@ class TDBConvertObjectFactory;
 
 class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
 public:
-    // The kind of target database the arguments ask for: "Postgres" for a
-    // PostgreSQL logon (pg_host=, pg_port=, pg_database=, pg_username=,
-    // pg_password=, postgres=URI, pg_lock_timeout=), else the DBType of the [TargetDB] of the
-    // session= file; "" when they name none.
+    // The kind of target database the arguments ask for: the kind of the
+    // first logon parameter (pg_host= asks for "Postgres"), else the DBType of
+    // the [TargetDB] of the session= file; "" when they name none.
     static QString TargetDBTypeOf(const QStringList& arguments);
 
     void SetSourceDBObjectFactory(TDBObjectFactory* factory) { FSourceFactory = factory; }
@@ -31,13 +30,14 @@ protected:
     QStringList FilesOfTheRun() const override;
 
 private:
-    // Why the parameters cannot run: a PostgreSQL logon and a database
-    // file's logon together; "" when they can.
+    // Why the parameters cannot run: the logons of two kinds of database
+    // together; "" when they can.
     QString TwoTargetsProblem() const;
     // Logs the error and answers false when the file is missing or cannot be opened.
     static bool CanRead(const QString& what, const QString& fileName);
-    // Any parameter name holding "database" or "server", or of a PostgreSQL
-    // logon, takes the logon from the parameters.
+    // Any parameter name holding "database" or "server", or a logon
+    // parameter of a kind other than the default, takes the logon from the
+    // parameters.
     bool LogonFromParams() const;
     bool Logon();
     bool LogonOne(TDBObjectFactory* factory, bool fromParams, const QString& section, const QString& failure);

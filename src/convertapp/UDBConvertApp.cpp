@@ -5,6 +5,7 @@
 #include "UDBConvertCmdLineProcessor.h"
 #include "UDBConvertObjectFactory.h"
 #include "UDBGlobalStore.h"
+#include "UDBKinds.h"
 #include "UDBLogon.h"
 #include "UDBObjectFactory.h"
 #include "UException.h"
@@ -12,13 +13,17 @@
 
 QString NormalizeDBCode(const QString& code)
 {
+    for (const TDBKind& kind : DBKinds())
+        if (code == kind.Code)
+            return kind.Type;
+    // The family's other kinds, which register no descriptor here.
     static const struct {
         const char* code;
         const char* type;
-    } aliases[] = {{"My", "Mysql"}, {"Ora", "Oracle"}, {"PG", "Postgres"}, {"Sql", "MsSql"}, {"Mdb", "Access"}};
-    for (const auto& a : aliases)
-        if (code == QLatin1String(a.code))
-            return QString::fromLatin1(a.type);
+    } others[] = {{"My", "Mysql"}, {"Ora", "Oracle"}, {"Sql", "MsSql"}};
+    for (const auto& other : others)
+        if (code == QLatin1String(other.code))
+            return QString::fromLatin1(other.type);
     return code;
 }
 

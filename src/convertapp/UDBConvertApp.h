@@ -55,6 +55,7 @@ private:
     std::unique_ptr<TDBConvertObjectFactory> FTargetConvertFactory;
 };
 
-// "My" -> "Mysql", "Ora" -> "Oracle", "PG" -> "Postgres", "Sql" -> "MsSql",
-// "Mdb" -> "Access"; other codes unchanged (exact, case-sensitive).
+// The type of the registered kind of that code ("Mdb" -> "Access"), else
+// "My" -> "Mysql", "Ora" -> "Oracle", "Sql" -> "MsSql"; other codes
+// unchanged (exact, case-sensitive).
 QString NormalizeDBCode(const QString& code);

@@ -3,7 +3,6 @@
 
 #include "UAccessDBLogonOption.h"
 #include "UAccessUniProvider.h"
-#include "UDBKinds.h"
 #include "UPostgresDBClassInit.h"
 #include "URttiUtil.h"
 #include "USchemaClassInit.h"
@@ -12,7 +11,6 @@ void RegisterAccessDBClasses()
 {
     TRttiUtil::RegisterClass<TAccessUniProvider>(QStringLiteral("AccessUniProvider"));
     TRttiUtil::RegisterClass<TAccessDBLogonOption>(QStringLiteral("UAccessDBLogonOption"));
-    RegisterDBKind(QStringLiteral("Access"), QStringLiteral("Access File"), TAccessDBLogonOption::CmdLineParams());
     RegisterSchemaClasses();
 }
 

@@ -2,6 +2,7 @@
 #include "UAccessDBLogonOption.h"
 
 #include "UAccessCreator.h"
+#include "UAccessDBKind.h"
 #include "UConsole.h"
 #include "UException.h"
 #include "UMyIniFile.h"
@@ -79,21 +80,9 @@ void TAccessDBLogonOption::LoadFromParams(const TStringList& params)
         UseUnicode = QStringLiteral("False");
 }
 
-TCmdLineParamGroup TAccessDBLogonOption::CmdLineParams()
+QString TAccessDBLogonOption::GetDBType() const
 {
-    const auto text = TParamValueKind::Text;
-    return {QStringLiteral("Logon to an Access database file"),
-            {{QStringLiteral("access_database"), QStringLiteral("FILE"),
-              QStringLiteral("the database file; one that does not exist yet (in an existing folder) is created, "
-                             "and \"Created database FILE\" is printed"),
-              TParamValueKind::File, {QStringLiteral("*.accdb"), QStringLiteral("*.mdb")}, {QStringLiteral("database")}},
-             {QStringLiteral("access_username"), QStringLiteral("NAME"),
-              QStringLiteral("the user of a database created with a password"), text, {}, {QStringLiteral("username")}},
-             {QStringLiteral("access_password"), QStringLiteral("TEXT"),
-              QStringLiteral("its password; visible to other users here: keep it in the session's [TargetDB] instead"),
-              text, {}, {QStringLiteral("password")}},
-             {QStringLiteral("access_unicode"), QStringLiteral("True|False"), QStringLiteral("written by batch files; text is stored as Unicode either way"),
-              TParamValueKind::Choice, {QStringLiteral("True"), QStringLiteral("False")}, {}}}};
+    return AccessDBKind().Type;
 }
 
 QString TAccessDBLogonOption::GetParamsText() const

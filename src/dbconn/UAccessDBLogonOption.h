@@ -2,7 +2,6 @@
 #pragma once
 // The logon of an Access database file: username and file path.
 
-#include "UCmdLineParam.h"
 #include "UDBLogonOption.h"
 
 class TAccessDBLogonOption : public TDBLogonOption {
@@ -17,7 +16,7 @@ public:
     void SaveToRegistry(const QString& key) override;
     void LoadFromIni(const TIniFile& ini, const QString& section) override;
     void SaveToIni(TIniFile& ini, const QString& section) const override;
-    QString GetDBType() const override { return QStringLiteral("Access"); }
+    QString GetDBType() const override;
     // access_username/username, access_password/password, access_database/database,
     // access_unicode (lower-cased; "False" when empty).
     void LoadFromParams(const TStringList& params) override;
@@ -35,6 +34,4 @@ public:
 
     // The "DriverVersion" value for a database file.
     static QString DriverVersionFor(const QString& fileName);
-    // The parameters LoadFromParams reads, as help shows them.
-    static TCmdLineParamGroup CmdLineParams();
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "UDBLogonOption.h"
 
+#include "UDBKinds.h"
 #include "UDBTypeNames.h"
 #include "UMyIniFile.h"
 #include "URegistry.h"
@@ -17,9 +18,10 @@ QString BoolText(bool value)
 
 QString TDBLogonOption::GetRegistryKey() const
 {
+    // A kind's remembered logons live under its own type, whatever name it was given.
     QString type = GetDBType();
-    if (type == QLatin1String("PostgreSQL"))
-        type = QStringLiteral("Postgres");
+    if (const TDBKind* kind = FindDBKind(type))
+        type = kind->Type;
     else if (type == QLatin1String("SQL Server"))
         type = QStringLiteral("SqlServer");
     return QStringLiteral("Software\\Corvella\\") + type + QStringLiteral("List");

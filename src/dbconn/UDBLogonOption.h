@@ -25,8 +25,8 @@ public:
     bool UseSSH = false;
     TSSHConnectionSettings SSHSettings;
 
-    // "Software\Corvella\" + the type ("PostgreSQL" written "Postgres",
-    // "SQL Server" written "SqlServer") + "List".
+    // "Software\Corvella\" + the registered kind's type (any other: "SQL
+    // Server" written "SqlServer") + "List".
     QString GetRegistryKey() const override;
     void LoadFromRegistry(const QString& key) override;
     void SaveToRegistry(const QString& key) override;

@@ -4,6 +4,7 @@
 #include "UException.h"
 #include "UMyIniFile.h"
 #include "UPgDatabase.h"
+#include "UPostgresDBKind.h"
 #include "URegistry.h"
 #include "UStringList.h"
 #include "UUniConnection.h"
@@ -70,25 +71,9 @@ void TPostgresDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) co
     ini.WriteInteger(section, QStringLiteral("LockTimeout"), LockTimeout);
 }
 
-TCmdLineParamGroup TPostgresDBLogonOption::CmdLineParams()
+QString TPostgresDBLogonOption::GetDBType() const
 {
-    const auto text = TParamValueKind::Text;
-    return {QStringLiteral("Logon to PostgreSQL (what these leave empty comes from PG* and ~/.pgpass, as for psql)"),
-            {{QStringLiteral("pg_host"), QStringLiteral("HOST"),
-              QStringLiteral("a host name, an address, or the folder of a Unix socket"), text, {}, {}},
-             {QStringLiteral("pg_port"), QStringLiteral("PORT"), QStringLiteral("the server's port (5432 by default)"),
-              text, {}, {}},
-             {QStringLiteral("pg_database"), QStringLiteral("NAME"), QStringLiteral("the database"), text, {}, {}},
-             {QStringLiteral("pg_username"), QStringLiteral("NAME"), QStringLiteral("the user"), text, {}, {}},
-             {QStringLiteral("pg_password"), QStringLiteral("TEXT"),
-              QStringLiteral("the password; visible to other users here: keep it in ~/.pgpass instead"), text, {}, {}},
-             {QStringLiteral("postgres"), QStringLiteral("URI"),
-              QStringLiteral("the whole logon as one libpq URI, postgresql://user@host:port/database?options"), text,
-              {}, {}},
-             {QStringLiteral("pg_lock_timeout"), QStringLiteral("SECONDS"),
-              QStringLiteral("how long a statement waits for a table another session holds locked (for ever by "
-                             "default)"),
-              text, {}, {}}}};
+    return PostgresDBKind().Type;
 }
 
 void TPostgresDBLogonOption::LoadFromParams(const TStringList& params)

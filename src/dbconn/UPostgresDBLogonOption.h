@@ -4,7 +4,6 @@
 // libpq connection URI. A field left empty is left to libpq, which then reads
 // the PG* environment variables and ~/.pgpass.
 
-#include "UCmdLineParam.h"
 #include "UDBLogonOption.h"
 
 class TPostgresDBLogonOption : public TDBLogonOption {
@@ -29,7 +28,7 @@ public:
     void SaveToRegistry(const QString& key) override;
     void LoadFromIni(const TIniFile& ini, const QString& section) override;
     void SaveToIni(TIniFile& ini, const QString& section) const override;
-    QString GetDBType() const override { return QStringLiteral("Postgres"); }
+    QString GetDBType() const override;
     // pg_host, pg_port, pg_database, pg_username, pg_password, postgres (the
     // URI), pg_lock_timeout. Raises "pg_port=X is no port number." for a port
     // that is not one, "pg_lock_timeout=X is no number of seconds." likewise.
@@ -43,6 +42,4 @@ public:
     void ApplyToConnection(TUniConnection& connection) const override;
     // username@server:port:database of what is set, or the URI.
     QString GetConnectionKey(const TUniConnection& connection) const override;
-    // The parameters LoadFromParams reads, as help shows them.
-    static TCmdLineParamGroup CmdLineParams();
 };

@@ -16,6 +16,7 @@
 #include "UUniQuery.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString KeyParam = QStringLiteral("k");
@@ -390,6 +391,20 @@ qint64 TChildTableWriter::Store(TRecordChildren::TRow& row, const qint64* key)
     return FHasRowKey || connection.Engine() ? connection.LastInsertId() : 0;
 }
 
+void TChildTableWriter::Commit()
+{
+    FCommittedRows += std::exchange(FPendingRows, 0);
+    for (auto& child : FChildren)
+        child->Commit();
+}
+
+void TChildTableWriter::CollectCommittedRows(std::vector<std::pair<QString, qint64>>& rows) const
+{
+    rows.emplace_back(TableName(), FCommittedRows);
+    for (const auto& child : FChildren)
+        child->CollectCommittedRows(rows);
+}
+
 void TChildTableWriter::DeleteRow(qint64 rowId)
 {
     DeleteRowOf(*FStruct->Connection(), FSqlCreator->GetQualifiedTableName(), rowId);
@@ -442,6 +457,12 @@ void TRecordChildren::Store(const qint64* rowKey)
         for (const int end = FStored + count; FStored < end; ++FStored)
             FRowIds[size_t(FStored)] = writer.Store(FRows[size_t(FStored)], key);
     }
+}
+
+void TRecordChildren::CountStored(int times) const
+{
+    for (int r = 0; r < FCount; ++r)
+        FRows[size_t(r)].Writer->AddStoredRows(times);
 }
 
 void TRecordChildren::DeleteStored()
@@ -509,6 +530,20 @@ void TChildRowsWriter::BeforeLastCommit()
 {
     for (auto& child : FChildren)
         child->BuildKeyIndex();
+}
+
+void TChildRowsWriter::Committed()
+{
+    for (auto& child : FChildren)
+        child->Commit();
+}
+
+std::vector<std::pair<QString, qint64>> TChildRowsWriter::CommittedRows() const
+{
+    std::vector<std::pair<QString, qint64>> rows;
+    for (const auto& child : FChildren)
+        child->CollectCommittedRows(rows);
+    return rows;
 }
 
 void TChildRowsWriter::RestoreKeyIndexes()
@@ -579,6 +614,7 @@ void TChildRowsWriter::Run(int slot)
             DeleteRowOf(connection, FCreator.GetQualifiedTableName(), rowId);
             throw;
         }
+        record.CountStored(1);
         return;
     }
     // The arrays the record lacks keep their rows.
@@ -586,6 +622,7 @@ void TChildRowsWriter::Run(int slot)
         for (TChildTableWriter* child : record.Touched())
             child->DeleteRowsOf(record.Key());
         record.Store(nullptr);
+        record.CountStored(1);
         return;
     }
     // An update key that is not unique touches several rows: each gets the record's children.
@@ -603,4 +640,5 @@ void TChildRowsWriter::Run(int slot)
             child->DeleteRowsOf(QString::number(key));
         record.Store(&key);
     }
+    record.CountStored(int(keys.size()));
 }

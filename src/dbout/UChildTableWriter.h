@@ -72,6 +72,9 @@ public:
     void Store(const qint64* rowKey);
     // Deletes the rows the last Store inserted.
     void DeleteStored();
+    // The rows of the record were stored times (once per parent row they went
+    // to): each table counts its own, kept once their transaction commits.
+    void CountStored(int times) const;
 
 private:
     std::vector<TRow> FRows;  // reused: their values keep their buffers
@@ -145,6 +148,13 @@ public:
     // Builds the key indexes PlanKeyIndex put off.
     void BuildKeyIndex();
 
+    // Rows of records whose storing succeeded; committed, they count.
+    void AddStoredRows(qint64 rows) { FPendingRows += rows; }
+    // After a commit, for this table and those below it.
+    void Commit();
+    // This table's rows kept since the run began, then those of the tables below it.
+    void CollectCommittedRows(std::vector<std::pair<QString, qint64>>& rows) const;
+
 private:
     // The written column of an element's column: its field as the plan
     // finds it; -1 when the table has none.
@@ -168,6 +178,8 @@ private:
     QString FKeyColumn;
     bool FHasRowKey = false;
     bool FKeyIndexPutOff = false;
+    qint64 FPendingRows = 0;    // stored in the open transaction
+    qint64 FCommittedRows = 0;  // kept by its commits
     std::unique_ptr<TDBTableStruct> FStruct;
     std::unique_ptr<TSqlCreator> FSqlCreator;
     std::unique_ptr<TUniQuery> FQuery;
@@ -223,6 +235,9 @@ public:
     void Run(int slot) override;
     bool UndoesRow() const override { return !FReplacesChildren; }
     void BeforeLastCommit() override;
+    void Committed() override;
+    // Each child table's rows the run kept so far, parents before their children.
+    std::vector<std::pair<QString, qint64>> CommittedRows() const;
 
 private:
     TChildTableContext& FContext;

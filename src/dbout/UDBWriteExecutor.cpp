@@ -38,6 +38,8 @@ void TDBWriteExecutor::CommitBlock(bool next)
     try {
         connection->Commit();
         FCommittedRows += std::exchange(FPendingRows, 0);
+        if (FAfterRow)
+            FAfterRow->Committed();
         if (next)
             connection->StartTransaction();
     } catch (const Exception& e) {

@@ -31,6 +31,8 @@ public:
     virtual bool UndoesRow() const { return false; }
     // Runs once after the last row, in the last transaction before its commit.
     virtual void BeforeLastCommit() {}
+    // After each commit: the work of the rows before it is kept.
+    virtual void Committed() {}
 };
 
 class TDBWriteExecutor {

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class TJsonValue;
 class TTableStruct;
@@ -56,6 +58,9 @@ public:
     virtual void AbortWork() {}
     // Rows made durable since BeforeWork; -1 when the writer cannot tell.
     virtual int CommittedRows() { return -1; }
+    // The rows each child table kept of the work since BeforeWork: its name
+    // and the count, parents before their children; none without child tables.
+    virtual std::vector<std::pair<QString, qint64>> ChildTableRows() { return {}; }
     // Whether the rows become visible only when the run ends well (Replace):
     // a run that ends early is then aborted rather than finished.
     virtual bool AllOrNothing() { return false; }

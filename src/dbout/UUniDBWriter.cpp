@@ -4,6 +4,7 @@
 #include "UArrayTables.h"
 #include "UChildTableWriter.h"
 #include "UDBDictionary.h"
+#include "UDBKinds.h"
 #include "UDBWriteExecutor.h"
 #include "UException.h"
 #include "ULog.h"
@@ -106,9 +107,12 @@ void TUniDBWriter::BeforeWork()
     if (connection->InTransaction())
         connection->Rollback();
     FChildRows.reset();
+    FChildTableRows.clear();
     FArrayValues.clear();
     FParentKeyColumn = -1;
     if (FArrayTables) {
+        // Before the table is emptied or a row is sent.
+        RequireChildTables(connection->ProviderName());
         FChildContext->Database = FTableStruct;
         FChildRows = std::make_unique<TChildRowsWriter>(*FChildContext, *FSqlCreator, GetFieldNames());
         FParentKeyColumn = FChildRows->KeyColumn();
@@ -190,8 +194,10 @@ void TUniDBWriter::AfterWork()
         FCommittedRows += FExecutor->CommittedRows();
         FExecutor.reset();
     }
-    if (FChildRows)
+    if (FChildRows) {
         FChildRows->Finish();
+        FChildTableRows = FChildRows->CommittedRows();
+    }
     FChildRows.reset();
     AfterFinish();
 }
@@ -204,14 +210,21 @@ void TUniDBWriter::AbortWork()
     FExecutor->Abort();
     FCommittedRows += FExecutor->CommittedRows();
     FExecutor.reset();
-    if (FChildRows)
+    if (FChildRows) {
         FChildRows->RestoreKeyIndexes();
+        FChildTableRows = FChildRows->CommittedRows();
+    }
     FChildRows.reset();
 }
 
 bool TUniDBWriter::AllOrNothing()
 {
     return LoadType() == TLoadType::Replace;
+}
+
+std::vector<std::pair<QString, qint64>> TUniDBWriter::ChildTableRows()
+{
+    return FChildRows ? FChildRows->CommittedRows() : FChildTableRows;
 }
 
 int TUniDBWriter::CommittedRows()

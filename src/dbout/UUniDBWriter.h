@@ -38,6 +38,7 @@ public:
     QString GetDescription() override;
     void AbortWork() override;
     int CommittedRows() override;
+    std::vector<std::pair<QString, qint64>> ChildTableRows() override;
     bool AllOrNothing() override;
     void SetArrayTables(bool on, int sublevel, const std::vector<TArrayTable>& arrays) override;
     void SetArrayValue(const QString& path, const TJsonValue* array) override;
@@ -77,6 +78,7 @@ protected:
     bool FArrayTables = false;
     std::unique_ptr<TChildTableContext> FChildContext;
     std::unique_ptr<TChildRowsWriter> FChildRows;  // the executor's after-row work
+    std::vector<std::pair<QString, qint64>> FChildTableRows;  // FChildRows' counts after it ended
     std::vector<std::pair<QString, const TJsonValue*>> FArrayValues;  // of the current record
     int FParentKeyColumn = -1;  // the written column of the table's key; -1: the AutoNumber key
     QString FParentKeyText;     // its value in the current record

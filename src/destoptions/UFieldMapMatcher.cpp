@@ -7,6 +7,7 @@
 #include "UTableCreator.h"
 #include "UDestOptions.h"
 #include "USourceOptions.h"
+#include "UDBKinds.h"
 
 void TFieldMapMatcher::BuildRows()
 {
@@ -35,7 +36,7 @@ void TFieldMapMatcher::AutoMatch()
     const int rows = static_cast<int>(FRows.size());
     QStringList members = columns.mid(0, rows);
     const QString kind = FDest.TargetDBType();
-    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(kind.isEmpty() ? QStringLiteral("Access") : kind);
+    const std::unique_ptr<TTableCreator> creator = CreateTableCreatorFor(kind.isEmpty() ? DefaultDBKind().Type : kind);
     TFieldMatch match(*creator, FDBFieldNames);
     FMatchProblem.clear();
     FAmbiguous.clear();

@@ -332,8 +332,12 @@ void TConvertSessionExecutor::Convert()
     }
 
     // A run to be made again has no total to tell: it is no result.
-    if (!FConverter.Status().Discarded)
+    if (!FConverter.Status().Discarded) {
         Report(QStringLiteral("Total Convert Records: ") + QString::number(FTotalRecords));
+        // The rows of child tables come with their parents' records: each table says how many it received.
+        for (const auto& [table, rows] : FConverter.ChildTableRows())
+            Report(QStringLiteral("Child Table %1: %2 rows").arg(table).arg(rows));
+    }
     Report(QStringLiteral("End Convert"));
     if (FItemCount > 1) {
         const QString n = QLatin1Char(' ') + unitWord;

@@ -35,6 +35,7 @@ void TGridDataConverter::SetWriterThreadAllowed(bool allowed)
 void TGridDataConverter::StartSession()
 {
     FOpenSharedWriter = nullptr;
+    FChildTableRows.clear();
     if (ConvertItem())
         ConvertItem()->StartSession();
 }
@@ -48,6 +49,7 @@ void TGridDataConverter::FinishSession()
     try {
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.FinishSession DataWriter.AfterWork"));
         CommitWriter(*writer);
+        CountChildTableRows(*writer);
     } catch (const EStorageError&) {
         FOpenSharedWriter = writer;  // for AbortWriter
         throw;
@@ -79,7 +81,21 @@ int TGridDataConverter::AbortWriter()
     } catch (const std::exception& e) {
         TLog::Global().Debug(QStringLiteral("TGridDataConverter.AbortWriter ") + ExceptionMessage(e));
     }
+    CountChildTableRows(*writer);
     return writer->CommittedRows();
+}
+
+void TGridDataConverter::CountChildTableRows(TDataWriter& writer)
+{
+    for (const auto& [table, rows] : writer.ChildTableRows()) {
+        auto known = std::find_if(FChildTableRows.begin(), FChildTableRows.end(), [&](const auto& entry) {
+            return entry.first.compare(table, Qt::CaseInsensitive) == 0;
+        });
+        if (known == FChildTableRows.end())
+            FChildTableRows.emplace_back(table, rows);
+        else
+            known->second += rows;
+    }
 }
 
 bool TGridDataConverter::WriterAllOrNothing() const
@@ -205,6 +221,7 @@ void TGridDataConverter::EndConvert()
                 FOpenSharedWriter = nullptr;
             CommitWriter(*FDataWriter);
             FWriterStarted = false;
+            CountChildTableRows(*FDataWriter);
         }
         log.Debug(QStringLiteral("TGridDataConverter.EndConvert Done"));
         if (FBadFileCreator->HasBadRecords()) {

@@ -30,6 +30,9 @@ public:
     int AbortWriter();
     // Whether the writer keeps its rows only when the run ends well (Replace).
     bool WriterAllOrNothing() const;
+    // The rows each child table kept in this session run, by table, in the
+    // order the tables were first met (parents before their children).
+    const std::vector<std::pair<QString, qint64>>& ChildTableRows() const { return FChildTableRows; }
     // Whether a writer of this session run is started and not finished.
     bool WriterOpen() const { return FOpenSharedWriter || FWriterStarted; }
 
@@ -103,6 +106,8 @@ private:
     // and it is not there yet.
     bool TakeOutcome(bool wait);
     int PendingRecords() const { return int(FQueuedCount); }
+    // Adds what the writer's child tables kept to the session run's counts.
+    void CountChildTableRows(TDataWriter& writer);
     bool StartsWriter() const;
     bool FinishesWriter() const;
 
@@ -122,6 +127,7 @@ private:
     size_t FQueuedHead = 0;
     size_t FQueuedCount = 0;
     int FRowsSinceTaken = 0;  // rows queued since outcomes were last taken
+    std::vector<std::pair<QString, qint64>> FChildTableRows;
     // The reader's bytes of the current record and their kept copy.
     QByteArrayView FKeptFrom;
     const char* FKeptTo = nullptr;

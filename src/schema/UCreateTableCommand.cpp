@@ -2,6 +2,7 @@
 #include "UCreateTableCommand.h"
 
 #include "UDBDictionary.h"
+#include "UDBKinds.h"
 #include "UException.h"
 #include "UTableCreateHelper.h"
 #include "UTableCreator.h"
@@ -372,6 +373,7 @@ const TArrayTableProposal& TCreateTableCommand::ProposeChildTables(const TTableI
     FChildTables = std::make_unique<TArrayTableProposal>(FDBType);
     if (FArrayTables.empty())
         return *FChildTables;
+    RequireChildTables(FDBType);
     const QString keyType = ParentKeyType(parent, *FCreator);
     if (keyType.isEmpty())
         throw Exception(QStringLiteral("Table ") + parent.TableName

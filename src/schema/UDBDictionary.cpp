@@ -2,6 +2,7 @@
 #include "UDBDictionary.h"
 
 #include "UDBHelper.h"
+#include "UDBKinds.h"
 #include "UDBTypeNames.h"
 #include "UException.h"
 #include "ULog.h"
@@ -59,8 +60,8 @@ QString TDBDictionary::ProviderName() const
 
 bool TDBDictionary::SupportsSchemas() const
 {
-    const QString provider = ProviderName().toLower();
-    return provider != QLatin1String("access") && provider != QLatin1String("sqlite") && provider != QLatin1String("dbf");
+    const TDBKind* kind = FindDBKind(ProviderName());
+    return kind && kind->Can.Schemas;
 }
 
 QString TDBDictionary::DatabaseName() const

@@ -62,7 +62,7 @@ public:
     TUniConnection* Connection() const { return FConnection; }
     TDBHelper& Helper() const;
     QString ProviderName() const;
-    // False for "access", "sqlite" and "dbf".
+    // Whether the connection's kind keeps tables in schemas.
     bool SupportsSchemas() const;
     // The name of the database: the connection's Database field.
     virtual QString DatabaseName() const;

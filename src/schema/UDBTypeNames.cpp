@@ -1,29 +1,37 @@
 // SPDX-License-Identifier: MIT
 #include "UDBTypeNames.h"
 
+#include "UDBKinds.h"
+
+namespace {
+
+// The family's other kinds, which this program registers no descriptor for:
+// their names still build the class names a missing class is reported by.
+struct TOtherKind { const char* part; const char* type; const char* provider; };
+const TOtherKind OtherKinds[] = {
+    {"sql server", "MsSql", "SQL Server"}, {"mysql", "Mysql", "MySQL"}, {"sqlite", "Sqlite", "SQLite"},
+    {"dbf", "DBF", "DBF"},
+};
+
+}  // namespace
+
 QString NormalizeDBType(const QString& dbType)
 {
-    struct TAlias { const char* part; const char* type; };
-    static const TAlias Aliases[] = {
-        {"postgres", "Postgres"}, {"sql server", "MsSql"}, {"mysql", "Mysql"},
-        {"sqlite", "Sqlite"},     {"dbf", "DBF"},
-    };
-    for (const TAlias& alias : Aliases)
-        if (dbType.contains(QLatin1String(alias.part), Qt::CaseInsensitive))
-            return QLatin1String(alias.type);
+    if (const TDBKind* kind = FindDBKind(dbType))
+        return kind->Type;
+    for (const TOtherKind& other : OtherKinds)
+        if (dbType.contains(QLatin1String(other.part), Qt::CaseInsensitive))
+            return QLatin1String(other.type);
     return dbType;
 }
 
 QString DBProviderName(const QString& normalizedType)
 {
-    if (normalizedType == QLatin1String("MsSql"))
-        return QStringLiteral("SQL Server");
-    if (normalizedType == QLatin1String("Mysql"))
-        return QStringLiteral("MySQL");
-    if (normalizedType == QLatin1String("Postgres"))
-        return QStringLiteral("PostgreSQL");
-    if (normalizedType == QLatin1String("Sqlite"))
-        return QStringLiteral("SQLite");
+    if (const TDBKind* kind = FindDBKind(normalizedType))
+        return kind->ProviderName;
+    for (const TOtherKind& other : OtherKinds)
+        if (normalizedType == QLatin1String(other.type))
+            return QLatin1String(other.provider);
     return normalizedType;
 }
 
@@ -35,16 +43,8 @@ QString DBClassName(const QString& dbType, const QString& role)
 
 QString DBProviderClassName(const QString& dbType)
 {
-    const QString type = NormalizeDBType(dbType);
-    QString part = type;
-    if (type == QLatin1String("Postgres"))
-        part = QStringLiteral("PostgreSQL");
-    else if (type == QLatin1String("Mysql"))
-        part = QStringLiteral("MySQL");
-    else if (type == QLatin1String("MsSql"))
-        part = QStringLiteral("SQLServer");
-    else if (type == QLatin1String("Sqlite"))
-        part = QStringLiteral("SQLite");
+    // "SQL Server" -> "SQLServerUniProvider.TSQLServerUniProvider".
+    const QString part = DBProviderName(NormalizeDBType(dbType)).remove(QLatin1Char(' '));
     return part + QStringLiteral("UniProvider.T") + part + QStringLiteral("UniProvider");
 }
 

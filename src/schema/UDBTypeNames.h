@@ -9,20 +9,21 @@
 #include <QString>
 #include <memory>
 
-// "postgres" -> "Postgres", "sql server" -> "MsSql", "mysql" -> "Mysql",
-// "sqlite" -> "Sqlite", "dbf" -> "DBF" (containment, any letter case, in this
-// order); any other name is kept ("Access" stays "Access").
+// The type of the registered kind the name stands for (FindDBKind); else
+// "sql server" -> "MsSql", "mysql" -> "Mysql", "sqlite" -> "Sqlite", "dbf" ->
+// "DBF" (containment, any letter case, in this order); any other name is kept.
 QString NormalizeDBType(const QString& dbType);
 
-// The connection's provider name for a normalised type: "MsSql" -> "SQL Server",
-// "Mysql" -> "MySQL", "Postgres" -> "PostgreSQL", "Sqlite" -> "SQLite"; others kept.
+// The connection's provider name for a normalised type: the registered
+// kind's, else "MsSql" -> "SQL Server", "Mysql" -> "MySQL", "Sqlite" ->
+// "SQLite"; others kept.
 QString DBProviderName(const QString& normalizedType);
 
 // "U" + type + role + "." + "T" + type + role, for the normalised type.
 QString DBClassName(const QString& dbType, const QString& role);
 
 // The provider component's name: P + "UniProvider" + ".T" + P + "UniProvider",
-// where P is "PostgreSQL", "MySQL", "SQLServer", "SQLite", "DBF" or the type itself.
+// where P is the provider name without blanks ("SQLServer").
 QString DBProviderClassName(const QString& dbType);
 
 // Creates the class of a type and role by name; raises the class registry's

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Registers the schema classes that are created by database type and role
+// Registers the kinds of database and the schema classes that are created by database type and role
 // ("UAccessDBHelper.TAccessDBHelper", "UAccessDBDictionary.TAccessDBDictionary").
 // Idempotent.
 

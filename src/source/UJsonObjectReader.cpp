@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -33,7 +34,9 @@ void OpenBlockReader(TBlockTextReader& reader, const QString& fileName)
 bool IsObjectEnd(const QString& line) { return line == u"}" || line == u"},"; }
 
 // Object counts of line-oriented files, per path and file stamp, so that an
-// unchanged file is scanned once per process. Main thread only.
+// unchanged file is scanned once per process. A window counts on a thread of
+// its own (TJsonRecordCounter) what its reader asks for later: the entries
+// are guarded, the count itself runs outside the lock.
 class TJsonObjectCountCache {
 public:
     static TJsonObjectCountCache& Instance()
@@ -42,17 +45,28 @@ public:
         return cache;
     }
 
+    // The count, counted now when no entry of the unchanged file is there; a
+    // count that answers -1 (stopped) is not kept.
     template <class Count>
     int Get(const QString& kind, const QString& fileName, Count count)
     {
         const QString key = kind + u'|' + fileName;
         const QString stamp = FileStampText(fileName);
-        auto it = FEntries.find(key);
-        if (it != FEntries.end() && it->Stamp == stamp)
-            return it->Count;
+        if (const int known = Find(key, stamp); known >= 0)
+            return known;
         const int n = count();
-        FEntries.insert(key, {stamp, n});
+        if (n >= 0) {
+            const QMutexLocker lock(&FLock);
+            FEntries.insert(key, {stamp, n});
+        }
         return n;
+    }
+
+    int Find(const QString& key, const QString& stamp) const
+    {
+        const QMutexLocker lock(&FLock);
+        auto it = FEntries.find(key);
+        return it != FEntries.end() && it->Stamp == stamp ? it->Count : -1;
     }
 
 private:
@@ -60,14 +74,18 @@ private:
         QString Stamp;
         int Count;
     };
+    mutable QMutex FLock;
     QHash<QString, TEntry> FEntries;
 };
+
+const QString LinesKind = QStringLiteral("lines");
 
 // Records of a JSON-lines file: its lines that are not blank, without the "#"
 // lines before the first record. A raw scan in the file's code units, with CR,
 // LF and CR LF as line breaks and every unit up to the space as blank, which
-// is what the block reader and the trim make of the same bytes.
-int CountJsonLineRecords(const QString& fileName)
+// is what the block reader and the trim make of the same bytes. progress
+// hears the bytes read after each block; its false stops the count (-1).
+int CountJsonLineRecords(const QString& fileName, const TCountProgress& progress)
 {
     const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
     if (!file->isOpen())
@@ -88,13 +106,16 @@ int CountJsonLineRecords(const QString& fileName)
         }
         lineHasContent = lineIsComment = false;
     };
-    constexpr qint64 ChunkSize = 16 << 20;
+    // Blocks of 4 MiB: a stop waits for one block's read at most, from a cold disk too.
+    constexpr qint64 ChunkSize = 4 << 20;
     QByteArray chunk(ChunkSize + 1, Qt::Uninitialized);
     qsizetype carried = 0;  // an odd byte of a 16-bit unit cut by the chunk
+    qint64 read = bom.size();
     for (;;) {
         const qint64 got = file->read(chunk.data() + carried, ChunkSize);
         if (got <= 0)
             break;
+        read += got;
         const qsizetype filled = carried + qsizetype(got);
         const qsizetype usable = filled - filled % width;
         const auto* p = reinterpret_cast<const unsigned char*>(chunk.constData());
@@ -125,6 +146,8 @@ int CountJsonLineRecords(const QString& fileName)
         carried = filled - usable;
         if (carried)
             chunk[0] = chunk[usable];
+        if (progress && !progress(read))
+            return -1;
     }
     endLine();
     return records;
@@ -195,6 +218,17 @@ std::unique_ptr<TJsonObjectReader> TJsonObjectReader::CreateForFile(const QStrin
     if (format == TJsonFormat::Auto && TJsonFormatDetector::IsMultipleLineObjects(fileName))
         return std::make_unique<TMultipleLineJsonObjectReader>(fileName);
     return std::make_unique<TWholeJsonObjectReader>(fileName);
+}
+
+int JsonLineRecordCount(const QString& fileName, const TCountProgress& progress)
+{
+    return TJsonObjectCountCache::Instance().Get(LinesKind, fileName,
+                                                 [&] { return CountJsonLineRecords(fileName, progress); });
+}
+
+int KnownJsonLineRecordCount(const QString& fileName)
+{
+    return TJsonObjectCountCache::Instance().Find(LinesKind + u'|' + fileName, FileStampText(fileName));
 }
 
 // ---------------------------------------------------------------- one object per line
@@ -271,8 +305,7 @@ void TOneLineJsonObjectReader::CountObjects()
 int TOneLineJsonObjectReader::ObjectCount() const
 {
     if (!FCountKnown) {
-        FCount = TJsonObjectCountCache::Instance().Get(QStringLiteral("lines"), FFileName,
-                                                       [&] { return CountJsonLineRecords(FFileName); });
+        FCount = JsonLineRecordCount(FFileName);
         if (FHeaderLine)
             FCount = std::max(FCount - 1, 0);
         FCountKnown = true;

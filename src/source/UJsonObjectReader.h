@@ -14,6 +14,7 @@
 #include "UJsonTree.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TJsonObjectReader {
@@ -164,3 +165,12 @@ private:
 QString CleanJsonText(const QString& fileName);
 // The file's last-write time and size as text; a change means a new file.
 QString FileStampText(const QString& fileName);
+
+// Hears the bytes read so far of a count; false stops the count.
+using TCountProgress = std::function<bool(qint64 bytesRead)>;
+// The records of a JSON-lines file (its lines that are no blank line and no
+// "#" line before the first record), counted once per unchanged file in the
+// process, on any thread. A count that progress stopped gives -1 and is not kept.
+int JsonLineRecordCount(const QString& fileName, const TCountProgress& progress = {});
+// The count of an unchanged file counted before; -1 when there is none.
+int KnownJsonLineRecordCount(const QString& fileName);

@@ -304,6 +304,7 @@ void TJsonReader::Open()
     FRowLimit = 0;
     FColumnNames.clear();
     FTopItemNames.clear();
+    FTopItemsWithChildren.clear();
     FColumnSlot.clear();
     FSlotOfName.clear();
     FSlotOfFolded.clear();
@@ -521,6 +522,15 @@ void TJsonReader::BuildColumns()
     if (!FKnownColumns.isEmpty()) {
         TFoldedCounts seen = CountFolded(list.Names);
         QStringList known = FKnownColumns;
+        // The file name of "FileName As Column" is the reader's own column (after
+        // the members): a session's selection names it, yet no record lacks it,
+        // and as a member column it would take its place with empty values.
+        if (FFileNameAsColumn)
+            known.removeAll(FileNameColumn);
+        // Callers join lists that name the same column (a session's selection
+        // and the pass over every record): a name is one column however often
+        // it is given, unlike a record's members that differ only in case.
+        known.removeDuplicates();
         MergeNames(list, seen, known);
     }
     FColumnNames.clear();
@@ -581,13 +591,22 @@ void TJsonReader::SampleLaterObjects(TJsonNameList& names)
 
 void TJsonReader::BuildTopItemNames()
 {
+    FTopItemsWithChildren.clear();
     if (IsObjectStream()) {
         FTopItemNames << QStringLiteral("{}");
+        FTopItemsWithChildren << true;
     } else if (KindOf(FDataValue) == TJsonValueKind::Object) {
-        for (int i = 0, n = FDataValue->ElementCount(); i < n; ++i)
+        for (int i = 0, n = FDataValue->ElementCount(); i < n; ++i) {
             FTopItemNames << FDataValue->GetName(i);
+            // What the member's own TopItemNames would list: the members of
+            // an object, "{}" for an array of objects, nothing for the rest.
+            const TJsonValue* member = FDataValue->GetElement(i);
+            FTopItemsWithChildren << ((KindOf(member) == TJsonValueKind::Object && member->ElementCount() > 0)
+                                      || IsArrayOfObjects(member));
+        }
     } else if (IsArrayOfObjects(FDataValue)) {
         FTopItemNames << QStringLiteral("{}");
+        FTopItemsWithChildren << true;
     }
 }
 

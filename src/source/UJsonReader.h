@@ -77,6 +77,9 @@ public:
     // The debug log describes the file without its line count: that would
     // cost a pass over the file before the run's own.
     bool CountsLines() const override { return false; }
+    // Nor with its text: the records would stand in the log that the Log
+    // window shows and an error report sends, up to 100,000 characters of them.
+    bool ShowsFilePreview() const override { return false; }
     void GotoIndex(int index) override;
     void Next() override;
 
@@ -99,6 +102,9 @@ public:
     const QString& DataItemName() const { return FDataItemName; }
     const QString& ValueNodeText() const { return FValueNodeText; }
     const QStringList& TopItemNames() const { return FTopItemNames; }
+    // By TopItemNames: whether that item has items of its own (a scalar, an
+    // empty object and an array of scalars have none).
+    const QList<bool>& TopItemsWithChildren() const { return FTopItemsWithChildren; }
     const TJsonObjectReader* ObjectReader() const { return FObjectReader.get(); }
 
     // Whether records of plain JSON are read straight into the row, without a
@@ -230,6 +236,7 @@ private:
     int FRowCount = 0;  // -1: the object reader's, known or not
     int FRowLimit = 0;  // rows known to exist: the count, or the records read while it is unknown
     QStringList FTopItemNames;
+    QList<bool> FTopItemsWithChildren;
     int FCurrentRow = 0;
     std::shared_ptr<TJsonObjectReader> FObjectReader;
     std::unique_ptr<TJsonValue> FParsedValue;  // the current object of a line-oriented file

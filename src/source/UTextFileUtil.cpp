@@ -116,6 +116,21 @@ QString FilePreviewText(const QString& fileName, int lineCount)
     return JoinLines(ReadFirstLines(fileName, PreviewLines, encoding));
 }
 
+QString FilePreviewText(const QString& fileName)
+{
+    const qint64 headSize = 4 * qint64(PreviewChars) + 4;
+    const QByteArray head = ReadFileHead(fileName, headSize + 1);
+    int lines = int(std::min<qsizetype>(head.count('\n'), PreviewLines + 1));
+    if (head.size() <= headSize) {
+        // The whole file: its lines as the line counter counts them.
+        if (!head.isEmpty() && !head.endsWith('\n'))
+            ++lines;
+    } else if (lines <= PreviewLines) {
+        lines = std::min(lines, 2);
+    }
+    return FilePreviewText(fileName, lines);
+}
+
 QString FileSizeTextOf(qint64 size)
 {
     QString text;

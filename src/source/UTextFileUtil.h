@@ -19,6 +19,10 @@ QStringList ReadLastLines(const QString& fileName, int count);
 // A few lines of the file for the log: the first 100 lines, or the first 80
 // and the last 20, or the first 100,000 characters of a file of few long lines.
 QString FilePreviewText(const QString& fileName, int lineCount);
+// The same from the file's head alone, without a count of its lines (a pass
+// over a large file): the head tells whether there are more lines than the
+// preview shows; a head of fewer, longer lines counts as a file of long lines.
+QString FilePreviewText(const QString& fileName);
 // "512 Bytes", "1.500 KB", "   2.000 MB", with the user's decimal separator.
 QString FileSizeText(const QString& fileName);
 QString FileSizeTextOf(qint64 size);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +151,33 @@ TEST_F(TaskSchedulerTest, BadSchedulesAreRefusedBeforeAnythingIsWritten)
     }
     EXPECT_THROW(scheduler.CreateTask({QString(), QStringLiteral("@daily"), QStringLiteral("/a.bat")}), Exception);
     EXPECT_FALSE(QFile::exists(store));
+}
+
+// Without a crontab program (no cron package) each call says what to install,
+// not the system's "execvp" text.
+TEST_F(TaskSchedulerTest, AMissingCrontabProgramIsNamedWithWhatToInstall)
+{
+    const QString missing = dir.File(QStringLiteral("no-such-crontab"));
+    TTaskScheduler::SetCrontabProgram(missing);
+    TTaskScheduler scheduler;
+    const QString expected = QStringLiteral("The program \"%1\" was not found. Scheduled tasks are lines of your "
+                                            "crontab: install the cron package (apt-get install cron) to use them.")
+                                 .arg(missing);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {{"list", [&] { scheduler.List(); }},
+                 {"create", [&] { scheduler.CreateTask({QStringLiteral("t"), QStringLiteral("@daily"), QStringLiteral("/a.bat")}); }},
+                 {"delete", [&] { scheduler.DeleteTask(QStringLiteral("t")); }}};
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), expected);
+        }
+    }
 }
 
 // A session, log and batch file whose names hold what sh would expand or run:

@@ -304,6 +304,28 @@ TEST_F(CmdLineRuns, ParametersWinOverTheTargetDBSection)
     EXPECT_FALSE(QFile::exists(other));
 }
 
+// A file logon on the command line names its kind: the session's [TargetDB]
+// of another kind, in any spelling a session file holds, does not turn it
+// into a logon to a server.
+TEST_F(CmdLineRuns, AFileLogonWinsOverTheSessionsKind)
+{
+    const QString other = Path(QStringLiteral("other.accdb"));
+    QStringList expected;
+    int id = 0;
+    for (const char* stored : {"Access", "Postgres", "PostgreSQL", "postgres"}) {
+        SCOPED_TRACE(stored);
+        ++id;
+        const QString session = WriteOrdersSession(
+            dir, QStringLiteral("s%1").arg(id), QStringLiteral("{\"id\": %1, \"amount\": 1}\n").arg(id), other, false,
+            QStringLiteral("[TargetDB]\r\nDBType=%1\r\nDatabase=%2\r\n").arg(QLatin1String(stored), other));
+        const TRun run = RunProgram({QStringLiteral("session=") + session, QStringLiteral("access_database=") + db});
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        expected << QStringLiteral("%1:1.0").arg(id);
+        EXPECT_EQ(Rows(), expected);
+    }
+    EXPECT_FALSE(QFile::exists(other));
+}
+
 TEST_F(CmdLineRuns, WorkspaceGoesOnAfterAMissingSession)
 {
     const QString first = WriteOrdersSession(dir, QStringLiteral("a"), QStringLiteral("{\"id\": 1, \"amount\": 1}\n"), db, true);
@@ -1593,8 +1615,8 @@ TEST_F(CmdLineImport, FailuresSayWhyOnStandardErrorAndWriteNothing)
         {"bad data item", Args(issues, {QStringLiteral("dataitem={}|data|nothing")}),
          QStringLiteral("Data item \"{}|data|nothing\""), false},
         {"no database", {QStringLiteral("import=") + issues},
-         QStringLiteral("[error] import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
-                        "pg_database=, pg_username=, pg_password= or postgres=URI."),
+         QStringLiteral("[error] import= needs the logon of a database: access_database= (Access File), or pg_host=, "
+                        "pg_port=, pg_database=, pg_username=, pg_password=, postgres=, pg_lock_timeout= (PostgreSQL)."),
          false},
         {"an empty import=", {QStringLiteral("import="), QStringLiteral("access_database=") + db},
          QStringLiteral("[error] import= needs a JSON file, a URL, a folder or - (standard input)."), false},
@@ -1821,8 +1843,8 @@ TEST_F(CmdLine, UnknownParametersAndMisnamedCauses)
          QStringLiteral("unknown parameter tabel= (the nearest known one is table=; \"ambertide help\" lists them)")},
         {"a missing session file alone", {none}, none + QStringLiteral(": no such session file")},
         {"import= without a database", {QStringLiteral("import=x.json")},
-         QStringLiteral("[error] import= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, "
-                        "pg_database=, pg_username=, pg_password= or postgres=URI.")},
+         QStringLiteral("[error] import= needs the logon of a database: access_database= (Access File), or pg_host=, "
+                        "pg_port=, pg_database=, pg_username=, pg_password=, postgres=, pg_lock_timeout= (PostgreSQL).")},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -2675,8 +2697,8 @@ TEST_F(CmdLineImport, TwoTargetsAreRefused)
     const QString source = Write(QStringLiteral("two.json"), QStringLiteral("[{\"a\": 1}]"));
     const TSplitRun run = RunSplit(Args(source, {QStringLiteral("postgres=postgresql:///nowhere")}));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("postgres= logs on to a PostgreSQL server and access_database= to a database "
-                                                "file: give the logon of one database.")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("access_database= (Access File) and postgres= (PostgreSQL) log on to two "
+                                                "databases: give the logon of one.")))
         << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(db));
 }

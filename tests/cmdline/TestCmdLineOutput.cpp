@@ -203,8 +203,8 @@ TEST_F(CmdLineOutput, QueryFailsWithTheMessagesOfTheSqlWindow)
         {{QStringLiteral("query=select 1"), Db(), QStringLiteral("format=xml")},
          "format=xml is no format: table, csv, tsv, json, jsonl.\n"},
         {{QStringLiteral("query=select 1")},
-         "query= needs access_database=FILE, or a PostgreSQL logon: pg_host=, pg_port=, pg_database=, "
-         "pg_username=, pg_password= or postgres=URI.\n"},
+         "query= needs the logon of a database: access_database= (Access File), or pg_host=, pg_port=, "
+         "pg_database=, pg_username=, pg_password=, postgres=, pg_lock_timeout= (PostgreSQL).\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);

@@ -4,6 +4,8 @@
 // executor with the log outputer of the command-line road.
 
 #include "RealSessionFixture.h"
+#include "UFolderChoiceOptions.h"
+#include "USourceSetOptions.h"
 
 #include "UException.h"
 
@@ -51,6 +53,49 @@ TEST_F(TRealSessionTest, FolderSessionAppendsAndMovesTheConvertedFiles)
     EXPECT_TRUE(QFileInfo::exists(Dir.File(QStringLiteral("done/a.json"))));
     EXPECT_TRUE(QFileInfo::exists(Dir.File(QStringLiteral("done/c.json"))));
     EXPECT_TRUE(QFileInfo::exists(Dir.File(QStringLiteral("in/b.json"))));
+}
+
+// "FileName As Column" gives each row of a folder the name of its file, with
+// or without its extension, as the wizard saves the map: the selection names
+// the column "FileName", which is no member of the records.
+TEST_F(TRealSessionTest, EachRowOfAFolderGetsTheNameOfItsFile)
+{
+    DBFactory->Connection().ExecSQL(QStringLiteral("create table Files (id Long, name Text(20), FileName Text(50))"));
+    QDir().mkpath(Dir.File(QStringLiteral("in")));
+    WriteFileText(Dir.File(QStringLiteral("in/a.json")), QStringLiteral("{\"id\":1,\"name\":\"x\"}\n{\"id\":2,\"name\":\"y\"}\n"));
+    WriteFileText(Dir.File(QStringLiteral("in/b.json")), QStringLiteral("{\"id\":3,\"name\":\"z\"}\n"));
+    const QString log = Dir.File(QStringLiteral("files.log"));
+    const QString file = Write(QStringLiteral("files.jin"), {"ConvertType=JsonSetToTable", "DataFolder=" + Dir.File("in"),
+                                                             "Filter=*.json", "DataItem=[]", "DestTable=Files", "LoadType=0",
+                                                             "Columns=1|2|3", "SelectedColumnNames=id|name|FileName",
+                                                             "MapColumns=1", "DestFields=id**NULL|name**NULL|FileName**NULL",
+                                                             "LogFile=" + log});
+    const struct {
+        bool withoutExt;
+        QStringList rows;
+    } cases[] = {{false, {"1|a.json", "2|a.json", "3|b.json"}}, {true, {"1|a", "2|a", "3|b"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withoutExt);
+        DBFactory->Connection().ExecSQL(QStringLiteral("delete from Files"));
+        std::unique_ptr<TConvertSession> session = Factory->CreateSessionFromFile(file);
+        auto& set = dynamic_cast<TNItemSourceSetOptions&>(session->SourceSetOptions());
+        auto& folder = dynamic_cast<TFolderChoiceOptions&>(set.ChoiceOptions());
+        folder.SetFileNameAsColumn(true);
+        folder.SetFileNameWithoutExt(c.withoutExt);
+        set.Refresh();
+        std::unique_ptr<TSessionExecutor> executor = Factory->CreateExecutor(file);
+        std::unique_ptr<TOutputer> outputer = Factory->CreateOutputer(file, log);
+        executor->SetSession(session.get());
+        executor->SetOutputer(outputer.get());
+        ASSERT_TRUE(executor->Execute());
+        TUniQuery query(&DBFactory->Connection());
+        query.SetSQL(QStringLiteral("select id, FileName from Files order by id"));
+        query.Open();
+        QStringList rows;
+        for (; !query.Eof(); query.Next())
+            rows.append(query.Fields(0).AsString() + QLatin1Char('|') + query.Fields(1).AsString());
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 // Update and Upsert by a key: a record without a value for it, or (Update)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestUtil.h"
 #include "UDBTypeNames.h"
+#include "USchemaClassInit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace {
 
 TEST(DBTypeNames, NormalisesByContainmentInOrder)
 {
+    RegisterSchemaClasses();
     struct TRow { const char* given; const char* type; const char* provider; };
     const TRow rows[] = {
         {"Access", "Access", "Access"},
@@ -29,6 +31,7 @@ TEST(DBTypeNames, NormalisesByContainmentInOrder)
 
 TEST(DBTypeNames, ComposesUnitQualifiedClassNames)
 {
+    RegisterSchemaClasses();
     EXPECT_EQ(DBClassName(QStringLiteral("Access"), DBRoles::DBHelper), QStringLiteral("UAccessDBHelper.TAccessDBHelper"));
     EXPECT_EQ(DBClassName(QStringLiteral("Access"), DBRoles::DBLogonOption),
               QStringLiteral("UAccessDBLogonOption.TAccessDBLogonOption"));

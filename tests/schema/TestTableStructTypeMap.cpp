@@ -2,6 +2,7 @@
 #include "TestUtil.h"
 #include "UAppSettings.h"
 #include "UFieldKindTypeMap.h"
+#include "USchemaClassInit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@ namespace {
 
 TEST(FieldKindTypeMap, MapsKindsWithAndWithoutADefaultType)
 {
+    // The tables belong to the kinds' descriptors.
+    RegisterSchemaClasses();
     struct TRow {
         QString dbKind;
         QString defaultType;

@@ -2,8 +2,10 @@
 #include "TestUtil.h"
 #include "UJsonFormatDetector.h"
 #include "UJsonObjectReader.h"
+#include "UJsonRecordCounter.h"
 #include "UJsonTree.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -344,8 +346,8 @@ TEST(JsonObjectReader, CountFollowsAChangedFile)
 
 TEST(JsonObjectReader, RecordCountAcrossScanChunks)
 {
-    // The record scan reads 16 MiB at a time: lines cross that boundary, and a
-    // blank line and CR-only breaks sit beyond it.
+    // The record scan reads 4 MiB at a time: lines cross those boundaries, and
+    // a blank line and CR-only breaks sit beyond the last.
     TTestDir dir;
     const QString path = dir.File(QStringLiteral("big.json"));
     QByteArray bytes;
@@ -363,6 +365,33 @@ TEST(JsonObjectReader, RecordCountAcrossScanChunks)
     reader->GotoObject(records - 1);
     EXPECT_EQ(reader->ObjectText(), QStringLiteral("{\"a\":2}"));
     EXPECT_FALSE(reader->HasMoreObjects());
+}
+
+// A window counts the records on a thread of its own: the count is the one
+// a reader of the unchanged file takes afterwards, and a stopped count is
+// kept nowhere.
+TEST(JsonRecordCounter, CountsAsideForTheReaderOfTheSameFile)
+{
+    TTestDir dir;
+    const QString path = dir.File(QStringLiteral("c.json"));
+    WriteFileText(path, "# head\n{\"a\":1}\n\n{\"a\":2}\n{\"a\":3}\n");
+    EXPECT_EQ(JsonLineRecordCount(path, [](qint64) { return false; }), -1);
+    EXPECT_EQ(KnownJsonLineRecordCount(path), -1);
+    {
+        TJsonRecordCounter counter(path);
+        for (int i = 0; i < 1000 && !counter.Done(); ++i)
+            QThread::msleep(5);
+        ASSERT_TRUE(counter.Done());
+        EXPECT_EQ(counter.Count(), 3);
+        EXPECT_EQ(counter.Fraction(), 1);
+    }
+    EXPECT_EQ(KnownJsonLineRecordCount(path), 3);
+    // Known at once: a second counter needs no thread.
+    EXPECT_TRUE(TJsonRecordCounter(path).Done());
+    EXPECT_EQ(TJsonObjectReader::CreateForFile(path)->ObjectCount(), 3);
+    // A changed file is counted again.
+    WriteFileText(path, "{\"a\":1}\n");
+    EXPECT_EQ(KnownJsonLineRecordCount(path), -1);
 }
 
 TEST(JsonFormatDetector, CommentLines)

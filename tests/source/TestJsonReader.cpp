@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TestUtil.h"
+#include "UDebugHelper.h"
 #include "UJsonNodeCache.h"
 #include "UJsonReader.h"
 #include "UPartRowDataReader.h"
@@ -266,6 +267,41 @@ TEST_F(JsonReaderTest, NamesOfTheNode)
     EXPECT_EQ(reader.DataItem(), QStringLiteral("data"));
     EXPECT_TRUE(reader.TryDataItem(QStringLiteral("{}|data|items")));
     EXPECT_FALSE(reader.TryDataItem(QStringLiteral("{}|none")));
+}
+
+// What a node of the source page's tree can open: the members of an object,
+// the elements of an array of objects; a scalar, an empty object and an
+// array of scalars have nothing below them.
+TEST_F(JsonReaderTest, TopItemsTellWhetherTheyHaveItemsOfTheirOwn)
+{
+    const QString path = Write(QStringLiteral("kinds.json"),
+                               QStringLiteral(R"({"object": {"a": 1}, "empty": {}, "rows": [{"a": 1}], "list": [1, 2],)"
+                                              R"( "none": [], "text": "x", "nothing": null})"));
+    TJsonReader reader;
+    reader.OpenFile(path);
+    reader.SetDataItem(QStringLiteral("{}"));
+    reader.Open();
+    EXPECT_EQ(reader.TopItemNames(), (QStringList{"object", "empty", "rows", "list", "none", "text", "nothing"}));
+    EXPECT_EQ(reader.TopItemsWithChildren(), (QList<bool>{true, false, true, false, false, false, false}));
+    reader.SetDataItem(QStringLiteral("{}|rows"));
+    reader.Open();
+    EXPECT_EQ(reader.TopItemNames(), QStringList{"{}"});
+    EXPECT_EQ(reader.TopItemsWithChildren(), QList<bool>{true});
+}
+
+// The log describes a JSON file by its path and size: its records stay out of
+// the log that the Log window shows and an error report sends.
+TEST_F(JsonReaderTest, TheLogDescribesTheFileWithoutItsRecords)
+{
+    TDebugHelper::Initialize();
+    TDebugHelper::Clear();
+    const QString path = Write(QStringLiteral("cards.json"), QStringLiteral("[{\"card\": \"4111-1111\"}]"));
+    TJsonReader reader;
+    reader.OpenFile(path);
+    reader.Open();
+    const QString log = TDebugHelper::GetLogText();
+    EXPECT_TRUE(log.contains(path));
+    EXPECT_FALSE(log.contains(QStringLiteral("4111-1111")));
 }
 
 TEST_F(JsonReaderTest, Failures)

@@ -108,6 +108,35 @@ TEST_F(TextFileUtilTest, PreviewText)
     EXPECT_EQ(FilePreviewText(path, 2), longLine.left(100000) + QStringLiteral("\r\n\r\n...\r\n\r\n\r\n"));
 }
 
+// The source page's text view takes the preview from the file's head and
+// end alone: the same text as with the file's line count, without a pass
+// over the file; a head of few long lines is shown as one.
+TEST_F(TextFileUtilTest, PreviewTextWithoutALineCount)
+{
+    QByteArray many;
+    for (int i = 1; i <= 150; ++i)
+        many += "line " + QByteArray::number(i) + "\n";
+    QByteArray longLines;
+    for (int i = 0; i < 5; ++i)
+        longLines += QByteArray(150000, 'a' + char(i)) + '\n';
+    const struct {
+        const char* name;
+        QByteArray text;
+        int lines;  // the count the preview is the same as with
+    } rows[] = {
+        {"three lines", "a\nb\nc", 3},
+        {"a last line break", "a\nb\n", 2},
+        {"150 lines", many, 150},
+        {"one long line", QByteArray(300000, 'x'), 1},
+        {"few long lines past the head", longLines, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = Write(r.text);
+        EXPECT_EQ(FilePreviewText(path), FilePreviewText(path, r.lines));
+    }
+}
+
 TEST(FileSizeTextTest, Sizes)
 {
     struct TRow {

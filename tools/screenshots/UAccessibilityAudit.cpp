@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "UAccessibilityAudit.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QHash>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QWidget>
 
@@ -131,6 +135,8 @@ void AuditTable(const QString& shot, QAccessibleInterface* iface, QStringList& f
     }
 }
 
+void AuditReadingOrder(const QString& shot, QAccessibleInterface* iface, QStringList& faults);
+
 void Walk(const QString& shot, QAccessibleInterface* iface, int depth, QStringList& faults)
 {
     if (!iface || !iface->isValid() || depth > 40)
@@ -139,6 +145,10 @@ void Walk(const QString& shot, QAccessibleInterface* iface, int depth, QStringLi
     if (state.invisible)
         return;
     const QAccessible::Role role = iface->role();
+    // Whatever takes the focus is announced by its name when it gets it.
+    if (state.focusable && !IsInteractive(role) && iface->text(QAccessible::Name).trimmed().isEmpty()
+        && role != QAccessible::Cell && role != QAccessible::TreeItem && role != QAccessible::ListItem)
+        faults.append(shot + QStringLiteral(": ") + Describe(iface) + QStringLiteral(" takes the focus without a name"));
     if (IsInteractive(role)) {
         if (iface->text(QAccessible::Name).trimmed().isEmpty())
             faults.append(shot + QStringLiteral(": ") + Describe(iface) + QStringLiteral(" has no name"));
@@ -152,17 +162,77 @@ void Walk(const QString& shot, QAccessibleInterface* iface, int depth, QStringLi
     // A window inside another (a wizard page, a query window) is named by its caption.
     if (role == QAccessible::Window && iface->text(QAccessible::Name).trimmed().isEmpty())
         faults.append(shot + QStringLiteral(": ") + Describe(iface) + QStringLiteral(" is a window without a name"));
-    if (role == QAccessible::Table) {
-        AuditTable(shot, iface, faults);
+    if (role == QAccessible::Table || role == QAccessible::Tree || role == QAccessible::List) {
+        if (role == QAccessible::Table)
+            AuditTable(shot, iface, faults);
+        if (role == QAccessible::Tree)
+            AuditTree(shot, iface, faults);
+        // The rows of a grid, list or tree are its content, not controls of their own.
         return;
     }
-    if (role == QAccessible::Tree)
-        AuditTree(shot, iface, faults);
-    // The rows of a list or tree are its content, not controls of their own.
-    if (role == QAccessible::List || role == QAccessible::Tree)
-        return;
+    AuditReadingOrder(shot, iface, faults);
     for (int i = 0; i < iface->childCount(); ++i)
         Walk(shot, iface->child(i), depth + 1, faults);
+}
+
+// A screen reader reads a node's children in their order: of two children
+// level with each other the left one comes first, of two in one column the
+// upper one (a column may be read whole before the next). Each pair of
+// siblings out of that order is a fault.
+void AuditReadingOrder(const QString& shot, QAccessibleInterface* iface, QStringList& faults)
+{
+    QList<QAccessibleInterface*> shown;
+    for (int i = 0; i < iface->childCount(); ++i)
+        // A splitter's handle is a grip for the mouse, nothing a reader reads.
+        if (QAccessibleInterface* child = iface->child(i); child && child->isValid() && !child->state().invisible
+            && !child->rect().isEmpty() && child->role() != QAccessible::Grip)
+            shown.append(child);
+    const auto before = [](const QRect& a, const QRect& b) {
+        const bool level = a.top() < b.bottom() && b.top() < a.bottom();
+        const bool column = a.left() < b.right() && b.left() < a.right();
+        return (level && a.right() < b.left()) || (column && a.bottom() < b.top());
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (before(shown[j]->rect(), shown[i]->rect()))
+                faults.append(QStringLiteral("%1: %2 is read before %3, which stands before it")
+                                  .arg(shot, Describe(shown[i]), Describe(shown[j])));
+}
+
+// The window or the child window (in a main window's area) whose keys w's
+// Alt+letter is one of: the toolkit gives a child window its keys only
+// while it has the focus.
+const QWidget* KeyScope(const QWidget* w)
+{
+    while (w && !w->isWindow() && w->windowType() != Qt::SubWindow)
+        w = w->parentWidget();
+    return w;
+}
+
+// One key per window: an Alt+letter taken twice reaches only one of them.
+void AuditMnemonics(const QString& shot, QWidget* window, QStringList& faults)
+{
+    QHash<QPair<const QWidget*, QChar>, QString> taken;
+    const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            text = label->text();
+        const QRegularExpressionMatch m = mnemonic.match(text);
+        if (!m.hasMatch())
+            continue;
+        const QChar letter = m.captured(1).at(0).toLower();
+        const QPair<const QWidget*, QChar> key(KeyScope(w), letter);
+        const QString name = w->objectName().isEmpty() ? text : w->objectName();
+        if (taken.contains(key))
+            faults.append(QStringLiteral("%1: Alt+%2 is taken by %3 and %4").arg(shot, QString(letter).toUpper(), taken[key], name));
+        else
+            taken.insert(key, name);
+    }
 }
 
 }  // namespace
@@ -171,5 +241,6 @@ QStringList AuditAccessibility(const QString& shot, QWidget* window)
 {
     QStringList faults;
     Walk(shot, QAccessible::queryAccessibleInterface(window), 0, faults);
+    AuditMnemonics(shot, window, faults);
     return faults;
 }

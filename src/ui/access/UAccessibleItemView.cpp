@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -16,10 +17,14 @@ const QString CollapseAction = QStringLiteral("Collapse");
 constexpr int ColumnHeaderRow = -1;
 constexpr int RowHeaderColumn = -1;
 constexpr int HeaderKeyBase = -1000000;
+// Keys of cells whose items are inside a collapsed branch.
+constexpr int HiddenKeyBase = -2000000000;
 
 class TAccessibleCell : public QAccessibleInterface,
                         public QAccessibleTableCellInterface,
-                        public QAccessibleActionInterface {
+                        public QAccessibleActionInterface,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
 public:
     TAccessibleCell(QAbstractItemView* view, const QModelIndex& index, bool tree)
         : FView(view), FIndex(index), FTree(tree)
@@ -101,11 +106,19 @@ public:
         st.focused = FView->currentIndex() == FIndex;
         st.checkable = Checkable();
         st.checked = Checked();
-        st.editable = (flags & Qt::ItemIsEditable) && FView->editTriggers() != QAbstractItemView::NoEditTriggers;
+        st.editable = Editable();
         st.expandable = Expandable();
         st.expanded = Expanded();
         st.collapsed = Expandable() && !Expanded();
         return st;
+    }
+
+    // A cell the user can edit (by F2 or typing) takes its text through the
+    // text interfaces too: a screen reader or a test tool sets it as it sets
+    // a line edit's, and the view's own checks apply as for a typed value.
+    bool Editable() const
+    {
+        return isValid() && (FIndex.flags() & Qt::ItemIsEditable) && FView->editTriggers() != QAbstractItemView::NoEditTriggers;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -114,7 +127,43 @@ public:
             return static_cast<QAccessibleTableCellInterface*>(this);
         if (type == QAccessible::ActionInterface)
             return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::TextInterface && Editable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && Editable())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return nullptr;
+    }
+
+    // The text interface over the cell's value, with no selection of its own.
+    QString Value() const { return text(QAccessible::Value); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Value().mid(start, end - start); }
+    int characterCount() const override { return int(Value().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { FView->scrollTo(FIndex); }
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        if (!Editable())
+            return;
+        const QString value = Value();
+        start = std::clamp(start, 0, int(value.size()));
+        end = std::clamp(end, start, int(value.size()));
+        FView->model()->setData(FIndex, value.left(start) + text + value.mid(end), Qt::EditRole);
     }
 
     // The first action is the default one: what a click on the cell does to it.
@@ -318,20 +367,27 @@ int TAccessibleItemView::RowOf(const QModelIndex& index) const
     return -1;
 }
 
+int TAccessibleItemView::HeaderRows() const
+{
+    // A tree counts its header row in its focus events even when the header
+    // is hidden; a table only when it shows.
+    return IsTree() || HeaderShown(Qt::Horizontal) ? 1 : 0;
+}
+
 // As the toolkit's views number them in their focus events: a header row
-// first when the column captions show, a header column first when the row
-// captions show (the corner then leads).
+// first (for a table when the column captions show), a header column first
+// when the row captions show (the corner then leads).
 int TAccessibleItemView::childCount() const
 {
     const int columns = columnCount() + (HeaderShown(Qt::Vertical) ? 1 : 0);
-    const int rows = rowCount() + (HeaderShown(Qt::Horizontal) ? 1 : 0);
+    const int rows = rowCount() + HeaderRows();
     return columns * rows;
 }
 
 QAccessibleInterface* TAccessibleItemView::child(int index) const
 {
     const int rowHeader = HeaderShown(Qt::Vertical) ? 1 : 0;
-    const int columnHeader = HeaderShown(Qt::Horizontal) ? 1 : 0;
+    const int columnHeader = HeaderRows();
     const int columns = columnCount() + rowHeader;
     if (index < 0 || columns == 0)
         return nullptr;
@@ -349,7 +405,7 @@ QAccessibleInterface* TAccessibleItemView::child(int index) const
 int TAccessibleItemView::indexOfChild(const QAccessibleInterface* child) const
 {
     const int rowHeader = HeaderShown(Qt::Vertical) ? 1 : 0;
-    const int columnHeader = HeaderShown(Qt::Horizontal) ? 1 : 0;
+    const int columnHeader = HeaderRows();
     const int columns = columnCount() + rowHeader;
     if (const auto* cell = dynamic_cast<const TAccessibleCell*>(child)) {
         const int row = RowOf(cell->Index());
@@ -378,6 +434,10 @@ void* TAccessibleItemView::interface_cast(QAccessible::InterfaceType type)
 
 QAccessibleInterface* TAccessibleItemView::Cached(int row, int column, const QModelIndex& index) const
 {
+    // A cell lives as long as its item, wherever the item moves (a tree's
+    // rows move as items above them expand or collapse): whoever holds it
+    // (a screen reader, a test tool between two of its steps) keeps reaching
+    // the same item.
     const QPair<int, int> key(row, column);
     if (const QAccessible::Id id = FCells.value(key)) {
         QAccessibleInterface* known = QAccessible::accessibleInterface(id);
@@ -386,8 +446,21 @@ QAccessibleInterface* TAccessibleItemView::Cached(int row, int column, const QMo
         if ((cell && cell->Index() == index) || (header && !index.isValid()))
             return known;
         FCells.remove(key);
-        if (known)
+        if (cell && cell->Index().isValid())
+            Keep(cell->Index(), id);
+        else if (known)
             QAccessible::deleteAccessibleInterface(id);
+    }
+    if (index.isValid() && IsTree()) {
+        for (auto it = FCells.begin(); it != FCells.end(); ++it) {
+            const auto* cell = dynamic_cast<const TAccessibleCell*>(QAccessible::accessibleInterface(*it));
+            if (cell && cell->Index() == index) {
+                const QAccessible::Id id = *it;
+                FCells.erase(it);
+                FCells.insert(key, id);
+                return QAccessible::accessibleInterface(id);
+            }
+        }
     }
     QAccessibleInterface* made;
     if (index.isValid())
@@ -398,6 +471,19 @@ QAccessibleInterface* TAccessibleItemView::Cached(int row, int column, const QMo
         made = new TAccessibleHeaderCell(View(), Qt::Horizontal, column);
     FCells.insert(key, QAccessible::registerAccessibleInterface(made));
     return made;
+}
+
+void TAccessibleItemView::Keep(const QModelIndex& index, QAccessible::Id id) const
+{
+    const int row = RowOf(index);
+    const QPair<int, int> key(row, index.column());
+    // An item inside a collapsed branch has no place now, and one whose
+    // place another cell still holds takes it later: its cell waits under a
+    // key no place has, until a lookup finds it by its item.
+    if (row >= 0 && !FCells.contains(key))
+        FCells.insert(key, id);
+    else
+        FCells.insert(QPair<int, int>(HiddenKeyBase + FHiddenCells++, index.column()), id);
 }
 
 QAccessibleInterface* TAccessibleItemView::cellAt(int row, int column) const
@@ -490,6 +576,18 @@ bool TAccessibleItemView::unselectRow(int row)
 
 void TAccessibleItemView::modelChange(QAccessibleTableModelChangeEvent*)
 {
-    // Rows moved, came or went: every place may hold another index now.
-    Forget();
+    // Rows came, went or moved: each cell takes its item's new place; the
+    // cells of items that went are no more.
+    QHash<QPair<int, int>, QAccessible::Id> cells;
+    cells.swap(FCells);
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        QAccessibleInterface* known = QAccessible::accessibleInterface(*it);
+        const auto* cell = dynamic_cast<const TAccessibleCell*>(known);
+        if (cell && cell->Index().isValid())
+            Keep(cell->Index(), *it);
+        else if (cell)
+            QAccessible::deleteAccessibleInterface(*it);
+        else if (known)
+            FCells.insert(it.key(), *it);
+    }
 }

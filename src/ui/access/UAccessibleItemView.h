@@ -60,9 +60,14 @@ public:
     bool HeaderShown(Qt::Orientation orientation) const;
 
 private:
-    // Cells made once per place and kept while the place holds the same index.
+    // The cell of the index at its place, made once per item.
     QAccessibleInterface* Cached(int row, int column, const QModelIndex& index) const;
+    // Keeps the cell id of index under the index's current place.
+    void Keep(const QModelIndex& index, QAccessible::Id id) const;
     void Forget() const;
+    // The header rows before the first row of cells in the numbering of children.
+    int HeaderRows() const;
 
     mutable QHash<QPair<int, int>, QAccessible::Id> FCells;
+    mutable int FHiddenCells = 0;  // numbers the keys of cells without a place
 };

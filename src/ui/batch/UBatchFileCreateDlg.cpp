@@ -100,6 +100,7 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(TBatchOptions& options, QWidget* parent
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
+    FFirstButton = schedule;
     buttons->addWidget(schedule);
     buttons->addStretch(1);
     buttons->addWidget(ok);
@@ -108,6 +109,12 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(TBatchOptions& options, QWidget* parent
     connect(ok, &QPushButton::clicked, this, &TBatchFileCreateDlg::Ok);
     connect(schedule, &QPushButton::clicked, this, &TBatchFileCreateDlg::CreateAndSchedule);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TBatchFileCreateDlg::AddPanel(QWidget* panel)
+{
+    FPanels->addWidget(panel);
+    ReadBefore(panel, FFirstButton);
 }
 
 TBatchFileCreateDlg::~TBatchFileCreateDlg()

@@ -24,7 +24,8 @@ public:
 
 protected:
     // Where derived dialogs put their panels, between the names and the buttons.
-    QVBoxLayout* PanelLayout() const { return FPanels; }
+    // Adds a panel above the buttons, read before them.
+    void AddPanel(QWidget* panel);
 
 private:
     // Copies the edits into the options, validates and makes the batch file;
@@ -40,6 +41,7 @@ private:
     QLineEdit* FLogFile;
     QLineEdit* FBatchFile;
     QVBoxLayout* FPanels;
+    QWidget* FFirstButton = nullptr;  // the bottom row's first button
     // The task list shown after scheduling.
     std::unique_ptr<TTaskSchedulerForm> FTaskList;
 };

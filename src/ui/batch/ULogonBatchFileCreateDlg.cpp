@@ -36,7 +36,7 @@ void TLogonBatchFileCreateDlg::AddLogonPanel(const QString& kind, const QString&
     params->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(type);
     layout->addWidget(params);
-    PanelLayout()->addWidget(panel);
+    AddPanel(panel);
     if (!option) {
         panel->hide();
         return;

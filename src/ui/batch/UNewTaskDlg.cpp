@@ -94,6 +94,7 @@ TNewTaskDlg::TNewTaskDlg(const QString& batchFile, QWidget* parent) : QDialog(pa
     layout->addLayout(form);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    ReadInLayoutOrder(layout);
 
     connect(FPreset, &QComboBox::currentIndexChanged, this, &TNewTaskDlg::ApplyPreset);
     connect(FTime, &QTimeEdit::timeChanged, this, &TNewTaskDlg::ApplyPreset);

@@ -50,7 +50,7 @@ QAction* NewEntry(QObject* parent, const QString& name, const QString& text, con
 TDBObjectView::TDBObjectView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DBObjectView"));
-    FSchemaLabel = new QLabel(QStringLiteral("Schema"), this);
+    FSchemaLabel = new QLabel(QStringLiteral("&Schema"), this);
     FSchemaLabel->setObjectName(QStringLiteral("lblSchema"));
     FSchemaBox = new QComboBox(this);
     FSchemaBox->setObjectName(QStringLiteral("cbbSchema"));
@@ -80,6 +80,8 @@ TDBObjectView::TDBObjectView(QWidget* parent) : QWidget(parent)
     });
 
     auto* schemaRow = new QHBoxLayout;
+    // The caption keeps off the window's edge; the tree below has a frame of its own.
+    schemaRow->setContentsMargins(6, 4, 0, 2);
     schemaRow->addWidget(FSchemaLabel);
     schemaRow->addWidget(FSchemaBox, 1);
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QPainter>
 
 TComboCellDelegate::TComboCellDelegate(bool editable, TChoices choices, QObject* parent)
@@ -15,6 +16,11 @@ QWidget* TComboCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     auto* box = new QComboBox(parent);
     box->setEditable(FEditable);
     box->addItems(FChoices());
+    // A typed or kept text stays as it is written: a box that matches its
+    // entries without regard to case would give "text(255)" the spelling of
+    // the entry "Text(255)" as soon as the editor closes.
+    if (QCompleter* completer = box->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
     box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
     // A chosen entry is the cell's value at once, not only when the cell is left.
     connect(box, &QComboBox::activated, this, [this, box](int) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UCreateTableDlg.h"
 
+#include "UAccessibility.h"
+
 #include "UComboCellDelegate.h"
 #include "UDBDictionary.h"
 #include "UDBObjectFactory.h"
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -113,6 +116,8 @@ void TCreateTableDlg::BuildLayout()
     FMode->setObjectName(QStringLiteral("cbbFieldTypeMode"));
     auto* modeLabel = new QLabel(QStringLiteral("Field T&ype"), this);
     modeLabel->setBuddy(FMode);
+    ReadBefore(tableLabel, FTableName);
+    ReadBefore(modeLabel, FMode);
     head->addWidget(FSchemaLabel, 0, 0);
     head->addWidget(FSchema, 0, 1);
     head->addWidget(tableLabel, 1, 0);
@@ -128,6 +133,10 @@ void TCreateTableDlg::BuildLayout()
     FPanels = new QStackedWidget(this);
     FPages = new QTabWidget(FPanels);
     FPages->setObjectName(QStringLiteral("pgcDesign"));
+    FPages->setAccessibleName(QStringLiteral("Design"));
+    // The page tabs stand above the pages: they are read first.
+    if (auto* tabs = FPages->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        tabs->lower();
 
     auto* columnsPage = new QWidget(FPages);
     auto* columnsLayout = new QVBoxLayout(columnsPage);
@@ -137,7 +146,13 @@ void TCreateTableDlg::BuildLayout()
                     columnsPage);
     FColumns->setAccessibleName(QStringLiteral("Columns"));
     FColumns->setItemDelegateForColumn(clmDataType, new TComboCellDelegate(true, [this] { return FTypeChoices; }, FColumns));
-    FColumns->setColumnWidth(clmFieldName, 200);
+    // The check columns are as wide as their captions ("Auto Increament" in
+    // full); the name takes what is left, so that all six fit the dialog.
+    QHeaderView* columnsHeader = FColumns->horizontalHeader();
+    for (int c = clmDataType + 1; c < FColumns->columnCount(); ++c)
+        columnsHeader->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    columnsHeader->setSectionResizeMode(clmFieldName, QHeaderView::Stretch);
+    columnsHeader->setMinimumSectionSize(48);
     FColumns->setColumnWidth(clmDataType, 140);
     columnsLayout->addWidget(FColumns, 1);
     auto* columnButtons = new QHBoxLayout;
@@ -224,6 +239,13 @@ bool TCreateTableDlg::ShowModal(TCreateTableCommand& command)
     FViewSql->setDefaultAction(FViewSqlAction);
     FPages->setCurrentIndex(0);
     exec();
+    // The keyboard goes back to the window the dialog was opened from: a
+    // window manager may give it to another window of the program (the main
+    // window, whose tree shows the new table).
+    if (QWidget* owner = parentWidget()) {
+        owner->window()->raise();
+        owner->window()->activateWindow();
+    }
     FCommand = nullptr;
     if (FCreated)
         emit TTableCreatedNotice::Instance().Created();

@@ -113,8 +113,8 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent)
     buttons->addStretch(1);
     WorkLayout()->addLayout(buttons);
     // The child tables the source's arrays go to: filled with each row, not mapped here.
+    // Its text is what a screen reader reads: a name of its own would be read instead.
     auto* children = Named(new QLabel(area), "lblChildTables");
-    children->setAccessibleName(QStringLiteral("Child Tables"));
     children->setWordWrap(true);
     children->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     children->hide();

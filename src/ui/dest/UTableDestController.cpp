@@ -145,10 +145,19 @@ void TTableDestController::InitUIForSubControllers()
 
 void TTableDestController::SourceChanged()
 {
-    // Before the field map lists the columns: members of late records are columns too.
-    if (SourceSet())
-        ScanSourceRecords(QApplication::activeWindow(), *SourceSet());
     FTable->ProposeTable();
+}
+
+bool TTableDestController::PageOpening()
+{
+    // Before the field map lists the columns, members of late records become
+    // columns too. The pass over every record runs as the page opens, not at
+    // every change on the source page: a large file is not read whole while
+    // the user picks its node, nor when the wizard is cancelled.
+    if (!SourceSet() || !TImportDefaults::NeedsScan(*SourceSet()))
+        return false;
+    ScanSourceRecords(QApplication::activeWindow(), *SourceSet());
+    return true;
 }
 
 void TTableDestController::ShowTargetData()

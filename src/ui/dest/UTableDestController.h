@@ -75,6 +75,7 @@ public:
     void SetOptions(TDataConvertModel* options) override;
     void InitUIForSubControllers() override;
     void SourceChanged() override;
+    bool PageOpening() override;
     // "select * from [table]" in the query window, shown modally.
     void ShowTargetData() override;
 

@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QTableWidget>
 
+namespace {
+const QString ChildTablesHeading = QStringLiteral("Child tables, filled with each row:");
+}  // namespace
+
 TFieldMapController::TFieldMapController() = default;
 TFieldMapController::~TFieldMapController() = default;
 
@@ -150,22 +154,38 @@ void TTableFieldMapController::FillFieldChoices()
     ShowChildTables();
 }
 
+QStringList TTableFieldMapController::ChildTableLines() const
+{
+    if (!FTableDest || !SourceOptions())
+        return {};
+    // Before a table is chosen, the one the source would get.
+    QString table = FTableDest->TableOptions().TableName;
+    if (table.trimmed().isEmpty())
+        table = SourceOptions()->ItemName();
+    return TImportDefaults::ChildTableLines(*SourceOptions(), FTableDest->TableStruct(), table);
+}
+
 void TTableFieldMapController::ShowChildTables()
 {
     auto* controls = dynamic_cast<TFieldMapUIPackage*>(Package());
     QLabel* label = controls ? controls->lblChildTables : nullptr;
     if (!label)
         return;
-    QStringList lines;
-    if (FTableDest && SourceOptions()) {
-        // Before a table is chosen, the one the source would get.
-        QString table = FTableDest->TableOptions().TableName;
-        if (table.trimmed().isEmpty())
-            table = SourceOptions()->ItemName();
-        lines = TImportDefaults::ChildTableLines(*SourceOptions(), FTableDest->TableStruct(), table);
-    }
-    label->setText(QStringLiteral("Child tables, filled with each row:\n") + lines.join(QLatin1Char('\n')));
+    const QStringList lines = ChildTableLines();
+    label->setText(ChildTablesHeading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     label->setVisible(!lines.isEmpty());
+}
+
+bool TTableFieldMapController::PageOpening()
+{
+    ShowChildTables();
+    return false;
+}
+
+QStringList TTableFieldMapController::SummaryLines()
+{
+    const QStringList lines = ChildTableLines();
+    return lines.isEmpty() ? lines : QStringList{ChildTablesHeading} + lines;
 }
 
 void TTableFieldMapController::SourceChanged()

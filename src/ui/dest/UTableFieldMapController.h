@@ -83,10 +83,15 @@ public:
     void DestChanged() override;
     // A field chosen in a row's drop-down: that row's format detected again.
     void MatchSelectedRow(int row);
+    // The child-table list is shown again (a pass over the records may have found it).
+    bool PageOpening() override;
+    // The child tables the run fills.
+    QStringList SummaryLines() override;
 
 private:
     // The child tables the source's arrays go to, under the grid.
     void ShowChildTables();
+    QStringList ChildTableLines() const;
 
     TTableDestOptions* FTableDest = nullptr;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UDBLogonForm.h"
 
+#include "UAccessibility.h"
+
 #include "UDBKinds.h"
 #include "UDBLogon.h"
 #include "UDBLogonOption.h"
@@ -158,6 +160,8 @@ QLabel* TDBLogonForm::Caption(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text, this);
     label->setBuddy(buddy);
+    // Read before its box, as it stands left of it.
+    ReadBefore(label, buddy);
     return label;
 }
 

@@ -11,6 +11,7 @@
 #include "ULogonBatchFileCreateDlg.h"
 #include "UMainForm.h"
 #include "UPostgresLogonForm.h"
+#include "UProductInfo.h"
 #include "USourcePages.h"
 #include "UTargetClasses.h"
 #include "UWizardStandIns.h"
@@ -21,6 +22,7 @@
 TInteractiveApplication::TInteractiveApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallAccessibility();
+    setWindowIcon(ProductInfo::ProgramIcon());
 }
 
 bool TInteractiveApplication::notify(QObject* receiver, QEvent* event)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UMainForm.h"
 
+#include "UAccessibility.h"
+
 #include "UConvertApp.h"
 #include "UConvertSessionExecuteController.h"
 #include "UBatchFileCreator.h"
@@ -128,6 +130,7 @@ void TMainForm::BuildLayout()
     rightLayout->addWidget(FArea, 1);
     splitter->addWidget(FObjectView);
     splitter->addWidget(right);
+    ReadSplitterInOrder(splitter);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 780});
     setCentralWidget(splitter);
@@ -277,6 +280,9 @@ void TMainForm::BuildToolBar()
     dropDown(QStringLiteral("btnOpenSession"), QStringLiteral("Open Session"), {"actOpen1To1Session", "actOpenNTo1Session"});
     bar->addSeparator();
     bar->addAction(action("actSelectTask"));
+    // The menu and the tool bar stand above the window's contents: they are read first.
+    ReadBefore(menuBar(), centralWidget());
+    ReadBefore(bar, centralWidget());
 }
 
 void TMainForm::SetLoggedOn(bool loggedOn)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "USmallDialogs.h"
 
+#include "UAccessibility.h"
+
 #include "UAppSettings.h"
 #include "UDBConvertApp.h"
 #include "UDBObjectFactory.h"
@@ -145,6 +147,7 @@ TLoadOptionDlg::TLoadOptionDlg(const QString& dbType, QWidget* parent) : QDialog
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    ReadInLayoutOrder(layout);
     setMinimumWidth(320);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UTabRenameDlg.h"
 
+#include "UAccessibility.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -33,6 +35,8 @@ TTabRenameDlg::TTabRenameDlg(const QString& currentName, QWidget* parent) : QDia
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The fields were made before their captions: read each caption first.
+    ReadInLayoutOrder(layout);
     resize(380, sizeHint().height());
 }
 

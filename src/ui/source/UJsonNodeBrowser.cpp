@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "UJsonNodeBrowser.h"
 
-#include "UFileLineCountCache.h"
 #include "UJsonReader.h"
 #include "UJsonSourceOptions.h"
 #include "UTextFileUtil.h"
@@ -20,12 +19,15 @@ void TJsonNodeBrowser::OpenReader(const QString& fileName, const QString& dataIt
     FReader->Open();
 }
 
-QStringList TJsonNodeBrowser::ChildNames(const QString& fileName, const QString& nodePath)
+QList<TJsonNodeBrowser::TChild> TJsonNodeBrowser::Children(const QString& fileName, const QString& nodePath)
 {
     OpenReader(fileName, nodePath, FReader->Sublevel());
-    const QStringList names = FReader->TopItemNames();
+    QList<TChild> children;
+    const QStringList& names = FReader->TopItemNames();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        children.append({names[i], FReader->TopItemsWithChildren().value(i)});
     FReader->Close();
-    return names;
+    return children;
 }
 
 TJsonPreview TJsonNodeBrowser::Preview(const QString& fileName, const QString& dataItem, int sublevel, int maxRows)
@@ -33,7 +35,7 @@ TJsonPreview TJsonNodeBrowser::Preview(const QString& fileName, const QString& d
     OpenReader(fileName, dataItem, sublevel);
     TJsonPreview preview;
     preview.ValueNodeText = FReader->ValueNodeText();
-    preview.RowCount = FReader->RowCount();
+    preview.RowCount = FReader->RowCountUnknown() ? -1 : FReader->RowCount();
     const int columns = FReader->ColumnCount();
     for (int c = 0; c < columns; ++c)
         preview.ColumnNames.append(FReader->HasColumnNames() ? FReader->ColumnName(c) : QString());
@@ -55,5 +57,5 @@ QString TJsonNodeBrowser::RootNodeText(const QString& fileName)
 
 QString TJsonNodeBrowser::PreviewText(const QString& fileName)
 {
-    return FilePreviewText(fileName, TFileLineCountCache::GetLineCount(fileName));
+    return FilePreviewText(fileName);
 }

@@ -2,6 +2,7 @@
 #include "UJsonSourceView.h"
 
 #include "UJsonNodePath.h"
+#include "UJsonRecordCounter.h"
 #include "UJsonSourceUIPackage.h"
 #include "UPreviewGrid.h"
 #include "UWaitCursor.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -27,6 +29,14 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const QString& text)
     return nullptr;
 }
 
+// How often the records label follows a count that goes on.
+constexpr int CountTick = 100;
+
+QString RowsText(int count)
+{
+    return QString::number(count) + QStringLiteral(" Rows");
+}
+
 QString MissingFileMessage(const QString& fileName)
 {
     return QStringLiteral("Json File: \"%1\" not exists.").arg(fileName);
@@ -36,6 +46,9 @@ QString MissingFileMessage(const QString& fileName)
 
 TJsonSourceView::TJsonSourceView(TJsonSourceUIPackage& controls) : FControls(controls)
 {
+    FCountTimer = std::make_unique<QTimer>();
+    FCountTimer->setInterval(CountTick);
+    QObject::connect(FCountTimer.get(), &QTimer::timeout, FControls.lblRows, [this] { ShowCountProgress(); });
     RegisterEvent(FControls.edtDataFile, QStringLiteral("OnChange"), [this](QObject*) { OnFileBoxChanged(); });
     RegisterEvent(FControls.tvNodes, QStringLiteral("OnChange"), [this](QObject*) { OnNodeSelected(); });
     RegisterEvent(FControls.cbbSublevel, QStringLiteral("OnChange"), [this](QObject* s) { OnSublevelChanged(s); });
@@ -51,6 +64,8 @@ TJsonSourceView::TJsonSourceView(TJsonSourceUIPackage& controls) : FControls(con
         });
     });
 }
+
+TJsonSourceView::~TJsonSourceView() = default;
 
 QString TJsonSourceView::FileName() const
 {
@@ -99,7 +114,12 @@ void TJsonSourceView::OnFileBoxChanged()
 
 void TJsonSourceView::ClearFile()
 {
+    // Another name stops the count of the last file (after the block it reads).
+    FCounter.reset();
+    FCountTimer->stop();
+    FRowsPending = false;
     FLoadedFile.clear();
+    FContentShown.clear();
     FControls.tvNodes->clear();
     FControls.edtFileContent->clear();
     FControls.lblValueNode->clear();
@@ -112,7 +132,7 @@ void TJsonSourceView::LoadFile(const QString& fileName)
     TWaitCursor wait;
     ClearFile();
     FLoadedFile = fileName;
-    FControls.edtFileContent->setPlainText(TJsonNodeBrowser::PreviewText(fileName));
+    ShowFileContent();
     auto* root = new QTreeWidgetItem(FControls.tvNodes, QStringList{TJsonNodeBrowser::RootNodeText(fileName)});
     root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     {
@@ -148,12 +168,15 @@ void TJsonSourceView::ExpandNode(QTreeWidgetItem* node)
     if (node->childCount() > 0 || FLoadedFile.isEmpty())
         return;
     TWaitCursor wait;
-    const QStringList names = FBrowser.ChildNames(FLoadedFile, NodePath(node));
-    for (const QString& name : names) {
-        auto* child = new QTreeWidgetItem(node, QStringList{name});
-        child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    const QList<TJsonNodeBrowser::TChild> children = FBrowser.Children(FLoadedFile, NodePath(node));
+    // A child with nothing below it (a scalar member) shows no expander: it
+    // cannot be opened, and no click on an arrow makes it the data node.
+    for (const TJsonNodeBrowser::TChild& c : children) {
+        auto* child = new QTreeWidgetItem(node, QStringList{c.Name});
+        child->setChildIndicatorPolicy(c.HasChildren ? QTreeWidgetItem::ShowIndicator
+                                                     : QTreeWidgetItem::DontShowIndicator);
     }
-    if (names.isEmpty())
+    if (children.isEmpty())
         node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
 
@@ -229,8 +252,39 @@ void TJsonSourceView::RefreshPreview()
     TWaitCursor wait;
     const TJsonPreview preview = FBrowser.Preview(FLoadedFile, FSelectedPath, SublevelValue());
     FControls.lblValueNode->setText(preview.ValueNodeText);
-    FControls.lblRows->setText(QString::number(preview.RowCount) + QStringLiteral(" Rows"));
+    FRowsPending = preview.RowCount < 0;
+    if (FRowsPending)
+        CountRecords();
+    else
+        FControls.lblRows->setText(RowsText(preview.RowCount));
     FillPreviewGrid(FControls.grdSheet, preview.ColumnNames, preview.Rows);
+}
+
+void TJsonSourceView::CountRecords()
+{
+    if (!FCounter || FCounter->FileName() != FLoadedFile)
+        FCounter = std::make_unique<TJsonRecordCounter>(FLoadedFile);
+    ShowCountProgress();
+    if (FRowsPending)
+        FCountTimer->start();
+}
+
+void TJsonSourceView::ShowCountProgress()
+{
+    if (!FRowsPending || !FCounter) {
+        FCountTimer->stop();
+        return;
+    }
+    if (FCounter->Done()) {
+        FCountTimer->stop();
+        FRowsPending = false;
+        const int count = FCounter->Count();
+        FControls.lblRows->setText(count >= 0 ? RowsText(count) : QStringLiteral("? Rows"));
+        return;
+    }
+    const double fraction = FCounter->Fraction();
+    FControls.lblRows->setText(fraction >= 0 ? QStringLiteral("Counting... %1 %").arg(int(fraction * 100))
+                                             : QStringLiteral("Counting..."));
 }
 
 void TJsonSourceView::OnNodeSelected()
@@ -256,6 +310,17 @@ void TJsonSourceView::OnShowAsChanged()
     const bool tree = FControls.cbbShowAs->currentText() == QLatin1String("Struct");
     FControls.tvNodes->setVisible(tree);
     FControls.edtFileContent->setVisible(!tree);
+    ShowFileContent();
+}
+
+void TJsonSourceView::ShowFileContent()
+{
+    // Read when it is shown: the tree is what the page shows first.
+    if (FLoadedFile.isEmpty() || FContentShown == FLoadedFile || FControls.edtFileContent->isHidden())
+        return;
+    TWaitCursor wait;
+    FControls.edtFileContent->setPlainText(TJsonNodeBrowser::PreviewText(FLoadedFile));
+    FContentShown = FLoadedFile;
 }
 
 bool TJsonSourceView::IsViewValid()

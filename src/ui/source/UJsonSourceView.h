@@ -8,13 +8,18 @@
 #include "UDataConvertView.h"
 #include "UJsonNodeBrowser.h"
 
+#include <memory>
+
+class QTimer;
 class QTreeWidgetItem;
+class TJsonRecordCounter;
 class TJsonSourceUIPackage;
 
 class TJsonSourceView : public TDataConvertView {
     AMBERTIDE_CLASS(TJsonSourceView)
 public:
     explicit TJsonSourceView(TJsonSourceUIPackage& controls);
+    ~TJsonSourceView() override;
 
     // Sets the file box and loads the file; a missing file is said so. An
     // empty name clears the page.
@@ -50,10 +55,22 @@ private:
     void OnNodeSelected();
     void OnSublevelChanged(QObject* sender);
     void OnShowAsChanged();
+    // The file's text in the text view, once it shows.
+    void ShowFileContent();
+    // The records label of a preview whose records are not counted yet: the
+    // count goes on on its own thread, the label shows how far it is.
+    void CountRecords();
+    void ShowCountProgress();
+
+    // The count of the loaded file's records (a JSON-lines file's, counted once).
+    std::unique_ptr<TJsonRecordCounter> FCounter;
+    std::unique_ptr<QTimer> FCountTimer;
+    bool FRowsPending = false;  // the records label waits for FCounter
 
     TJsonSourceUIPackage& FControls;
     TJsonNodeBrowser FBrowser;
     QString FLoadedFile;
+    QString FContentShown;  // the file whose text the text view holds
     QString FSelectedPath;
     bool FOpeningByCode = false;
 };

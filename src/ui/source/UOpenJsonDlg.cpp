@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UOpenJsonDlg.h"
 
+#include "UAccessibility.h"
+
 #include "UJsonHighlighter.h"
 
 #include <QCheckBox>
@@ -79,7 +81,7 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent)
     facts->addWidget(rows, 0, 3);
     facts->addWidget(Caption(QStringLiteral("To &Sublevel"), sublevel, right), 0, 4);
     facts->addWidget(sublevel, 0, 5);
-    auto* arrayTables = new QCheckBox(QStringLiteral("Nested &arrays as child tables"), right);
+    auto* arrayTables = new QCheckBox(QStringLiteral("Nested arrays as child &tables"), right);
     arrayTables->setObjectName(QStringLiteral("chkArrayTables"));
     arrayTables->setToolTip(QStringLiteral("Each array member goes to a table of its own, TABLE_MEMBER, one row per "
                                            "element, instead of JSON text in one column."));
@@ -98,6 +100,7 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent)
 
     splitter->addWidget(left);
     splitter->addWidget(right);
+    ReadSplitterInOrder(splitter);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     WorkLayout()->addWidget(splitter, 1);

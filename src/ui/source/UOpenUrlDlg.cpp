@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UOpenUrlDlg.h"
 
+#include "UAccessibility.h"
+
 #include "UFileDownloader.h"
 #include "UGUIProgressMonitor.h"
 #include "UQtProgressControls.h"
@@ -63,6 +65,8 @@ TOpenUrlDlg::TOpenUrlDlg(QWidget* parent) : TWizardDlg(parent), FDownloader(std:
     grid->setColumnStretch(1, 1);
     WorkLayout()->addLayout(grid);
     WorkLayout()->addStretch(1);
+    // The bar and its caption stand left of the buttons that were made first.
+    ReadInLayoutOrder(grid);
 
     connect(FUrl, &QLineEdit::textChanged, this, [this] { ProposeSaveTo(); });
     connect(FSaveFile, &QPushButton::clicked, this, [this] { Guarded([this] { DownloadFile(); }); });

@@ -238,6 +238,12 @@ void TPanDBGrid::keyPressEvent(QKeyEvent* event)
 void TPanDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (FModel && current.isValid() && !FSelectingForMode)
-        FSelectOptions.SetMode(TGridSelectMode::Cell, current.column(), current.row());
+    if (!FModel || !current.isValid() || FSelectingForMode)
+        return;
+    // A right click inside a selected column, row or everything moves the
+    // current cell and keeps the selection: the popup's Copy copies that.
+    const TGridSelectMode mode = FSelectOptions.Mode();
+    if (mode != TGridSelectMode::None && mode != TGridSelectMode::Cell && selectionModel()->isSelected(current))
+        return;
+    FSelectOptions.SetMode(TGridSelectMode::Cell, current.column(), current.row());
 }

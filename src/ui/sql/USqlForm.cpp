@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -152,6 +153,8 @@ void TSqlForm::BuildLayout()
     FEditor->setObjectName(QStringLiteral("edtSql"));
     FEditor->setAccessibleName(QStringLiteral("SQL"));
     FEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab goes on to the result grid, as in every other box; SQL needs no tab character.
+    FEditor->setTabChangesFocus(true);
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     FEditor->setFont(mono);
@@ -254,6 +257,7 @@ void TSqlForm::BuildLayout()
     FSplitter->setObjectName(QStringLiteral("Splitter2"));
     FSplitter->addWidget(FEditor);
     FSplitter->addWidget(results);
+    ReadSplitterInOrder(FSplitter);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 2);
 
@@ -263,6 +267,11 @@ void TSqlForm::BuildLayout()
     FStatusPanel = new QLabel(FStatusBar);
     FStatusPanel->setMinimumWidth(50);
     FStatusBar->addWidget(FStatusPanel, 1);
+
+    // From the editor Tab reaches the rows, then the messages, then the tools.
+    setTabOrder(FEditor, FGrid);
+    setTabOrder(FGrid, FMemo);
+    setTabOrder(FMemo, load);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -314,6 +323,7 @@ void TSqlForm::RunModal()
     hide();
     RunSql();
     setWindowModality(Qt::ApplicationModal);
+    FRunningModal = true;
     QEventLoop loop;
     connect(this, &TSqlForm::Closed, &loop, &QEventLoop::quit);
     show();
@@ -324,6 +334,17 @@ void TSqlForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     FEditor->setFocus();
+}
+
+void TSqlForm::keyPressEvent(QKeyEvent* event)
+{
+    // A window of its own (View, a table's data) closes with Escape as a
+    // dialog does, unless a control took the key (an open cell editor).
+    if (FRunningModal && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TSqlForm::closeEvent(QCloseEvent* event)

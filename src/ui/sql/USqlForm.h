@@ -50,6 +50,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildActions();
@@ -79,6 +80,7 @@ private:
     int FTotal = 0;
     double FDuration = 0;
     bool FCounting = false;
+    bool FRunningModal = false;  // shown by RunModal, a window of its own
 
     TUniQuery FQuery;    // qrySql
     TUniScript FScript;  // scrSql

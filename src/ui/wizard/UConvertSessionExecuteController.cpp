@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <utility>
 
 TConvertExecuteUIPackage::TConvertExecuteUIPackage() = default;
 TConvertExecuteUIPackage::~TConvertExecuteUIPackage() = default;
@@ -53,14 +54,16 @@ TConvertSessionExecuteController::TConvertSessionExecuteController()
 
 TConvertSessionExecuteController::~TConvertSessionExecuteController()
 {
-    // The page goes away during a run: the run stops and what it committed stays.
+    // The page goes away during a run: the run stops and what it committed
+    // stays. Going away is no Stop of the user's: the title is left alone.
     if (FWorker) {
-        Stop();
+        StopRun();
         FWorker->wait();
         delete FWorker;
     }
     if (FRunning)
         --RunningCount;
+    UnmarkStopped();
 }
 
 void TConvertSessionExecuteController::CreateView()
@@ -86,6 +89,7 @@ bool TConvertSessionExecuteController::Run(std::function<void()> onEnd)
     if (TDBObjectFactory* target = TDBGlobalStore::TargetDBObjectFactory())
         if (!target->GetLogon().EnsureConnected())
             return false;
+    UnmarkStopped();
     FOutputer->SetLogFile(FSession->MiscOptions().LogFile());
     FOutputer->Clear();
     FOutputer->WriteLog(QStringLiteral("Converting..."));
@@ -124,8 +128,29 @@ bool TConvertSessionExecuteController::Run(std::function<void()> onEnd)
 
 void TConvertSessionExecuteController::Stop()
 {
+    StopRun();
+    if (!FMarkedStopped) {
+        FTitleBefore = QGuiApplication::applicationDisplayName();
+        FMarkedStopped = true;
+    }
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("AmbertideConvert Stop"));
+}
+
+void TConvertSessionExecuteController::StopRun()
+{
     // After the worker's end the executor would keep the request for the next run.
     if (!FWorkerDone)
         FExecutor->Stop();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("AmbertideConvert Stop"));
+}
+
+void TConvertSessionExecuteController::UnmarkStopped()
+{
+    // The display name ends every window title: the mark of a stopped run
+    // lasts until the next run or the end of its wizard, not in the main
+    // window ever after. A name that was the application's own was not set
+    // (an empty one appends nothing).
+    if (!std::exchange(FMarkedStopped, false))
+        return;
+    QGuiApplication::setApplicationDisplayName(
+        FTitleBefore == QCoreApplication::applicationName() ? QString() : FTitleBefore);
 }

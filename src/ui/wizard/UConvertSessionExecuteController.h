@@ -70,7 +70,8 @@ public:
     // change the run made to the page; an error that escaped the executor is
     // raised after it.
     virtual bool Run(std::function<void()> onEnd);
-    // Ends the run after its current record.
+    // The user's Stop: ends the run after its current record, and the
+    // application's title says so until the next run or the wizard's end.
     void Stop();
     // From Run until onEnd has returned.
     bool Running() const { return FRunning; }
@@ -82,6 +83,11 @@ public:
     TConvertSession* Session() const { return FSession; }
 
 private:
+    // Asks a running worker to end after its current record.
+    void StopRun();
+    // Gives the application back the title Stop replaced.
+    void UnmarkStopped();
+
     TConvertSession* FSession = nullptr;
     std::unique_ptr<TConvertSessionExecutor> FExecutor;
     std::unique_ptr<TProgressConvertOutputer> FOutputer;
@@ -91,6 +97,8 @@ private:
     std::atomic<bool> FWorkerDone = true;
     std::exception_ptr FError;
     bool FRunning = false;
+    bool FMarkedStopped = false;
+    QString FTitleBefore;
     // Runs of all controllers, counted on the window's thread.
     static inline int RunningCount = 0;
 };

@@ -13,9 +13,13 @@
 #include "USourceSetOptions.h"
 #include "UUIPackage.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 TConvertWizard::TConvertWizard(const TConvertTypeOptions& options, TConvertSessionObjectFactory& factory,
                                TSessionManager& manager)
@@ -74,7 +78,12 @@ void TConvertWizard::Build()
         TWizardDlg* page = FPages[i].get();
         if (i > 0) {
             TWizardDlg* previous = FPages[i - 1].get();
-            page->OnBack = [page, previous] { Move(page, previous); };
+            page->OnBack = [this, page, previous] {
+                if (previous == FTargetPage)
+                    OpenTargetPage(page, false);
+                else
+                    Move(page, previous);
+            };
         } else {
             page->BackButton()->hide();
         }
@@ -116,15 +125,63 @@ TDataConvertController& TConvertWizard::SourceSetController() const
 
 void TConvertWizard::Move(TWizardDlg* current, TWizardDlg* next)
 {
+    // The wizard stays in one place: the next page takes the place and the
+    // size of the page before it, as the window manager placed it or the user
+    // moved it. Its inner rectangle: a page not shown yet has no frame to
+    // measure. A page shown before keeps its window, which a window manager
+    // places anew when it is shown again unless its place is given again,
+    // even an unchanged one.
+    const QRect place = current->geometry();
+    next->setGeometry(place);
+    if (QWindow* window = next->windowHandle())
+        window->setGeometry(place);
     next->show();
     next->raise();
     next->activateWindow();
     current->hide();
 }
 
+void TConvertWizard::OpenTargetPage(TWizardDlg* current, bool fromSource)
+{
+    // Coming from the source, a pass that changed the columns rebuilds the
+    // map; coming back from the summary, the map stays as the user left it.
+    if (FConfiguration->Controller(TConvertSessionViewConfiguration::DestSet).PageOpening() && fromSource)
+        SourceSetController().NotifyChanged();
+    FConfiguration->Controller(TConvertSessionViewConfiguration::FieldMap).PageOpening();
+    Move(current, FTargetPage);
+}
+
+QString TConvertWizard::SummaryText() const
+{
+    QString text = FSession->GetDescription();
+    for (const QString& line : FConfiguration->Controller(TConvertSessionViewConfiguration::FieldMap).SummaryLines())
+        text += QStringLiteral("\r\n") + line;
+    return text;
+}
+
 void TConvertWizard::Show()
 {
-    FPages.front()->show();
+    ShowFirst(FPages.front().get());
+}
+
+void TConvertWizard::ShowFirst(TWizardDlg* page)
+{
+    // Over the middle of the window the wizard was started from (or of the
+    // screen), and whole on the screen: a window manager would put a window
+    // of no parent wherever it finds room, its lower part off the screen too.
+    const QWidget* over = QApplication::activeWindow();
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        QRect place(QPoint(), page->size().boundedTo(room.size() - QSize(40, 60)));
+        place.moveCenter(over ? over->geometry().center() : room.center());
+        // Room above for the frame's title bar, the frame's edges inside the screen.
+        place.moveTop(std::clamp(place.top(), room.top() + 30, std::max(room.top() + 30, room.bottom() - place.height() - 10)));
+        place.moveLeft(std::clamp(place.left(), room.left() + 10, std::max(room.left() + 10, room.right() - place.width() - 10)));
+        page->setGeometry(place);
+    }
+    page->show();
+    page->raise();
 }
 
 void TConvertWizard::Execute()
@@ -147,9 +204,8 @@ void TConvertWizard::LoadSessionFile(const QString& fileName)
 
 void TConvertWizard::StartAfterLoad()
 {
-    FSummaryPage->FillSummary(FSession->GetDescription());
-    FSummaryPage->show();
-    FSummaryPage->raise();
+    FSummaryPage->FillSummary(SummaryText());
+    ShowFirst(FSummaryPage);
 }
 
 void TConvertWizard::TargetNext()
@@ -159,7 +215,7 @@ void TConvertWizard::TargetNext()
     if (!dest.ValidateAll() || !fieldMap.ValidateAll())
         return;
     fieldMap.SaveAndNotify();
-    FSummaryPage->FillSummary(FSession->GetDescription());
+    FSummaryPage->FillSummary(SummaryText());
     Move(FTargetPage, FSummaryPage);
 }
 
@@ -243,7 +299,7 @@ void T1To1Wizard::CreateSourcePages()
         FSourcePage->BackButton()->hide();
     FSourcePage->OnNext = [this] {
         if (SourceSetController().ValidateAll())
-            Move(FSourcePage, TargetPage());
+            OpenTargetPage(FSourcePage, true);
     };
 }
 
@@ -292,7 +348,7 @@ void T1To1Wizard::StartAfterLoad()
     auto* file = dynamic_cast<TFileSourceOptions*>(&source);
     Url().Fill(file ? file->GetProperty(QStringLiteral("Url")) : QString(),
                file ? file->GetProperty(QStringLiteral("DataFile")) : QString());
-    FUrlPage->show();
+    ShowFirst(FUrlPage);
 }
 
 TNTo1Wizard::TNTo1Wizard(const TConvertTypeOptions& options, TConvertSessionObjectFactory& factory,
@@ -310,7 +366,7 @@ void TNTo1Wizard::CreateSourcePages()
         FFirstPage = AddPage(std::move(first));
         FFirstPage->OnNext = [this] {
             if (SourceSetController().ValidateAll())
-                Move(FFirstPage, TargetPage());
+                OpenTargetPage(FFirstPage, true);
         };
     }
 }
@@ -368,5 +424,8 @@ void TNTo1Wizard::SourceSetNext()
             sourceSet->First().SetSourceFile(first);
         FFirstFileShown = true;
     }
-    Move(FSetPage, FFirstPage ? FFirstPage : TargetPage());
+    if (FFirstPage)
+        Move(FSetPage, FFirstPage);
+    else
+        OpenTargetPage(FSetPage, true);
 }

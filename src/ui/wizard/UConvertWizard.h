@@ -94,6 +94,13 @@ protected:
     void BindTargetAndLaterPages();
     // Shows next, brings it to the front and hides current.
     static void Move(TWizardDlg* current, TWizardDlg* next);
+    // Shows the page that opens the wizard, over the window it was started from.
+    static void ShowFirst(TWizardDlg* page);
+    // Moves to the target page, which gets ready first: from a source page
+    // (fromSource) or back from the summary page.
+    void OpenTargetPage(TWizardDlg* current, bool fromSource);
+    // The session's description and what the parts add to it.
+    QString SummaryText() const;
     const TWizardObjectFactory& Factory() const { return FFactory; }
     const TConvertTypeOptions& ConvertType() const { return *FConvertType; }
     TDataConvertController& SourceSetController() const;

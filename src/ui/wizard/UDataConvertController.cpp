@@ -38,6 +38,22 @@ void TDataConvertController::NotifyChanged(QObject* sender)
     FOnChange(this);
 }
 
+bool TDataConvertController::PageOpening()
+{
+    bool changed = false;
+    for (const auto& sub : FSubControllers)
+        changed = sub->PageOpening() || changed;
+    return changed;
+}
+
+QStringList TDataConvertController::SummaryLines()
+{
+    QStringList lines;
+    for (const auto& sub : FSubControllers)
+        lines += sub->SummaryLines();
+    return lines;
+}
+
 void TDataConvertController::LoadSessionOptions()
 {
     try {

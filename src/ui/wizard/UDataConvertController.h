@@ -50,6 +50,14 @@ public:
     virtual void ConvertEnded() {}
     // The convert page's View button (the destination shows its data).
     virtual void ViewAction() {}
+    // The wizard goes on to the controller's page: true when getting it
+    // ready changed what the source gives (the pass over every record), so
+    // that the parts after the source refresh. A container asks its
+    // sub-controllers.
+    virtual bool PageOpening();
+    // Lines the summary page adds to the session's description (a
+    // container's are its sub-controllers').
+    virtual QStringList SummaryLines();
 
     // Stores the bundle, CreateView, sets the view's change event to
     // ViewChanged, then InitUIForSubControllers.

@@ -2,6 +2,7 @@
 #include "UPreviewGrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 
 int TPreviewColumnWidths::Widen(int width, const QString& cell) const
@@ -61,6 +62,25 @@ void FillPreviewGrid(QTableWidget* grid, const QStringList& headers, const QList
             grid->setItem(r, c + 1, ReadOnlyItem(values[c]));
             widths[c + 1] = rule.Widen(widths[c + 1], values[c]);
         }
+    }
+    // The rule counts characters: a short value of wide figures ("2021" under
+    // "y") would still be cut to "20…". No column is narrower than its text
+    // as drawn, up to the widest a cell widens it.
+    const QFontMetrics cellFont = grid->fontMetrics();
+    const int cellMargins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QFontMetrics headerFont = grid->horizontalHeader()->fontMetrics();
+    const int headerMargins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+    // The advance is rounded, and eliding compares the unrounded width: one
+    // pixel more keeps a text that fits exactly from losing its last letter.
+    const auto drawn = [&](const QFontMetrics& metrics, int margins, const QString& text) {
+        return qMin(metrics.horizontalAdvance(text) + margins + 1, TPreviewColumnWidths::MaxCellWidth);
+    };
+    widths[0] = qMax(widths[0], drawn(cellFont, cellMargins, QString::number(rows.size())));
+    for (int c = 0; c < headers.size(); ++c) {
+        widths[c + 1] = qMax(widths[c + 1], drawn(headerFont, headerMargins, headers[c]));
+        for (const QStringList& values : rows)
+            if (c < values.size())
+                widths[c + 1] = qMax(widths[c + 1], drawn(cellFont, cellMargins, values[c]));
     }
     for (int c = 0; c < widths.size(); ++c) {
         grid->setColumnHidden(c, false);

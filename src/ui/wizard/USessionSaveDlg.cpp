@@ -35,6 +35,7 @@ TSessionSaveDlg::TSessionSaveDlg(TConvertSession& session, QWidget* parent) : QD
     auto* browse = new QToolButton(this);
     browse->setObjectName(QStringLiteral("edtFileNameBrowse"));
     browse->setText(QStringLiteral("..."));
+    browse->setAccessibleName(QStringLiteral("Session file Browse"));
     row->addWidget(FEdit, 1);
     row->addWidget(browse);
     layout->addLayout(row);

@@ -19,7 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,9 +54,6 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QWidget(parent, Qt::Window)
     FNext = AddButton(QStringLiteral("btnNext"), QStringLiteral("&Next"));
     FCancel = AddButton(QStringLiteral("btnCancel"), QStringLiteral("&Cancel"));
     FNext->setDefault(true);
-    // Escape leaves the wizard as Cancel does (an open drop-down list takes it first).
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, FCancel, &QPushButton::click);
     connect(FBack, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnBack) OnBack(); }); });
     connect(FNext, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnNext) OnNext(); }); });
     connect(FCancel, &QPushButton::clicked, this, [this] { close(); });
@@ -143,7 +140,11 @@ void TWizardDlg::SetSteps(const QList<TWizardStep>& steps, int index)
             item->setFlags(Qt::ItemIsEnabled);
         }
     }
-    FSteps->setCurrentRow(index);
+    // Selected, not made current: a list's current item gets the focus of
+    // assistive technology, and the lists of pages not on screen would each
+    // announce their step as the wizard starts.
+    if (QListWidgetItem* current = FSteps->item(index))
+        current->setSelected(true);
     if (index >= 0 && index < steps.size())
         setWindowTitle(steps[index].first);
 }
@@ -166,6 +167,21 @@ void TWizardDlg::FocusFirstInput()
     FNext->setFocus(Qt::TabFocusReason);
 }
 
+void TWizardDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the wizard as Cancel does, as a dialog's Escape does: only
+    // when no control took the key first (an open drop-down list closes
+    // itself with it, and the page stays).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        QPushButton* leave = FCancel->isVisible() ? FCancel : findChild<QPushButton*>(QStringLiteral("btnClose"));
+        if (leave && leave->isEnabled())
+            leave->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TWizardDlg::closeEvent(QCloseEvent* event)
 {
     bool allowed = true;
@@ -182,6 +198,8 @@ QLabel* TWizardDlg::Caption(const QString& text, QWidget* buddy, QWidget* parent
 {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
+    // Read before its control, as it stands left of or above it.
+    ReadBefore(label, buddy);
     return label;
 }
 
@@ -284,7 +302,7 @@ TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent)
     FStop = AddButton(QStringLiteral("btnStop"), QStringLiteral("&Stop"));
     FClose = AddButton(QStringLiteral("btnClose"), QStringLiteral("&Close"));
     FClose->setToolTip(QStringLiteral("Close wizard and see import results"));
-    FSaveSession = AddButton(QStringLiteral("btnSaveSession"), QStringLiteral("Save Session"));
+    FSaveSession = AddButton(QStringLiteral("btnSaveSession"), QStringLiteral("S&ave Session"));
     FView = AddButton(QStringLiteral("btnView"), QStringLiteral("&View"));
     FStop->setEnabled(false);
     connect(FStop, &QPushButton::clicked, this, [this] { Guarded([this] { if (OnStop) OnStop(); }); });
@@ -342,4 +360,6 @@ TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TConvertDlg(parent)
     ItemArea()->addWidget(notify);
     ItemArea()->addLayout(row);
     ItemArea()->addWidget(message);
+    // The files' progress stands above the page's own: read it first too.
+    ReadInLayoutOrder(WorkLayout());
 }

@@ -61,6 +61,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // A page that opens puts the focus in its first input.
     void showEvent(QShowEvent* event) override;
     QVBoxLayout* WorkLayout() const { return FWorkLayout; }

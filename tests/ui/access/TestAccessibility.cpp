@@ -8,13 +8,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 QCoreApplication* CreateTestApplication(int& argc, char** argv)
@@ -160,6 +163,123 @@ TEST(AccessibleTree, ItemsWithChildrenExpandAndCollapseThroughTheirAction)
     EXPECT_FALSE(Actions(rows->cellAt(1, 0)).contains(QStringLiteral("Expand")));
 }
 
+// A tree counts a header row in its focus events even when its header is
+// hidden: its cells are numbered the same way, so that a focus event names
+// the item that got the focus (and the last one is no missing child).
+TEST(AccessibleTree, ChildrenCountTheHeaderRowAsTheTreesFocusEventsDo)
+{
+    QTreeWidget tree;
+    tree.setHeaderHidden(true);
+    new QTreeWidgetItem(&tree, {QStringLiteral("a")});
+    new QTreeWidgetItem(&tree, {QStringLiteral("b")});
+    tree.show();
+    QAccessibleInterface* iface = Of(&tree);
+    EXPECT_EQ(iface->childCount(), 3);
+    for (int r = 0; r < 2; ++r) {
+        QAccessibleInterface* cell = iface->tableInterface()->cellAt(r, 0);
+        EXPECT_EQ(iface->child(r + 1), cell);
+        EXPECT_EQ(iface->indexOfChild(cell), r + 1);
+    }
+}
+
+// A cell stays the cell of its item while the rows move (items above it open
+// and get children): whoever holds it, a screen reader or a test tool between
+// two steps, reaches the same item, and an item's cell comes back when its
+// branch opens again.
+TEST(AccessibleTree, ACellStaysWithItsItemWhileTheRowsMove)
+{
+    QTreeWidget tree;
+    tree.setHeaderHidden(true);
+    auto* data = new QTreeWidgetItem(&tree, {QStringLiteral("data")});
+    data->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    new QTreeWidgetItem(&tree, {QStringLiteral("total")});
+    // Children made as the item opens, as the source page makes them.
+    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [data](QTreeWidgetItem* item) {
+        if (item == data && data->childCount() == 0) {
+            new QTreeWidgetItem(data, {QStringLiteral("items")});
+            new QTreeWidgetItem(data, {QStringLiteral("count")});
+        }
+    });
+    tree.show();
+    QAccessibleTableInterface* rows = Of(&tree)->tableInterface();
+    QAccessibleInterface* dataCell = rows->cellAt(0, 0);
+    QAccessibleInterface* totalCell = rows->cellAt(1, 0);
+    const QAccessible::Id totalId = QAccessible::uniqueId(totalCell);
+    dataCell->actionInterface()->doAction(QStringLiteral("Expand"));
+    QAccessibleInterface* itemsCell = rows->cellAt(1, 0);
+    ASSERT_NE(itemsCell, nullptr);
+    EXPECT_EQ(itemsCell->text(QAccessible::Name), QStringLiteral("items"));
+    EXPECT_EQ(QAccessible::accessibleInterface(totalId), totalCell);
+    EXPECT_EQ(rows->cellAt(3, 0), totalCell);
+    EXPECT_EQ(totalCell->text(QAccessible::Name), QStringLiteral("total"));
+    EXPECT_EQ(rows->cellAt(0, 0), dataCell);
+    dataCell->actionInterface()->doAction(QStringLiteral("Collapse"));
+    EXPECT_EQ(rows->cellAt(1, 0), totalCell);
+    dataCell->actionInterface()->doAction(QStringLiteral("Expand"));
+    EXPECT_EQ(rows->cellAt(1, 0), itemsCell);
+}
+
+// A cell the user can edit (F2, typing) takes its value through the text
+// interfaces, as a line edit does: a screen reader or a desktop test tool
+// sets it; a cell that cannot be edited offers none.
+TEST(AccessibleGrid, EditableCellsTakeTheirTextThroughTheEditableTextInterface)
+{
+    TGrid g;
+    QAccessibleInterface* cell = g.Cell(1, 1);
+    ASSERT_NE(cell->textInterface(), nullptr);
+    ASSERT_NE(cell->editableTextInterface(), nullptr);
+    EXPECT_TRUE(cell->state().editable);
+    EXPECT_EQ(cell->textInterface()->characterCount(), 4);
+    EXPECT_EQ(cell->textInterface()->text(0, 3), QStringLiteral("col"));
+    const struct {
+        const char* name;
+        std::function<void(QAccessibleEditableTextInterface*)> edit;
+        const char* text;
+    } edits[] = {
+        {"replace all", [](QAccessibleEditableTextInterface* e) { e->replaceText(0, 4, QStringLiteral("name")); }, "name"},
+        {"insert", [](QAccessibleEditableTextInterface* e) { e->insertText(4, QStringLiteral("s")); }, "names"},
+        {"delete", [](QAccessibleEditableTextInterface* e) { e->deleteText(0, 1); }, "ames"},
+        {"past the end", [](QAccessibleEditableTextInterface* e) { e->replaceText(2, 99, QStringLiteral("y")); }, "amy"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        g.Changes.clear();
+        e.edit(cell->editableTextInterface());
+        EXPECT_EQ(g.Grid.item(1, 1)->text(), QLatin1String(e.text));
+        EXPECT_EQ(g.Changes, QStringList{QStringLiteral("1,1")});
+    }
+    // A check cell is toggled, not typed into; a grid that edits nothing offers no text to set.
+    EXPECT_EQ(g.Cell(0, 0)->editableTextInterface(), nullptr);
+    g.Grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(cell->editableTextInterface(), nullptr);
+    EXPECT_FALSE(cell->state().editable);
+}
+
+// A split button (a press with a menu beside it, "View SQL"): a screen
+// reader can press it, not only open its menu.
+TEST(AccessibleButton, ASplitButtonOffersItsPressBesideItsMenu)
+{
+    QWidget window;
+    auto* button = new QToolButton(&window);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* press = new QAction(QStringLiteral("View &SQL"), button);
+    auto* menu = new QMenu(button);
+    menu->addAction(press);
+    menu->addAction(QStringLiteral("View Form"));
+    button->setMenu(menu);
+    button->setDefaultAction(press);
+    int pressed = 0;
+    QObject::connect(press, &QAction::triggered, button, [&] { ++pressed; });
+    window.show();
+    QAccessibleInterface* iface = Of(button);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("View SQL"));
+    EXPECT_EQ(Actions(iface),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction()}));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(menu->isVisible());
+}
+
 TEST(AccessibleApplication, AnOpenPopupMenuIsAmongTheApplicationsWindows)
 {
     QWidget owner;
@@ -184,6 +304,50 @@ TEST(AccessibleApplication, AnOpenPopupMenuIsAmongTheApplicationsWindows)
     EXPECT_EQ(popup->child(0)->text(QAccessible::Name), QStringLiteral("View Table Data"));
     menu.hide();
     EXPECT_EQ(popupIndex(), -1);
+}
+
+// An action in a window's menu and in a popup: while the popup is open
+// every item in it shows (an item's state follows the menu that is open, not
+// the one that asked for it first), and its press triggers the action.
+TEST(AccessibleApplication, EveryItemOfAnOpenPopupShowsThoughItsActionsAreInClosedMenusToo)
+{
+    QMainWindow window;
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* import = file->addAction(QStringLiteral("&Import 1 File to 1 Table"));
+    QAction* query = file->addAction(QStringLiteral("Sql &Query"));
+    window.show();
+    // The closed menu's items are made first, as a screen reader walking the menu bar makes them.
+    QAccessibleInterface* fileMenu = Of(file);
+    ASSERT_EQ(fileMenu->childCount(), 2);
+    EXPECT_TRUE(fileMenu->child(0)->state().invisible);
+    QMenu popup(&window);
+    popup.addAction(import);
+    popup.addAction(QStringLiteral("Refresh"));
+    popup.addAction(query);
+    popup.popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    popup.setActiveAction(query);
+    QAccessibleInterface* open = Of(&popup);
+    ASSERT_EQ(open->childCount(), 3);
+    QStringList names;
+    for (int i = 0; i < open->childCount(); ++i) {
+        QAccessibleInterface* item = open->child(i);
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(item->state().invisible);
+        EXPECT_EQ(item->parent()->object(), &popup);
+        EXPECT_EQ(open->indexOfChild(item), i);
+        EXPECT_FALSE(item->rect().isEmpty());
+        names.append(item->text(QAccessible::Name));
+    }
+    EXPECT_EQ(names, (QStringList{"Import 1 File to 1 Table", "Refresh", "Sql Query"}));
+    EXPECT_TRUE(open->child(2)->state().focused);
+    int triggered = 0;
+    QObject::connect(import, &QAction::triggered, &window, [&] { ++triggered; });
+    ASSERT_EQ(Actions(open->child(0)), QStringList{QAccessibleActionInterface::pressAction()});
+    open->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(triggered, 1);
+    popup.hide();
+    EXPECT_TRUE(open->child(1)->state().invisible);
 }
 
 TEST(AccessibleTabStrip, ANamedStripKeepsItsNameWithOrWithoutTabsAndItsTabsPress)

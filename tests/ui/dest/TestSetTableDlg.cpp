@@ -178,8 +178,9 @@ TEST_F(SetTableDlgTest, ChildTablesOfArraysAreListedUnderTheFieldMap)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         auto wizard = Open(films, r.keys);
-        // What the source page tells when it is left: the target page reads every record.
-        wizard->Configuration().Controller(TConvertSessionViewConfiguration::SourceSet).NotifyChanged();
+        // A reopened session's target page, reached back from the summary:
+        // it reads every record for the child tables it lists.
+        wizard->SummaryPage()->BackButton()->click();
         auto* children = Find<QLabel>(Page, QStringLiteral("lblChildTables"));
         EXPECT_EQ(!children->isHidden(), !r.text.isEmpty());
         if (!r.text.isEmpty())
@@ -215,13 +216,42 @@ TEST_F(SetTableDlgTest, ChildTablesAreListedByTheNamesARunUses)
             Exec(QStringLiteral("create table ") + table);
         {
             auto wizard = Open(films, r.keys);
-            wizard->Configuration().Controller(TConvertSessionViewConfiguration::SourceSet).NotifyChanged();
+            wizard->SummaryPage()->BackButton()->click();
             EXPECT_EQ(Find<QLabel>(Page, QStringLiteral("lblChildTables"))->text(),
                       QStringLiteral("Child tables, filled with each row:\n") + r.text);
         }
         for (const QString& table : r.tables)
             Exec(QStringLiteral("drop table ") + table.section(QLatin1Char(' '), 0, 0));
     }
+}
+
+// The summary names the child tables the run fills; the output says how
+// many rows each of them received.
+TEST_F(SetTableDlgTest, TheSummaryAndTheOutputTellTheChildTables)
+{
+    Exec(QStringLiteral("create table orders (_row AutoNumber CONSTRAINT pk PRIMARY KEY, title Text(50))"));
+    Exec(QStringLiteral("create table orders_cast (orders_id Long, _pos Long, value Text(255))"));
+    Exec(QStringLiteral("create table orders_crew (orders_id Long, _pos Long, name Text(50), age Long)"));
+    auto wizard = Open(R"([{"title": "A", "cast": ["Ann", "Bob"]}, {"title": "B", "crew": [{"name": "Cy", "age": 40}]}])",
+                       {"ArrayTables=1", "DestTable=orders", "Columns=1", "SelectedColumnNames=title", "MapColumns=1",
+                        "DestFields=title**NULL"});
+    wizard->SummaryPage()->BackButton()->click();
+    ASSERT_TRUE(Page->isVisible());
+    EXPECT_EQ(Next(), QStringList{});
+    TWizardDlg* summary = wizard->SummaryPage();
+    ASSERT_TRUE(summary->isVisible());
+    const QStringList described = Find<QPlainTextEdit>(summary, "memSummary")->toPlainText().remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    EXPECT_EQ(described.mid(described.size() - 3),
+              (QStringList{"Child tables, filled with each row:", "orders_cast (array cast): orders_id, _pos, value",
+                           "orders_crew (array crew): orders_id, _pos, name, age"}));
+    summary->NextButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->Configuration().ExecuteController().Running(); }, 60000));
+    const QStringList output = Find<QPlainTextEdit>(wizard->ConvertPage(), "memOutput")->toPlainText().split(QLatin1Char('\n'));
+    const qsizetype total = output.indexOf(QStringLiteral("Total Convert Records: 2"));
+    ASSERT_GE(total, 0) << output.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(output.mid(total + 1, 3), (QStringList{"Child Table orders_cast: 2 rows", "Child Table orders_crew: 1 rows",
+                                                     "End Convert"}));
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from orders_cast")), QStringList{"2"});
 }
 
 TEST_F(SetTableDlgTest, ASavedSessionRestoresTheIncludedRows)
@@ -315,6 +345,40 @@ TEST_F(SetTableDlgTest, AChangedSourceProposesTheTableNamedLikeItsItem)
         source.NotifyChanged();
         EXPECT_EQ(Box("cbbDestTable")->currentText(), c.table);
         EXPECT_EQ(Fields(), c.fields);
+    }
+}
+
+// The pass over every record that the target page needs runs when the user
+// goes on to it: not while a file is picked on the source page, and not when
+// the wizard is cancelled there.
+TEST_F(SetTableDlgTest, ThePassOverTheRecordsRunsWhenTheTargetPageOpens)
+{
+    QByteArray lines;
+    for (int i = 1; i <= 30; ++i)
+        lines += "{\"id\":" + QByteArray::number(i) + "}\n";
+    const QString file = WriteJson(QStringLiteral("lines.json"), lines + "{\"id\":31,\"late\":\"x\"}\n");
+    for (const bool next : {false, true}) {
+        SCOPED_TRACE(next ? "next" : "cancel");
+        auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
+        type->SetSourceStoreType(QStringLiteral("File"));
+        T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
+        wizard.Show();
+        TWizardDlg* source = wizard.SourcePage();
+        auto& options = *dynamic_cast<TJsonSourceOptions*>(&wizard.Session().SourceSetOptions().SourceOptions());
+        EXPECT_EQ(WithModals([&] { Find<QLineEdit>(source, "edtDataFile")->setText(file); }, {}), QStringList{});
+        EXPECT_FALSE(options.HasScannedSchema());
+        if (next) {
+            source->NextButton()->click();
+            ASSERT_TRUE(wizard.TargetPage()->isVisible());
+            EXPECT_TRUE(options.HasScannedSchema());
+            // The last record's member is a column of the map.
+            Page = wizard.TargetPage();
+            EXPECT_EQ(Column(TFieldMapView::clmFileData), (QStringList{"id", "late"}));
+        } else {
+            source->CancelButton()->click();
+            EXPECT_TRUE(wizard.Closed());
+            EXPECT_FALSE(options.HasScannedSchema());
+        }
     }
 }
 

@@ -11,15 +11,18 @@
 #include "UJsonSourceView.h"
 #include "UPartControllers.h"
 #include "UJsonNodePath.h"
+#include "UJsonObjectReader.h"
 #include "UJsonSourceOptions.h"
 #include "USourceSetOptions.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -47,6 +50,13 @@ public:
     }
     static QTreeWidget* Tree(QWidget* page) { return page->findChild<QTreeWidget*>(QStringLiteral("tvNodes")); }
     static QString Label(QWidget* page, const char* name) { return page->findChild<QLabel*>(QLatin1String(name))->text(); }
+    // The records of a JSON-lines file are counted on a thread of their own:
+    // the records label once it shows them.
+    static QString AwaitRows(QWidget* page)
+    {
+        (void)QTest::qWaitFor([page] { return Label(page, "lblRows").endsWith(QStringLiteral(" Rows")); }, 20000);
+        return Label(page, "lblRows");
+    }
     static QTreeWidgetItem* Node(QWidget* page, const QStringList& texts)
     {
         QTreeWidgetItem* node = Tree(page)->topLevelItem(0);
@@ -136,11 +146,115 @@ TEST_F(TJsonSourcePageTest, TypingAFileShowsItsTreeOnTheDefaultNodeAndItsPreview
                         .isEmpty());
         EXPECT_EQ(TreeLines(Tree(page)), row.tree);
         EXPECT_EQ(Label(page, "lblValueNode"), row.valueNode);
-        EXPECT_EQ(Label(page, "lblRows"), row.rows);
+        EXPECT_EQ(AwaitRows(page), row.rows);
         EXPECT_EQ(Find<QTableWidget>(page, QStringLiteral("grdSheet"))->rowCount(), row.previewRows);
         EXPECT_EQ(GridRow(page, QStringLiteral("grdSheet"), 0), row.firstRow);
         // The selection reached the session at once.
         EXPECT_EQ(SourceOptions(*wizard).GetFileName(), file);
+    }
+}
+
+// The records of a JSON-lines file are counted aside: the first rows show
+// before the count, the label follows it, and the count is the one a reader
+// of the unchanged file takes afterwards instead of a pass of its own.
+// Another name stops the count of the last file.
+TEST_F(TJsonSourcePageTest, TheRecordsOfALinesFileAreCountedAsideOfTheFirstRows)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    auto* box = Find<QLineEdit>(page, QStringLiteral("edtDataFile"));
+    const QString big = WriteText(QStringLiteral("big.json"), JsonLines(200000));
+    const QString small = WriteText(QStringLiteral("small.json"), JsonLines(3));
+    box->setText(big);
+    EXPECT_EQ(Find<QTableWidget>(page, QStringLiteral("grdSheet"))->rowCount(), 10);
+    EXPECT_EQ(GridRow(page, QStringLiteral("grdSheet"), 9), (QStringList{"10", "10", "n10"}));
+    EXPECT_EQ(AwaitRows(page), QStringLiteral("200000 Rows"));
+    EXPECT_EQ(KnownJsonLineRecordCount(big), 200000);
+    // A name that is no file yet, then another file: the page follows the typing.
+    box->setText(big + QStringLiteral("x"));
+    EXPECT_EQ(Label(page, "lblRows"), QString());
+    box->setText(small);
+    EXPECT_EQ(AwaitRows(page), QStringLiteral("3 Rows"));
+    // A node of one record is counted with its preview.
+    Tree(page)->setCurrentItem(Node(page, {"{}", "name"}));
+    EXPECT_EQ(Label(page, "lblRows"), QStringLiteral("1 Rows"));
+}
+
+// Only a node with members or elements below it can be opened: a scalar
+// member shows no expander, and the data node changes only when a node is
+// chosen or opened.
+TEST_F(TJsonSourcePageTest, OnlyNodesWithSomethingBelowThemCanBeOpened)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")),
+                     WriteText(QStringLiteral("nested.json"), Nested));
+    Node(page, {"data"})->setExpanded(true);
+    Node(page, {"data", "items"})->setExpanded(true);
+    Node(page, {"data", "items", "{}"})->setExpanded(true);
+    const struct {
+        QStringList path;
+        bool opens;
+    } nodes[] = {{{"data"}, true},
+                 {{"data", "items"}, true},
+                 {{"data", "total"}, false},
+                 {{"data", "items", "{}"}, true},
+                 {{"data", "items", "{}", "size"}, true},
+                 {{"data", "items", "{}", "id"}, false}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.path.join(QLatin1Char('|')).toStdString());
+        QTreeWidgetItem* node = Node(page, n.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator, n.opens);
+    }
+    EXPECT_EQ(SourceOptions(*wizard).DataItem(), QStringLiteral("{}|data|items^0"));
+}
+
+// A screen reader (or a desktop test tool) opens "data", then "items", by
+// the items' actions: each step finds the item it was given.
+TEST_F(TJsonSourcePageTest, NodesOpenOneAfterAnotherThroughTheAccessibleTree)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")),
+                     WriteText(QStringLiteral("nested.json"), Nested));
+    QAccessibleTableInterface* rows = QAccessible::queryAccessibleInterface(Tree(page))->tableInterface();
+    const auto cellNamed = [rows](const QString& name) -> QAccessibleInterface* {
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (QAccessibleInterface* cell = rows->cellAt(r, 0); cell && cell->text(QAccessible::Name) == name)
+                return cell;
+        return nullptr;
+    };
+    QAccessibleInterface* data = cellNamed(QStringLiteral("data"));
+    ASSERT_NE(data, nullptr);
+    data->actionInterface()->doAction(QStringLiteral("Expand"));
+    QAccessibleInterface* items = cellNamed(QStringLiteral("items"));
+    ASSERT_NE(items, nullptr);
+    items->actionInterface()->doAction(QStringLiteral("Expand"));
+    EXPECT_TRUE(items->isValid());
+    EXPECT_EQ(items->text(QAccessible::Name), QStringLiteral("items"));
+    EXPECT_TRUE(items->state().expanded);
+    EXPECT_EQ(Tree(page)->currentItem(), Node(page, {"data", "items"}));
+    EXPECT_EQ(Label(page, "lblValueNode"), QStringLiteral("items"));
+    EXPECT_EQ(Label(page, "lblRows"), QStringLiteral("3 Rows"));
+}
+
+// A preview cell shows its whole value: a short value of wide figures under
+// a short name ("2021" under "y") was cut to "20…".
+TEST_F(TJsonSourcePageTest, PreviewCellsShowTheirWholeValues)
+{
+    auto wizard = NewFileWizard();
+    TWizardDlg* page = wizard->SourcePage();
+    QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")),
+                     WriteText(QStringLiteral("years.json"), R"([{"y": 2021, "d": "2020-01-31", "w": "WWWWWWW"}])"));
+    auto* grid = Find<QTableWidget>(page, QStringLiteral("grdSheet"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    // The room a cell's delegate leaves its text.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        const QString text = grid->item(0, c)->text();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(grid->fontMetrics().elidedText(text, Qt::ElideRight, grid->columnWidth(c) - margins), text);
     }
 }
 
@@ -185,7 +299,7 @@ TEST_F(TJsonSourcePageTest, NestedArraysAsChildTablesIsAnOptionOfThePageAndOfThe
  {"title": "B", "cast": [], "crew": [{"name": "Cy", "age": 40}]}])");
     QTest::keyClicks(Find<QLineEdit>(page, QStringLiteral("edtDataFile")), file);
     auto* option = Find<QCheckBox>(page, QStringLiteral("chkArrayTables"));
-    EXPECT_EQ(option->text(), QStringLiteral("Nested &arrays as child tables"));
+    EXPECT_EQ(option->text(), QStringLiteral("Nested arrays as child &tables"));
     EXPECT_FALSE(option->isChecked());
     option->setChecked(true);
     EXPECT_TRUE(Messages([&] { page->NextButton()->click(); }).isEmpty());

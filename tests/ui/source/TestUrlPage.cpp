@@ -106,7 +106,9 @@ TEST_F(TUrlPageTest, SaveFileDownloadsWithAMovingBarAndNextGoesOnWithTheFile)
     TWizardDlg* source = Wizard->SourcePage();
     EXPECT_TRUE(source->isVisible());
     EXPECT_EQ(Find<QLineEdit>(source, QStringLiteral("edtDataFile"))->text(), target);
-    EXPECT_EQ(Find<QLabel>(source, QStringLiteral("lblRows"))->text(), QStringLiteral("3000 Rows"));
+    // The records are counted beside the page: the label tells them once counted.
+    auto* rows = Find<QLabel>(source, QStringLiteral("lblRows"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->text() == QStringLiteral("3000 Rows"); }, 20000)) << rows->text().toStdString();
     auto& options = *dynamic_cast<TFileSourceOptions*>(&Wizard->Session().SourceSetOptions().SourceOptions());
     EXPECT_EQ(options.GetFileName(), target);
     EXPECT_EQ(options.GetProperty(QStringLiteral("url")), Server.Url(QStringLiteral("/feed/orders.json")));

@@ -7,6 +7,7 @@
 #include "USqlMruList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -267,10 +268,28 @@ TEST_F(SqlFormTest, RunModalShowsTheResultInAWindowOfItsOwn)
                   [&](QWidget* window) {
                       modal = window == Form.get() && Form->isWindow() && Form->isModal();
                       rows = Form->Model().rowCount();
-                      Form->close();
+                      // Escape closes it, as a dialog's does.
+                      QTest::keyClick(Form->findChild<QWidget*>(QStringLiteral("edtSql")), Qt::Key_Escape);
                   });
     EXPECT_TRUE(modal);
     EXPECT_EQ(rows, 2);
+    EXPECT_FALSE(Form->isVisible());
+}
+
+// Tab leaves the SQL editor for the rows, as in every other box; the
+// editor types no tab character.
+TEST_F(SqlFormTest, TabGoesFromTheEditorToTheRows)
+{
+    Run(QStringLiteral("select * from Orders"));
+    ASSERT_TRUE(GridShown());
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Editor()->setFocus();
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form->findChild<QWidget*>(QStringLiteral("SqlGrid")));
+    EXPECT_FALSE(Editor()->toPlainText().contains(QLatin1Char('\t')));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
 }
 
 }  // namespace

@@ -31,6 +31,16 @@ public:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
     }
 
+    // A right click on a cell, as for the grid's popup, which is closed again.
+    void RightClick(int row, int column)
+    {
+        const QPoint at = Grid()->visualRect(Form->Model().index(row, column)).center();
+        QTest::mousePress(Grid()->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(Grid()->viewport(), Qt::RightButton, {}, at);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
     // count rows of (Id, Item) in a new table Big, Item "item" + Id.
     void FillBig(int count)
     {
@@ -71,6 +81,24 @@ TEST_F(SqlGridTest, CopyFollowsTheSelectionMode)
              QTest::keyClick(t.Grid(), Qt::Key_A, Qt::ControlModifier);
          },
          "Id\tItem\r\n1\tapple\r\n2\tpear\r\n"},
+        {"everything, then a right click on a cell for the popup: still everything",
+         [](SqlGridTest& t) {
+             t.Grid()->findChild<QAbstractButton*>()->click();
+             t.RightClick(1, 0);
+         },
+         "Id\tItem\r\n1\tapple\r\n2\tpear\r\n"},
+        {"a column, then a right click inside it: still the column",
+         [](SqlGridTest& t) {
+             t.ClickHeader(t.Grid()->horizontalHeader(), 1);
+             t.RightClick(1, 1);
+         },
+         "Item\r\napple\r\npear\r\n"},
+        {"a cell, then a right click on another: the other",
+         [](SqlGridTest& t) {
+             QTest::mouseClick(t.Grid()->viewport(), Qt::LeftButton, {}, t.Grid()->visualRect(t.Form->Model().index(0, 1)).center());
+             t.RightClick(1, 0);
+         },
+         "2"},
         {"a cell reached with the arrow keys",
          [](SqlGridTest& t) {
              QTest::mouseClick(t.Grid()->viewport(), Qt::LeftButton, {}, t.Grid()->visualRect(t.Form->Model().index(0, 1)).center());

@@ -252,6 +252,70 @@ TEST_F(TWizardTest, ClosingDuringARunStopsItAndKeepsWhatWasCommitted)
     EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: ") + stored));
 }
 
+// The application's title ends every window title on the desktop: only the
+// user's Stop marks it, and only until the next run or until its wizard
+// closes. Closing a wizard, whether a run went on or not, is no Stop.
+TEST_F(TWizardTest, OnlyTheUsersStopMarksTheTitleAndTheMarkEndsWithItsWizard)
+{
+    const struct {
+        const char* name;
+        bool stop;
+    } rows[] = {{"a run to its end", false}, {"a stopped run", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto wizard = Open(OneFileSession(row.stop ? 20000 : 3));
+        Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
+        if (row.stop)
+            Click(wizard->ConvertPage(), QStringLiteral("btnStop"));
+        AwaitRun(*wizard);
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(),
+                  row.stop ? QStringLiteral("AmbertideConvert Stop") : QString());
+        wizard.reset();
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());
+    }
+}
+
+// The wizard stays where the user put it: each page opens at the place and
+// the size of the page before it, going on and going back.
+TEST_F(TWizardTest, EveryPageOpensWhereAndAsLargeAsThePageBeforeIt)
+{
+    auto wizard = Open(OneFileSession(3));
+    TWizardDlg* summary = wizard->SummaryPage();
+    TWizardDlg* target = wizard->TargetPage();
+    summary->setGeometry(123, 87, 900, 610);
+    Click(summary, QStringLiteral("btnBack"));
+    ASSERT_TRUE(target->isVisible());
+    EXPECT_EQ(target->geometry(), QRect(123, 87, 900, 610));
+    target->setGeometry(40, 52, 830, 600);
+    Click(target, QStringLiteral("btnNext"));
+    ASSERT_TRUE(summary->isVisible());
+    EXPECT_EQ(summary->geometry(), QRect(40, 52, 830, 600));
+    Click(summary, QStringLiteral("btnNext"));
+    AwaitRun(*wizard);
+    EXPECT_EQ(wizard->ConvertPage()->geometry(), summary->geometry());
+}
+
+// Escape with a drop-down list open closes the list and leaves the page
+// open; with no list open it leaves the wizard as Cancel does.
+TEST_F(TWizardTest, EscapeClosesAnOpenDropDownListBeforeTheWizard)
+{
+    auto wizard = Open(OneFileSession(3));
+    TWizardDlg* summary = wizard->SummaryPage();
+    summary->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(summary));
+    auto* rows = Find<QComboBox>(summary, QStringLiteral("cbbConvertRows"));
+    rows->setFocus();
+    rows->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    // The key goes where the user's goes: to the open list.
+    QTest::keyClick(rows->view(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    EXPECT_FALSE(wizard->Closed());
+    EXPECT_TRUE(summary->isVisible());
+    QTest::keyClick(rows, Qt::Key_Escape);
+    EXPECT_TRUE(wizard->Closed());
+}
+
 TEST_F(TWizardTest, DestroyingTheWizardDuringARunStopsItFirst)
 {
     const int total = 20000;
@@ -370,6 +434,10 @@ TEST_F(TWizardTest, PagesAreWindowsToAssistiveTechnologyWithTheCurrentStepSelect
     const QList<QListWidgetItem*> selected = Find<QListWidget>(summary, QStringLiteral("lvSteps"))->selectedItems();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_TRUE(selected.first()->text().startsWith(QStringLiteral("> Summary")));
+    // No page's step list has a current item: a list's current item gets the
+    // focus of assistive technology, even on a page not on screen.
+    for (const auto& p : wizard->Pages())
+        EXPECT_FALSE(Find<QListWidget>(p.get(), QStringLiteral("lvSteps"))->currentIndex().isValid()) << p->objectName().toStdString();
     // Escape leaves the wizard as Cancel does.
     summary->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(summary));

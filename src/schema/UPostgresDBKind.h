@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The kind "Postgres": a PostgreSQL server reached through libpq.
+
+#include "UDBKinds.h"
+
+const TDBKind& PostgresDBKind();
