@@ -3,6 +3,7 @@
 
 #include "UDateFormatParser.h"
 #include "UJsonArrayElements.h"
+#include "UStopSignal.h"
 
 #include <QSet>
 #include <climits>
@@ -190,6 +191,8 @@ bool TJsonSchemaScan::ScanFile(const QString& fileName, const QString& dataItem,
         }
         try {
             reader.Next();
+        } catch (const EStopSignal&) {
+            throw;  // a stop is no broken record: the record is not passed, so it would come again and again
         } catch (const std::exception&) {
             // A broken record is the run's to report (and to reject, within
             // the errors allowed); the types come from the others.

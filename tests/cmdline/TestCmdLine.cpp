@@ -2604,6 +2604,11 @@ TEST_F(CmdLine, ASignalAtEveryStageEndsTheRunWithItsCommittedRows)
         {"scanning before the run",
          {QStringLiteral("import=") + Path(QStringLiteral("big.json")), QStringLiteral("access_database=") + db},
          QStringLiteral("Scanning "), SIGINT, {}, "big"},
+        // An existing table: every record is read before the run.
+        {"scanning for an existing table",
+         {QStringLiteral("import=") + Path(QStringLiteral("big.json")), QStringLiteral("access_database=") + db,
+          QStringLiteral("table=Orders")},
+         QStringLiteral("Scanning "), SIGTERM, {}, "Orders"},
         {"the final commit", {QStringLiteral("session=") + replace}, QStringLiteral("Committing the last rows of "), SIGINT, {},
          "Orders"},
     };
