@@ -601,9 +601,8 @@ std::vector<TAccessIndexInfo> TAccessDatabase::Indexes(const QString& table)
     const TAccessTableInfo* info = FindTable(table);
     if (!info || info->IsView)
         return result;
-    const auto readList = [this](const QString& pragma, auto&& row) { ReadPragma(pragma, row); };
     bool hasPkIndex = false;
-    readList(QStringLiteral("PRAGMA index_list(%1)").arg(SqliteQuote(info->Name)), [&](sqlite3_stmt* s) {
+    ReadPragma(QStringLiteral("PRAGMA index_list(%1)").arg(SqliteQuote(info->Name)), [&](sqlite3_stmt* s) {
         TAccessIndexInfo index;
         index.Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
         index.Unique = sqlite3_column_int(s, 2) != 0;
@@ -611,7 +610,7 @@ std::vector<TAccessIndexInfo> TAccessDatabase::Indexes(const QString& table)
         result.push_back(index);
     });
     for (auto& index : result) {
-        readList(QStringLiteral("PRAGMA index_info(%1)").arg(SqliteQuote(index.Name)), [&](sqlite3_stmt* s) {
+        ReadPragma(QStringLiteral("PRAGMA index_info(%1)").arg(SqliteQuote(index.Name)), [&](sqlite3_stmt* s) {
             index.Columns.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
         });
         if (index.PrimaryKey) {

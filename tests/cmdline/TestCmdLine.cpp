@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CmdLineRun.h"
+#include "MoviesJson.h"
 #include "TestCompress.h"
 #include "SignalRun.h"
 #include "TestHttpServer.h"
@@ -1867,15 +1868,6 @@ TEST_F(CmdLine, UnknownParametersAndMisnamedCauses)
 }
 
 // --- arrays=tables ------------------------------------------------------------
-
-// Movies with every shape of array: of scalars (cast, genres), of objects with
-// arrays of their own (credits and their jobs), empty, null and missing.
-const char* const MoviesJson = R"([
- {"id": 10, "title": "Alpha", "cast": ["Ann", "Bob"], "genres": ["Drama"],
-  "credits": [{"name": "Cy", "jobs": ["director", "writer"]}]},
- {"id": 20, "title": "Beta", "cast": [], "genres": null},
- {"id": 30, "title": "Gamma", "cast": ["Dee"], "credits": [{"name": "Ed", "age": 40, "jobs": []}, {"name": "Flo"}]}
-])";
 
 class CmdLineArrays : public CmdLineImport {
 protected:

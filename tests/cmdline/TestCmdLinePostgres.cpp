@@ -2,6 +2,7 @@
 // Black-box tests of the command line on a PostgreSQL target: they start the
 // real program against the test server.
 #include "CmdLineRun.h"
+#include "MoviesJson.h"
 #include "PgTestSchema.h"
 #include "SignalRun.h"
 #include "TestUtil.h"
@@ -556,15 +557,6 @@ TEST_F(CmdLinePostgres, EveryValueAsTheSourceHoldsIt)
 }
 
 // --- child tables, keys, jsonb ---------------------------------------------
-
-// Movies with every shape of array: of scalars (cast, genres), of objects with
-// arrays of their own (credits and their jobs), empty, null and missing.
-const char* const MoviesJson = R"([
- {"id": 10, "title": "Alpha", "cast": ["Ann", "Bob"], "genres": ["Drama"],
-  "credits": [{"name": "Cy", "jobs": ["director", "writer"]}]},
- {"id": 20, "title": "Beta", "cast": [], "genres": null},
- {"id": 30, "title": "Gamma", "cast": ["Dee"], "credits": [{"name": "Ed", "age": 40, "jobs": []}, {"name": "Flo"}]}
-])";
 
 class CmdLinePostgresArrays : public CmdLinePostgres {
 protected:

@@ -48,6 +48,27 @@ protected:
         return wizard;
     }
 
+    // A new one-file wizard over file, at the sublevel given, moved on to
+    // its target page (Page).
+    struct TNewWizard {
+        std::unique_ptr<TConvertTypeOptions> Type;  // the wizard keeps a reference to it
+        std::unique_ptr<T1To1Wizard> Wizard;
+    };
+    TNewWizard ToTargetPage(const QString& file, const QString& sublevel = QString())
+    {
+        TNewWizard opened{TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable), nullptr};
+        opened.Type->SetSourceStoreType(QStringLiteral("File"));
+        opened.Wizard = std::make_unique<T1To1Wizard>(*opened.Type, *App->SessionObjectFactory(), *App->SessionManager());
+        opened.Wizard->Show();
+        TWizardDlg* source = opened.Wizard->SourcePage();
+        Find<QLineEdit>(source, "edtDataFile")->setText(file);
+        if (!sublevel.isEmpty())
+            Find<QComboBox>(source, "cbbSublevel")->setCurrentText(sublevel);
+        source->NextButton()->click();
+        Page = opened.Wizard->TargetPage();
+        return opened;
+    }
+
     QTableWidget* Grid() const { return Find<QTableWidget>(Page, QStringLiteral("grdFields")); }
     QComboBox* Box(const QString& name) const { return Find<QComboBox>(Page, name); }
     // The "Table Field" cells, "" for no entry.
@@ -289,14 +310,8 @@ TEST_F(SetTableDlgTest, TheWizardProposesWhatTheCommandLinePrints)
     json += "]";
     const QString file = WriteJson(QStringLiteral("prices.json"), json);
 
-    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
-    type->SetSourceStoreType(QStringLiteral("File"));
-    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
-    wizard.Show();
-    TWizardDlg* source = wizard.SourcePage();
-    Find<QLineEdit>(source, "edtDataFile")->setText(file);
-    source->NextButton()->click();
-    Page = wizard.TargetPage();
+    const TNewWizard opened = ToTargetPage(file);
+    T1To1Wizard& wizard = *opened.Wizard;
     ASSERT_TRUE(Page->isVisible());
     QStringList proposed;
     WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
@@ -387,15 +402,8 @@ TEST_F(SetTableDlgTest, ThePassOverTheRecordsRunsWhenTheTargetPageOpens)
 // page's View.
 TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
 {
-    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
-    type->SetSourceStoreType(QStringLiteral("File"));
-    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
-    wizard.Show();
-    TWizardDlg* source = wizard.SourcePage();
-    Find<QLineEdit>(source, "edtDataFile")->setText(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
-    Find<QComboBox>(source, "cbbSublevel")->setCurrentText(QStringLiteral("2"));
-    source->NextButton()->click();
-    Page = wizard.TargetPage();
+    const TNewWizard opened = ToTargetPage(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"), QStringLiteral("2"));
+    T1To1Wizard& wizard = *opened.Wizard;
     ASSERT_TRUE(Page->isVisible());
 
     QStringList proposed;
@@ -449,14 +457,8 @@ TEST_F(SetTableDlgTest, ANewTableFromTheSourceTakesTheImport)
 // primary key, and stays the chosen update key.
 TEST_F(SetTableDlgTest, TheUpdateKeyOfANewTableIsItsPrimaryKey)
 {
-    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
-    type->SetSourceStoreType(QStringLiteral("File"));
-    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
-    wizard.Show();
-    TWizardDlg* source = wizard.SourcePage();
-    Find<QLineEdit>(source, "edtDataFile")->setText(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
-    source->NextButton()->click();
-    Page = wizard.TargetPage();
+    const TNewWizard opened = ToTargetPage(QStringLiteral(AMBERTIDE_EXAMPLES "/orders.json"));
+    T1To1Wizard& wizard = *opened.Wizard;
     Box("cbbLoadType")->setCurrentText(QStringLiteral("Upsert"));
     Box("cbbUpdateKey")->setEditText(QStringLiteral("id"));
     QString statements;
@@ -482,15 +484,8 @@ TEST_F(SetTableDlgTest, TheWizardAndImportMakeTheSameTable)
  {"ID": 2, "id": 20, "a b": null, "pt-BR": "Tchau", "user": null, "n": null},
  {"ID": 3, "id": 30, "a_b": "z", "user": {"name": null}, "d": "2024-02-29", "t": ""}
 ])");
-    auto type = TConvertTypeOptions::CreateFromConvertType(ConvertTypes::JsonToTable);
-    type->SetSourceStoreType(QStringLiteral("File"));
-    T1To1Wizard wizard(*type, *App->SessionObjectFactory(), *App->SessionManager());
-    wizard.Show();
-    TWizardDlg* source = wizard.SourcePage();
-    Find<QLineEdit>(source, "edtDataFile")->setText(file);
-    Find<QComboBox>(source, "cbbSublevel")->setCurrentText(QStringLiteral("2"));
-    source->NextButton()->click();
-    Page = wizard.TargetPage();
+    const TNewWizard opened = ToTargetPage(file, QStringLiteral("2"));
+    T1To1Wizard& wizard = *opened.Wizard;
     ASSERT_TRUE(Page->isVisible());
     WithModals([this] { Find<QToolButton>(Page, "btnNewTable")->click(); },
                {[&](QWidget* dialog) { Find<QPushButton>(dialog, "btnOK")->click(); }, CloseModal});
