@@ -2,6 +2,8 @@
 #include "UScreenshots.h"
 
 #include "UAmbertide.h"
+#include "UConvertSessionExecuteController.h"
+#include "UConvertSessionViewConfiguration.h"
 #include "UConvertWizard.h"
 #include "UDBGlobalStore.h"
 #include "UDBLogon.h"
@@ -9,10 +11,13 @@
 #include "UUniConnection.h"
 #include "UWizardStandIns.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace {
 
@@ -75,9 +80,16 @@ std::unique_ptr<QWidget> Shoot(const QString& work, bool folder, TShotPage which
     QWidget* page = wizard->SummaryPage();
     if (which != TShotPage::Summary) {
         page = wizard->ConvertPage();
-        if (which == TShotPage::ConvertDone)
+        if (which == TShotPage::ConvertDone) {
             wizard->SummaryPage()->NextButton()->click();
-        else
+            // The run goes on a worker thread: the picture shows its end.
+            const TConvertSessionExecuteController& run = wizard->Configuration().ExecuteController();
+            for (QDeadlineTimer deadline(60000); run.Running() && !deadline.hasExpired();) {
+                QCoreApplication::processEvents();
+                QThread::msleep(5);
+            }
+            QCoreApplication::processEvents();
+        } else
             page->show();
     }
     return PictureOf(page);
