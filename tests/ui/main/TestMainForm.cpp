@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainFixture.h"
 
+#include "TestFileDialog.h"
 #include "UAmbertide.h"
 #include "UAppSettings.h"
 #include "UDBGlobalStore.h"
@@ -291,8 +292,7 @@ TEST_F(MainForm, FileDialogsOpenSqlFilesAndSessions)
         return [file](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();
+            ChooseFile(dialog, file);
         };
     };
     WithModals([&] { Action(form, "actOpenSql")->trigger(); }, choose(sqlFile));
@@ -380,8 +380,7 @@ TEST_F(MainForm, BothOpenSessionActionsLoadTheSessionIntoItsWizard)
                    [&](QWidget* modal) {
                        auto* dialog = qobject_cast<QFileDialog*>(modal);
                        ASSERT_NE(dialog, nullptr);
-                       dialog->selectFile(row.file);
-                       static_cast<QDialog*>(dialog)->accept();
+                       ChooseFile(dialog, row.file);
                    });
         EXPECT_FALSE(summary.isEmpty());
         EXPECT_EQ(TRecentFileList(QLatin1String(row.recentList)).Items().value(0), row.file);

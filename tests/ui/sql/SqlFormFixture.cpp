@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QStatusBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -91,22 +92,31 @@ bool SqlFormTest::InfoShown() const
 void WithModals(const std::function<void()>& trigger, const std::vector<TModalHandler>& handlers)
 {
     size_t next = 0;
-    QWidget* last = nullptr;
+    QPointer<QWidget> last;
+    // A press may open its dialog after it has returned; a window the
+    // handlers leave open is closed at the deadline, so that the test fails
+    // instead of waiting in that window's own loop for ever.
+    const QDeadlineTimer deadline(5000);
+    QStringList leftOpen;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != last && next < handlers.size()) {
+        if (!modal)
+            return;
+        if (modal != last && next < handlers.size()) {
             last = modal;
             handlers[next++](modal);
+        } else if (deadline.hasExpired()) {
+            leftOpen << modal->objectName();
+            modal->close();
         }
     });
     poll.start();
     trigger();
-    // A press may open its dialog after it has returned: wait for the windows it opens to close.
-    const QDeadlineTimer deadline(5000);
     while ((next < handlers.size() || QApplication::activeModalWidget()) && !deadline.hasExpired())
         QTest::qWait(10);
     poll.stop();
     EXPECT_EQ(next, handlers.size()) << "modal windows handled";
+    EXPECT_TRUE(leftOpen.isEmpty()) << "left open: " << leftOpen.join(QLatin1Char(' ')).toStdString();
 }

@@ -2,6 +2,7 @@
 // Running statements in the query window, through its real widgets.
 
 #include "SqlFormFixture.h"
+#include "TestFileDialog.h"
 #include "UErrorReport.h"
 #include "UQueryTableModel.h"
 #include "USqlMruList.h"
@@ -234,8 +235,7 @@ TEST_F(SqlFormTest, SqlFilesAreSavedLoadedAndRemembered)
                     ASSERT_NE(dialog, nullptr);
                     EXPECT_EQ(dialog->objectName(), QStringLiteral("SqlSaveDialog"));
                     EXPECT_EQ(dialog->nameFilters(), QStringList({"Sql file (*.sql)"}));
-                    dialog->selectFile(Dir.File(QStringLiteral("orders")));
-                    static_cast<QDialog*>(dialog)->accept();
+                    ChooseFile(dialog, Dir.File(QStringLiteral("orders")));
                 },
                 [&](QWidget* box) {
                     saved = qobject_cast<QMessageBox*>(box)->text();
@@ -250,8 +250,7 @@ TEST_F(SqlFormTest, SqlFilesAreSavedLoadedAndRemembered)
                       auto* dialog = qobject_cast<QFileDialog*>(modal);
                       ASSERT_NE(dialog, nullptr);
                       EXPECT_EQ(dialog->objectName(), QStringLiteral("SqlOpenDialog"));
-                      dialog->selectFile(file);
-                      static_cast<QDialog*>(dialog)->accept();
+                      ChooseFile(dialog, file);
                   });
     EXPECT_EQ(Editor()->toPlainText().trimmed(), QStringLiteral("select * from Orders"));
     EXPECT_EQ(TSqlMruList().Items(), QStringList({file}));

@@ -203,7 +203,7 @@ TEST_F(TWizardTest, AFailedRunEnablesTheButtonsAgain)
 
 TEST_F(TWizardTest, StopEndsARunningImport)
 {
-    const int total = 20000;
+    const int total = 200000;
     auto wizard = Open(OneFileSession(total));
     TConvertDlg* convert = wizard->ConvertPage();
     Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
@@ -211,7 +211,7 @@ TEST_F(TWizardTest, StopEndsARunningImport)
     ASSERT_TRUE(wizard->Configuration().ExecuteController().Running());
     EXPECT_TRUE(TConvertSessionExecuteController::AnyRunning());
     EXPECT_FALSE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
-    QTest::qWait(50);
+    AwaitStoredRows();
     QTest::mouseClick(Find<QPushButton>(convert, QStringLiteral("btnStop")), Qt::LeftButton);
     EXPECT_TRUE(Find<QPushButton>(convert, QStringLiteral("btnClose"))->isEnabled());
     AwaitRun(*wizard);
@@ -228,13 +228,13 @@ TEST_F(TWizardTest, StopEndsARunningImport)
 
 TEST_F(TWizardTest, ClosingDuringARunStopsItAndKeepsWhatWasCommitted)
 {
-    const int total = 20000;
+    const int total = 200000;
     auto wizard = Open(OneFileSession(total));
     TConvertDlg* convert = wizard->ConvertPage();
     QStringList asked = WithModals(
         [&] {
             Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
-            QTest::qWait(50);
+            AwaitStoredRows();
             convert->close();
             // The page stays until the run has stopped.
             EXPECT_TRUE(convert->isVisible());
@@ -318,10 +318,10 @@ TEST_F(TWizardTest, EscapeClosesAnOpenDropDownListBeforeTheWizard)
 
 TEST_F(TWizardTest, DestroyingTheWizardDuringARunStopsItFirst)
 {
-    const int total = 20000;
+    const int total = 200000;
     auto wizard = Open(OneFileSession(total));
     Click(wizard->SummaryPage(), QStringLiteral("btnNext"));
-    QTest::qWait(50);
+    AwaitStoredRows();
     wizard.reset();
     const int stored = TableRows(QStringLiteral("select count(*) from Orders")).first().toInt();
     EXPECT_LT(stored, total);

@@ -287,6 +287,17 @@ void TWizardFixture::AwaitRun(TConvertWizard& wizard)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !execute.Running(); }, 120000)) << "the run did not end";
 }
 
+void TWizardFixture::AwaitStoredRows()
+{
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList count = TableRows(QStringLiteral("select count(*) from Orders"));
+            return !count.isEmpty() && count.first().toInt() > 0;
+        },
+        60000))
+        << "no rows were stored";
+}
+
 QStringList TWizardFixture::WithModals(const std::function<void()>& action,
                                        const std::function<void(QWidget* dialog)>& handler)
 {

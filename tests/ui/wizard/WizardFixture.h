@@ -58,6 +58,9 @@ public:
     // The run goes on a worker thread: waits, with the event loop running,
     // until it has ended and the convert page shows its end.
     static void AwaitRun(TConvertWizard& wizard);
+    // Until the running import has committed rows into Orders: a Stop after
+    // it lands in the middle of the run however fast the machine is.
+    void AwaitStoredRows();
     // Answers every modal dialog that opens while action runs with handler
     // (called with the dialog) and returns the texts of the message boxes seen.
     static QStringList WithModals(const std::function<void()>& action,
