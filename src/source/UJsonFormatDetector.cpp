@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -50,9 +51,13 @@ public:
     bool Next(QString& line)
     {
         for (;;) {
-            qsizetype end = FPos;
+            // A long line is searched for its end once, not again from its
+            // start after every chunk: a one-line document of 16 MiB took
+            // seconds here.
+            qsizetype end = std::max(FPos, FSearched);
             while (end < FText.size() && FText.at(end) != u'\n' && FText.at(end) != u'\r')
                 ++end;
+            FSearched = end;
             if (end < FText.size() && (FText.at(end) == u'\n' || end + 1 < FText.size() || FEnd)) {
                 line = FText.mid(FPos, end - FPos);
                 FPos = end + 1;
@@ -82,6 +87,7 @@ private:
     void Fill()
     {
         FText.remove(0, FPos);
+        FSearched -= FPos;
         FPos = 0;
         const QByteArray chunk = FFile->read(ChunkBytes);
         if (chunk.isEmpty()) {
@@ -96,6 +102,7 @@ private:
     QStringDecoder FDecoder{QStringConverter::Utf8};
     QString FText;
     qsizetype FPos = 0;
+    qsizetype FSearched = 0;  // no line break from FPos up to here
     qint64 FRead = 0;
     bool FEnd = false;
     bool FCut = false;

@@ -540,11 +540,19 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const QString& fileName) : TJsonO
 void TWholeJsonObjectReader::Load()
 {
     const QString fileName = FFileName;
-    // A document that is one array of records is read an element at a time:
-    // its whole tree would take several times the file's size.
-    if ((FFirstValue = TJsonStreamedArray::Open(fileName))) {
+    // The records of a strict document are read an element at a time: its
+    // whole tree would take several times the file's size.
+    qint64 tooDeepAt = -1;
+    if ((FFirstValue = OpenStreamedDocument(fileName, &tooDeepAt))) {
         CountObjects();
         return;
+    }
+    // Nesting the parser refuses (a file of brackets) is refused from the
+    // text up to that bracket, with the parser's message, not after reading
+    // all of a file that may be a decompression bomb.
+    if (tooDeepAt >= 0) {
+        const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
+        TJsonValue::ParseString(DecodeText(file->read(tooDeepAt + 1), Encodings::AutoDetect));
     }
     bool parsed = false;
     TJsonRest rest;

@@ -1,31 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "UJsonStreamedArray.h"
 
+#include "UJsonParser.h"
 #include "UJsonWriter.h"
 #include "USourceFile.h"
 #include "UTextCodec.h"
 
+#include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+
+// A container whose layout the scan keeps: the root, and every container that
+// is a member of a kept object. Elements of a kept array are not descended
+// into: they are parsed when they are read.
+struct TScannedNode {
+    bool Object = false;
+    std::vector<qint64> Starts;     // each element's or member value's first byte, then the closing bracket
+    std::vector<qint64> KeyStarts;  // an object's member names: the opening quote of each
+    std::vector<int> Children;      // an object's members: the kept node of each, or -1
+};
 
 namespace {
 
 constexpr qint64 ChunkSize = 4 << 20;
-// Below the parser's own limit: a deeper document is left to it and its message.
-constexpr size_t MaxDepth = 900;
+// The parser's own limit: the scan stops at the bracket where the parser would.
+constexpr size_t MaxDepth = TJsonParserState::MaxDepth;
+// A member of a kept object up to this size is parsed when the document is
+// opened; a larger array or object is streamed in its turn.
+constexpr qint64 SmallValue = 64 << 10;
 
-// Strict JSON, byte by byte, across chunk boundaries, recording where each
-// element of the top-level array starts. Bytes of 128 and above pass
-// unchecked: the decoder turns invalid ones into U+FFFD on either road.
-class TStrictArrayScanner {
+// Strict JSON, byte by byte, across chunk boundaries, recording the layout of
+// the kept containers. Bytes of 128 and above pass unchecked: the decoder
+// turns invalid ones into U+FFFD on either road.
+class TStrictDocumentScanner {
 public:
-    explicit TStrictArrayScanner(std::vector<qint64>& starts) : FStarts(starts) {}
+    explicit TStrictDocumentScanner(std::vector<TScannedNode>& nodes) : FNodes(nodes) {}
 
     // False as soon as the text is not strict JSON.
     bool Feed(const unsigned char* p, qsizetype n, qint64 base);
-    // True when one array ended and only blanks followed it.
+    // True when one array or object ended and only blanks followed it.
     bool Finished() const { return FState == TState::Done; }
+    // The offset of the bracket nested deeper than the parser allows, or -1.
+    qint64 TooDeepAt() const { return FTooDeepAt; }
 
 private:
     enum class TState : uint8_t { Start, ValueOrClose, Value, KeyOrClose, Key, Colon, CommaOrClose, String, Escape, Unicode, Number, Literal, Done };
@@ -44,8 +63,10 @@ private:
         return FNumber == TNumber::Zero || FNumber == TNumber::Int || FNumber == TNumber::Frac || FNumber == TNumber::Exp;
     }
 
-    std::vector<qint64>& FStarts;
+    std::vector<TScannedNode>& FNodes;
     std::vector<char> FStack;
+    std::vector<int> FNodeStack;  // the kept node of each open container, or -1
+    qint64 FTooDeepAt = -1;
     TState FState = TState::Start;
     TNumber FNumber = TNumber::Int;
     bool FKey = false;
@@ -53,7 +74,7 @@ private:
     const char* FLiteral = nullptr;
 };
 
-bool TStrictArrayScanner::Feed(const unsigned char* p, qsizetype n, qint64 base)
+bool TStrictDocumentScanner::Feed(const unsigned char* p, qsizetype n, qint64 base)
 {
     for (qsizetype i = 0; i < n; ++i) {
         unsigned char c = p[i];
@@ -106,10 +127,9 @@ bool TStrictArrayScanner::Feed(const unsigned char* p, qsizetype n, qint64 base)
                 break;
             switch (FState) {
             case TState::Start:
-                if (c != '[')
+                // A scalar document is left to the parser.
+                if ((c != '[' && c != '{') || !BeginValue(c, base + i))
                     return false;
-                FStack.push_back('[');
-                FState = TState::ValueOrClose;
                 break;
             case TState::ValueOrClose:
                 if (c == ']') {
@@ -132,6 +152,8 @@ bool TStrictArrayScanner::Feed(const unsigned char* p, qsizetype n, qint64 base)
             case TState::Key:
                 if (c != '"')
                     return false;
+                if (FNodeStack.back() >= 0)
+                    FNodes[size_t(FNodeStack.back())].KeyStarts.push_back(base + i);
                 FKey = true;
                 FState = TState::String;
                 break;
@@ -146,59 +168,73 @@ bool TStrictArrayScanner::Feed(const unsigned char* p, qsizetype n, qint64 base)
                 else if (!Close(c, base + i))
                     return false;
                 break;
-            default:  // Done: only blanks may follow
-                return false;
+            default:  // Done: only blanks may follow, and the zero bytes some tools pad a file with
+                if (c != 0)
+                    return false;
             }
         }
     }
     return true;
 }
 
-bool TStrictArrayScanner::BeginValue(unsigned char c, qint64 offset)
+bool TStrictDocumentScanner::BeginValue(unsigned char c, qint64 offset)
 {
-    if (FStack.size() == 1)
-        FStarts.push_back(offset);
+    // -2: this value is the document itself.
+    const int parent = FNodeStack.empty() ? -2 : FNodeStack.back();
+    const bool inKeptObject = parent >= 0 && FNodes[size_t(parent)].Object;
+    if (parent >= 0)
+        FNodes[size_t(parent)].Starts.push_back(offset);
     switch (c) {
     case '{':
-    case '[':
-        if (FStack.size() >= MaxDepth)
+    case '[': {
+        if (FStack.size() >= MaxDepth) {
+            FTooDeepAt = offset;
             return false;
+        }
+        int kept = -1;
+        if (parent == -2 || inKeptObject) {
+            kept = int(FNodes.size());
+            FNodes.emplace_back().Object = c == '{';
+        }
+        if (inKeptObject)
+            FNodes[size_t(parent)].Children.push_back(kept);
         FStack.push_back(char(c));
+        FNodeStack.push_back(kept);
         FState = c == '{' ? TState::KeyOrClose : TState::ValueOrClose;
         return true;
+    }
     case '"':
         FKey = false;
         FState = TState::String;
-        return true;
-    case 't': FLiteral = "rue"; break;
-    case 'f': FLiteral = "alse"; break;
-    case 'n': FLiteral = "ull"; break;
+        break;
+    case 't': FLiteral = "rue"; FState = TState::Literal; break;
+    case 'f': FLiteral = "alse"; FState = TState::Literal; break;
+    case 'n': FLiteral = "ull"; FState = TState::Literal; break;
     default:
         if (c != '-' && !IsDigit(c))
             return false;
         FNumber = c == '-' ? TNumber::Minus : c == '0' ? TNumber::Zero : TNumber::Int;
         FState = TState::Number;
-        return true;
+        break;
     }
-    FState = TState::Literal;
+    if (inKeptObject)
+        FNodes[size_t(parent)].Children.push_back(-1);
     return true;
 }
 
-bool TStrictArrayScanner::Close(unsigned char c, qint64 offset)
+bool TStrictDocumentScanner::Close(unsigned char c, qint64 offset)
 {
     if (FStack.empty() || (c == ']') != (FStack.back() == '[') || (c != ']' && c != '}'))
         return false;
+    if (FNodeStack.back() >= 0)
+        FNodes[size_t(FNodeStack.back())].Starts.push_back(offset);
     FStack.pop_back();
-    if (FStack.empty()) {
-        FStarts.push_back(offset);
-        FState = TState::Done;
-    } else {
-        FState = TState::CommaOrClose;
-    }
+    FNodeStack.pop_back();
+    FState = FStack.empty() ? TState::Done : TState::CommaOrClose;
     return true;
 }
 
-bool TStrictArrayScanner::NumberStep(unsigned char c)
+bool TStrictDocumentScanner::NumberStep(unsigned char c)
 {
     const bool digit = IsDigit(c);
     switch (FNumber) {
@@ -247,13 +283,138 @@ bool TStrictArrayScanner::NumberStep(unsigned char c)
 
 }  // namespace
 
-std::unique_ptr<TJsonStreamedArray> TJsonStreamedArray::Open(const QString& fileName)
+// Makes the document's value from the scan: the kept arrays streamed, the
+// members of kept objects parsed from their text when they are small.
+class TJsonDocumentBuilder {
+public:
+    TJsonDocumentBuilder(const QString& fileName, std::vector<TScannedNode> nodes, qint64 size)
+        : FFileName(fileName), FNodes(std::move(nodes)), FSize(size)
+    {
+    }
+
+    std::unique_ptr<TJsonValue> Build()
+    {
+        Collect(0);
+        ReadRanges();
+        return Make(0);
+    }
+
+private:
+    // Where member or element i of a kept node lies, the comma after it included.
+    std::pair<qint64, qint64> Span(const TScannedNode& node, size_t i) const
+    {
+        return {node.Starts[i], node.Object && i + 1 < node.KeyStarts.size() ? node.KeyStarts[i + 1] : node.Starts[i + 1]};
+    }
+    bool Streamed(const TScannedNode& node, size_t i) const
+    {
+        const auto [from, to] = Span(node, i);
+        return node.Children[i] >= 0 && to - from > SmallValue;
+    }
+
+    // The texts to read: the names of kept objects and their small members.
+    void Collect(int index)
+    {
+        const TScannedNode& node = FNodes[size_t(index)];
+        if (!node.Object)
+            return;
+        for (size_t i = 0; i < node.KeyStarts.size(); ++i) {
+            FBytes[node.KeyStarts[i]] = QByteArray();
+            FEnds[node.KeyStarts[i]] = node.Starts[i];
+            if (Streamed(node, i)) {
+                Collect(node.Children[i]);
+            } else {
+                const auto [from, to] = Span(node, i);
+                FBytes[from] = QByteArray();
+                FEnds[from] = to;
+            }
+        }
+    }
+
+    // One pass through the file, forwards, so that a compressed file is
+    // decompressed once more at most.
+    void ReadRanges()
+    {
+        if (FBytes.empty())
+            return;
+        const std::unique_ptr<QIODevice> file = OpenSourceFile(FFileName);
+        const QString changed = QStringLiteral("File \"%1\" changed while it was read.").arg(FFileName);
+        for (auto& [from, bytes] : FBytes) {
+            const qint64 length = FEnds[from] - from;
+            if (!file->isOpen() || !file->seek(from))
+                throw EJsonException(changed);
+            bytes = file->read(length);
+            if (bytes.size() != length)
+                throw EJsonException(changed);
+        }
+    }
+
+    // The text without the blanks, the character (comma or colon) and the blanks after it.
+    static QByteArrayView Trimmed(QByteArrayView bytes, char after)
+    {
+        auto trimBlanks = [&] {
+            while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= ' ')
+                bytes.chop(1);
+        };
+        trimBlanks();
+        if (bytes.endsWith(after))
+            bytes.chop(1);
+        trimBlanks();
+        return bytes;
+    }
+
+    static std::unique_ptr<TJsonValue> Parse(QByteArrayView bytes)
+    {
+        return TJsonValue::ParseString(QString::fromUtf8(bytes), TJsonDuplicates::DropDuplicates);
+    }
+
+    std::unique_ptr<TJsonValue> Make(int index)
+    {
+        TScannedNode& node = FNodes[size_t(index)];
+        if (!node.Object)
+            return std::unique_ptr<TJsonValue>(new TJsonStreamedArray(FFileName, std::move(node.Starts), FSize));
+        TJsonStreamedMembers members;
+        QHash<QString, size_t> last;
+        for (size_t i = 0; i < node.KeyStarts.size(); ++i) {
+            QString name = TextOf(Parse(Trimmed(FBytes[node.KeyStarts[i]], ':')).get());
+            last[name] = members.Names.size();
+            members.Names.push_back(std::move(name));
+            members.Values.push_back(Streamed(node, i) ? Make(node.Children[i]) : Parse(Trimmed(FBytes[node.Starts[i]], ',')));
+        }
+        // The last member of a name wins and the others keep their order, as in the parser.
+        size_t kept = 0;
+        for (size_t i = 0; i < members.Names.size(); ++i) {
+            if (last.value(members.Names[i]) != i)
+                continue;
+            members.Names[kept] = std::move(members.Names[i]);
+            members.Values[kept] = std::move(members.Values[i]);
+            ++kept;
+        }
+        members.Names.resize(kept);
+        members.Values.resize(kept);
+        for (size_t i = 0; i < kept; ++i) {
+            const QString& name = members.Names[i];
+            members.Entries.push_back({reinterpret_cast<const char16_t*>(name.constData()), int(name.size()), JsonNameHash(name),
+                                       members.Values[i].get()});
+        }
+        return std::make_unique<TJsonStreamedObject>(std::move(members));
+    }
+
+    QString FFileName;
+    std::vector<TScannedNode> FNodes;
+    qint64 FSize;
+    std::map<qint64, QByteArray> FBytes;  // by where each text starts
+    std::map<qint64, qint64> FEnds;
+};
+
+std::unique_ptr<TJsonValue> OpenStreamedDocument(const QString& fileName, qint64* tooDeepAt)
 {
+    if (tooDeepAt)
+        *tooDeepAt = -1;
     const std::unique_ptr<QIODevice> file = OpenSourceFile(fileName);
     if (!file->isOpen())
         return nullptr;
-    std::vector<qint64> starts;
-    TStrictArrayScanner scanner(starts);
+    std::vector<TScannedNode> nodes;
+    TStrictDocumentScanner scanner(nodes);
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     qint64 offset = 0;
     for (;;) {
@@ -267,13 +428,27 @@ std::unique_ptr<TJsonStreamedArray> TJsonStreamedArray::Open(const QString& file
         // A UTF-8 mark is skipped; a UTF-16 one is not strict and stops the scan.
         if (offset == 0 && got >= 3 && EncodingFromBom(chunk) == Encodings::Utf8)
             skip = 3;
-        if (!scanner.Feed(p + skip, qsizetype(got) - skip, offset + skip))
+        if (!scanner.Feed(p + skip, qsizetype(got) - skip, offset + skip)) {
+            if (tooDeepAt)
+                *tooDeepAt = scanner.TooDeepAt();
             return nullptr;
+        }
         offset += got;
     }
-    if (!scanner.Finished() || starts.size() - 1 > size_t(std::numeric_limits<int>::max()))
+    if (!scanner.Finished())
         return nullptr;
-    return std::unique_ptr<TJsonStreamedArray>(new TJsonStreamedArray(fileName, std::move(starts), offset));
+    for (const TScannedNode& node : nodes)
+        if (node.Starts.size() - 1 > size_t(std::numeric_limits<int>::max()))
+            return nullptr;
+    return TJsonDocumentBuilder(fileName, std::move(nodes), offset).Build();
+}
+
+std::unique_ptr<TJsonStreamedArray> TJsonStreamedArray::Open(const QString& fileName)
+{
+    std::unique_ptr<TJsonValue> document = OpenStreamedDocument(fileName);
+    if (!dynamic_cast<TJsonStreamedArray*>(document.get()))
+        return nullptr;
+    return std::unique_ptr<TJsonStreamedArray>(static_cast<TJsonStreamedArray*>(document.release()));
 }
 
 TJsonStreamedArray::TJsonStreamedArray(const QString& fileName, std::vector<qint64> starts, qint64 fileSize)

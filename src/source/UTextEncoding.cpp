@@ -97,7 +97,8 @@ void CheckIsTextFile(const QString& fileName)
     // stray one, even a zero byte, is refused on its own further on, and some
     // tools end a file with zero bytes; binary data (archives, pictures,
     // databases, unknown compressions) have them all through, about one
-    // character in ten.
+    // character in ten. Zero bytes alone (a decompression bomb of them) are
+    // no JSON either.
     QStringView view(text);
     while (!view.isEmpty() && view.back().unicode() == 0)
         view.chop(1);
@@ -106,7 +107,8 @@ void CheckIsTextFile(const QString& fileName)
         const char16_t c = ch.unicode();
         controls += c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A;
     }
-    if (controls < MinBinaryControls || controls * 20 <= view.size())
+    const bool onlyZeros = view.isEmpty() && !text.isEmpty();
+    if (!onlyZeros && (controls < MinBinaryControls || controls * 20 <= view.size()))
         return;
     const QString compression = CompressionOf(*device);
     if (compression.isEmpty())

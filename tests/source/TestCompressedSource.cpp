@@ -160,6 +160,9 @@ TEST(CompressedSource, DamagedAndForeignFilesNameTheFile)
         {"zstd cut short", Compress(QStringLiteral("zstd"), ManyJsonLines(2000)).chopped(50), QStringLiteral("is cut short: its zstd data")},
         {"binary", binary, QStringLiteral("is not JSON: it starts like binary data, and it is no gzip, zstd, bzip2 or xz compressed file")},
         {"compressed binary", Compress(QStringLiteral("xz"), binary), QStringLiteral("is xz compressed, but what it holds is binary data")},
+        {"zero bytes alone", QByteArray(1 << 20, '\0'), QStringLiteral("is not JSON: it starts like binary data")},
+        {"a bomb of zero bytes", Compress(QStringLiteral("gzip"), QByteArray(64 << 20, '\0')),
+         QStringLiteral("is gzip compressed, but what it holds is binary data")},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -169,6 +172,17 @@ TEST(CompressedSource, DamagedAndForeignFilesNameTheFile)
         const QString error = ErrorOf([&] { TJsonObjectReader::CreateForFile(path); });
         EXPECT_TRUE(error.contains(QStringLiteral("File \"") + path + QStringLiteral("\" ") + r.message)) << error.toStdString();
     }
+}
+
+// Brackets nested deeper than the parser allows are refused where the parser
+// stops, without reading on through the rest of the file.
+TEST(CompressedSource, ABombOfBracketsEndsAtItsDepthLimit)
+{
+    TTestDir dir;
+    const QString path = dir.File(QStringLiteral("b.json.gz"));
+    WriteFileBytes(path, Compress(QStringLiteral("gzip"), QByteArray(64 << 20, '[')));
+    EXPECT_EQ(ErrorOf([&] { TJsonObjectReader::CreateForFile(path); }),
+              QStringLiteral("Nesting deeper than 1000 levels, at line 1, col 1001"));
 }
 
 // Text with a stray control character, even a zero byte, or with trailing

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "TestCompress.h"
 #include "TestUtil.h"
 #include "UJsonNodeCache.h"
 #include "UJsonReader.h"
@@ -63,7 +64,9 @@ TEST_F(JsonStreamedArrayTest, StreamsOnlyStrictArrays)
         {"cut document", "[{\"a\": 1}", false},
         {"NUL byte", QByteArray("[1,\0 2]", 7), false},
         {"UTF-16 mark", QByteArray("\xFF\xFE[\0]\0", 6), false},
-        {"nesting deeper than the parser allows", QByteArray(950, '[') + QByteArray(950, ']'), false},
+        {"nesting the parser allows", QByteArray(1000, '[') + QByteArray(1000, ']'), true},
+        {"nesting deeper than the parser allows", QByteArray(1001, '[') + QByteArray(1001, ']'), false},
+        {"zero bytes after the array", QByteArray("[1]\n\0\0", 6), true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -75,6 +78,69 @@ TEST_F(JsonStreamedArrayTest, StreamsOnlyStrictArrays)
         const auto whole = TJsonValue::ParseFile(path);
         EXPECT_EQ(streamed->ToString(), whole->ToString());
     }
+}
+
+// An object document keeps its small members as trees and streams the large
+// arrays and objects under it; to a reader it is the document the parser makes.
+TEST_F(JsonStreamedArrayTest, ObjectDocumentsStreamTheirLargeMembers)
+{
+    QByteArray records;
+    for (int i = 0; i < 2000; ++i)
+        records += (i ? ",\n" : "") + QByteArray("{\"id\": ") + QByteArray::number(i) + ", \"name\": \"n\xC3\xA9 " +
+                   QByteArray::number(i) + "\", \"tags\": [1, {\"t\": null}]}";
+    records = "[" + records + "]";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* streamedPath;  // members down to an array that must be streamed, "" for none
+    } rows[] = {
+        {"records under a member", "{\"type\": \"FeatureCollection\", \"features\": " + records + ", \"bbox\": [1, 2]}", "features"},
+        {"records two members deep", "{\"meta\": {\"n\": 1}, \"data\": {\"items\": " + records + ", \"more\": false}}", "data|items"},
+        {"the last of two members of one name", "{\"a\": 1, \"data\": [], \"b\": 2, \"data\": " + records + "}", "data"},
+        {"a small document", R"({"a": {"b": [1, "x"]}, "c": null, "": "empty name", "d\u00e9": 1.5e3})", ""},
+        {"an empty object", " {} ", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = Write(r.bytes);
+        for (const bool compressed : {false, true}) {
+            SCOPED_TRACE(compressed ? "gzip" : "plain");
+            const QString file = compressed ? Write(Compress(QStringLiteral("gzip"), r.bytes)) : path;
+            const auto streamed = OpenStreamedDocument(file);
+            ASSERT_NE(streamed, nullptr);
+            const auto whole = TJsonValue::ParseFile(path);
+            EXPECT_EQ(streamed->ToString(), whole->ToString());
+            if (!*r.streamedPath)
+                continue;
+            const TJsonValue* value = streamed.get();
+            for (const QString& step : QString::fromLatin1(r.streamedPath).split(u'|'))
+                value = ItemOf(value, step);
+            EXPECT_NE(dynamic_cast<const TJsonStreamedArray*>(value), nullptr);
+        }
+    }
+}
+
+// Through the reader, the records of a member are rows, read from the file
+// as they are needed.
+TEST_F(JsonStreamedArrayTest, TheReaderTakesRecordsFromAStreamedMember)
+{
+    QByteArray bytes = "{\"type\": \"FeatureCollection\", \"features\": [";
+    const int count = 5000;
+    for (int i = 0; i < count; ++i)
+        bytes += (i ? "," : "") + QByteArray("{\"id\": ") + QByteArray::number(i) + ", \"p\": {\"mag\": " +
+                 QByteArray::number(i % 10) + ".5}}";
+    bytes += "]}";
+    const QString path = Write(bytes);
+    TJsonReader reader;
+    reader.OpenFile(path);
+    reader.SetDataItem(QStringLiteral("features"));
+    reader.SetSublevel(2);
+    reader.Open();
+    ASSERT_EQ(reader.RowCount(), count);
+    ASSERT_EQ(reader.ColumnCount(), 2);
+    reader.GotoIndex(count);
+    EXPECT_EQ(reader.FilteredValue(0), QString::number(count - 1));
+    EXPECT_EQ(reader.FilteredValue(1), QStringLiteral("9.5"));
 }
 
 TEST_F(JsonStreamedArrayTest, ElementsAcrossReadBlocks)
