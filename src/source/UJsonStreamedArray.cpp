@@ -281,6 +281,26 @@ bool TStrictDocumentScanner::NumberStep(unsigned char c)
     return false;
 }
 
+// A value's text without the blanks, the separator (comma, or a name's
+// colon) and the blanks after it.
+QByteArrayView TrimmedBefore(QByteArrayView bytes, char separator)
+{
+    auto trimBlanks = [&] {
+        while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= ' ')
+            bytes.chop(1);
+    };
+    trimBlanks();
+    if (bytes.endsWith(separator))
+        bytes.chop(1);
+    trimBlanks();
+    return bytes;
+}
+
+std::unique_ptr<TJsonValue> ParseBytes(QByteArrayView bytes)
+{
+    return TJsonValue::ParseString(QString::fromUtf8(bytes), TJsonDuplicates::DropDuplicates);
+}
+
 }  // namespace
 
 // Makes the document's value from the scan: the kept arrays streamed, the
@@ -318,14 +338,12 @@ private:
         if (!node.Object)
             return;
         for (size_t i = 0; i < node.KeyStarts.size(); ++i) {
-            FBytes[node.KeyStarts[i]] = QByteArray();
-            FEnds[node.KeyStarts[i]] = node.Starts[i];
+            FTexts[node.KeyStarts[i]].End = node.Starts[i];
             if (Streamed(node, i)) {
                 Collect(node.Children[i]);
             } else {
                 const auto [from, to] = Span(node, i);
-                FBytes[from] = QByteArray();
-                FEnds[from] = to;
+                FTexts[from].End = to;
             }
         }
     }
@@ -334,37 +352,17 @@ private:
     // decompressed once more at most.
     void ReadRanges()
     {
-        if (FBytes.empty())
+        if (FTexts.empty())
             return;
         const std::unique_ptr<QIODevice> file = OpenSourceFile(FFileName);
         const QString changed = QStringLiteral("File \"%1\" changed while it was read.").arg(FFileName);
-        for (auto& [from, bytes] : FBytes) {
-            const qint64 length = FEnds[from] - from;
+        for (auto& [from, text] : FTexts) {
             if (!file->isOpen() || !file->seek(from))
                 throw EJsonException(changed);
-            bytes = file->read(length);
-            if (bytes.size() != length)
+            text.Bytes = file->read(text.End - from);
+            if (text.Bytes.size() != text.End - from)
                 throw EJsonException(changed);
         }
-    }
-
-    // The text without the blanks, the character (comma or colon) and the blanks after it.
-    static QByteArrayView Trimmed(QByteArrayView bytes, char after)
-    {
-        auto trimBlanks = [&] {
-            while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= ' ')
-                bytes.chop(1);
-        };
-        trimBlanks();
-        if (bytes.endsWith(after))
-            bytes.chop(1);
-        trimBlanks();
-        return bytes;
-    }
-
-    static std::unique_ptr<TJsonValue> Parse(QByteArrayView bytes)
-    {
-        return TJsonValue::ParseString(QString::fromUtf8(bytes), TJsonDuplicates::DropDuplicates);
     }
 
     std::unique_ptr<TJsonValue> Make(int index)
@@ -375,10 +373,10 @@ private:
         TJsonStreamedMembers members;
         QHash<QString, size_t> last;
         for (size_t i = 0; i < node.KeyStarts.size(); ++i) {
-            QString name = TextOf(Parse(Trimmed(FBytes[node.KeyStarts[i]], ':')).get());
+            QString name = TextOf(ParseBytes(TrimmedBefore(FTexts[node.KeyStarts[i]].Bytes, ':')).get());
             last[name] = members.Names.size();
             members.Names.push_back(std::move(name));
-            members.Values.push_back(Streamed(node, i) ? Make(node.Children[i]) : Parse(Trimmed(FBytes[node.Starts[i]], ',')));
+            members.Values.push_back(Streamed(node, i) ? Make(node.Children[i]) : ParseBytes(TrimmedBefore(FTexts[node.Starts[i]].Bytes, ',')));
         }
         // The last member of a name wins and the others keep their order, as in the parser.
         size_t kept = 0;
@@ -402,8 +400,11 @@ private:
     QString FFileName;
     std::vector<TScannedNode> FNodes;
     qint64 FSize;
-    std::map<qint64, QByteArray> FBytes;  // by where each text starts
-    std::map<qint64, qint64> FEnds;
+    struct TText {
+        qint64 End = 0;
+        QByteArray Bytes;
+    };
+    std::map<qint64, TText> FTexts;  // by where each starts
 };
 
 std::unique_ptr<TJsonValue> OpenStreamedDocument(const QString& fileName, qint64* tooDeepAt)
@@ -500,17 +501,8 @@ QByteArrayView TJsonStreamedArray::ElementBytes(int index) const
         if (FWindow.size() < end - start)
             throw EJsonException(changed);
     }
-    QByteArrayView bytes(FWindow.constData() + (start - FWindowStart), end - start);
     // The element runs up to the comma (or the bracket) that follows it, blanks aside.
-    auto trimBlanks = [&] {
-        while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= ' ')
-            bytes.chop(1);
-    };
-    trimBlanks();
-    if (bytes.endsWith(','))
-        bytes.chop(1);
-    trimBlanks();
-    return bytes;
+    return TrimmedBefore(QByteArrayView(FWindow.constData() + (start - FWindowStart), end - start), ',');
 }
 
 TJsonValue* TJsonStreamedArray::GetElement(int index) const
@@ -524,7 +516,7 @@ TJsonValue* TJsonStreamedArray::GetElement(int index) const
             return c.Tree.get();
         }
     }
-    std::shared_ptr<TJsonValue> tree(TJsonValue::ParseString(QString::fromUtf8(ElementBytes(index)), TJsonDuplicates::DropDuplicates));
+    std::shared_ptr<TJsonValue> tree(ParseBytes(ElementBytes(index)));
     if (int(FCache.size()) < CacheSize) {
         FCache.push_back({index, FUseClock, std::move(tree)});
         return FCache.back().Tree.get();
