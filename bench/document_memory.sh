@@ -6,11 +6,12 @@
 # rounds (the order of the three moves on by one every round), each run into
 # a new database, every run's rows counted. Prints each run and the medians
 # of wall time and peak resident memory (MiB).
-#   bench/document_memory.sh [build/release/ambertide] [ROWS] [ROUNDS]
+#   bench/document_memory.sh [BUILD_DIR or PROGRAM] [ROWS] [ROUNDS]
 # 2,700,000 records (the default) make a document of about 1 GB.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prog=$(realpath "${1:-build/release/ambertide}")
+prog=$(realpath "${1:-build/release}")
+[ -d "$prog" ] && prog=$prog/ambertide
 rows=${2:-2700000}
 rounds=${3:-5}
 [ "$rounds" -ge 5 ] || { echo "document_memory: at least 5 rounds" >&2; exit 2; }
