@@ -35,6 +35,8 @@ TSessionExecutor::TRunResult TConvertSessionCmdHandler::RunSession(TConvertSessi
     executor->SetSession(&session);
     executor->SetOutputer(outputer.get());
     executor->SetUnattended(true);
+    if (auto* convert = dynamic_cast<TConvertSessionExecutor*>(executor.get()))
+        convert->SetEarlierRows(FEarlierRows);
     FRunning = executor.get();
     const bool ran = executor->Execute();
     FRunning = nullptr;

@@ -32,11 +32,15 @@ public:
     const QStringList& BadFiles() const { return FBadFiles; }
     // The summary that each run tells what it did (not owned; none by default).
     void SetSummary(TRunSummary* summary) { FSummary = summary; }
+    // Rows an earlier part of the run committed before its table was
+    // widened: the run that goes on counts them in its messages.
+    void SetEarlierRows(int rows) { FEarlierRows = rows; }
 
 private:
     static int& CommittedRowsTotal();
     TSessionObjectFactory* FFactory;  // not owned
     TRunSummary* FSummary = nullptr;
+    int FEarlierRows = 0;
     TSessionExecutor* FRunning = nullptr;
     QStringList FBadFiles;
 };

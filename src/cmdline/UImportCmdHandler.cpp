@@ -624,7 +624,9 @@ TSessionExecutor::TRunResult TImportCmdHandler::ResumeRun(const QString& logFile
         if (file.open(QIODevice::ReadOnly))
             earlierBad.append({bad, file.readAll()});
     }
+    FEarlierRows = committed;
     TSessionExecutor::TRunResult result = CreateAndRun(logFile);
+    FEarlierRows = 0;
     for (const auto& [bad, rows] : earlierBad)
         KeepEarlierBadRows(bad, rows);
     if (FSummary)
@@ -909,6 +911,7 @@ TSessionExecutor::TRunResult TImportCmdHandler::CreateAndRun(const QString& logF
     }
     TConvertSessionCmdHandler runner(&FFactory);
     runner.SetSummary(FSummary);
+    runner.SetEarlierRows(FEarlierRows);
     // The run reads every record: the scan of the first ones goes on with
     // it, and a record that does not fit stops it before it is stored.
     struct TWatch {

@@ -143,6 +143,7 @@ private:
     QStringList FMadeTables;  // the tables the run's table creation made, children first
     int FResumeSkip = -1;     // a run going on after widening: the records stored before
     QString FResumeWindowType;  // the row window's kind before it went on
+    int FEarlierRows = 0;     // a run going on after widening: the rows committed before
     QStringList FBadFiles;
     TRunSummary* FSummary = nullptr;
 };

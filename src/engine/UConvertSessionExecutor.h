@@ -33,6 +33,9 @@ public:
     void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
     TGridDataConverter& Converter() { return FConverter; }
     int TotalRecords() const override { return FTotalRecords; }
+    // The rows an earlier part of this run committed before the table was
+    // widened: the run's messages count them, TotalRecords does not.
+    void SetEarlierRows(int rows);
     TRunResult RunResult() const override { return FRunResult; }
     const QStringList& BadFiles() const override { return FBadFiles; }
     int ItemCount() const { return FItemCount; }
@@ -59,6 +62,7 @@ private:
     TRunResult FRunResult = TRunResult::Success;
     int FItemCount = 0;
     int FTotalRecords = 0;
+    int FEarlierRows = 0;
     QStringList FBadFiles;
     TConvertSession* FConvertSession = nullptr;
     TGridDataConverter FConverter;

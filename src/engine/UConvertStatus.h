@@ -19,6 +19,11 @@ public:
 
     int TotalRows = 0;   // -1: unknown
     int ConvertedRows = 0;
+    // Rows an earlier part of the same run stored before its table was
+    // widened and the run went on from the next record; Reset keeps them.
+    int EarlierRows = 0;
+    // The rows the whole run converted, its earlier part included.
+    int RunRows() const { return EarlierRows + ConvertedRows; }
     int ErrorCount = 0;
     // Members of the source that no column took: their values were not stored.
     int UnreadMembers = 0;

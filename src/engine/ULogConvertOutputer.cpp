@@ -32,7 +32,7 @@ void TLogConvertOutputer::HandleEnd(TConvertStatus& status)
         WriteLog(status.SourceDesc);
         WriteLog(status.TargetDesc);
     }
-    QString summary = QString::number(status.ConvertedRows) + QStringLiteral(" records") + QStringLiteral("    Elapsed: ")
+    QString summary = QString::number(status.RunRows()) + QStringLiteral(" records") + QStringLiteral("    Elapsed: ")
         + ElapsedTimeText(status.ElapsedTime());
     if (status.ErrorCount > 0)
         summary += QStringLiteral(".  ") + QString::number(status.ErrorCount) + QStringLiteral(" rows can not convert.");

@@ -71,7 +71,7 @@ void TProgressConvertOutputer::HandleEnd(TConvertStatus& status)
 {
     FMonitor.SetTotal(status.TotalRows);
     FMonitor.Finish(RowsDone(status));
-    QString summary = QString::number(status.ConvertedRows) + QStringLiteral(" records") + QStringLiteral(",    Elapsed: ")
+    QString summary = QString::number(status.RunRows()) + QStringLiteral(" records") + QStringLiteral(",    Elapsed: ")
         + ElapsedTimeText(status.ElapsedTime());
     if (!status.SourceDesc.isEmpty() && !status.TargetDesc.isEmpty())
         summary += QStringLiteral(".    ") + status.SourceDesc + QStringLiteral(",    ") + status.TargetDesc;

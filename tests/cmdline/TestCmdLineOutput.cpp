@@ -256,16 +256,20 @@ TEST_F(CmdLineOutput, SummaryJsonTellsWhatTheRunDid)
 }
 
 // A record past the first ones that needs a wider type widens the table in
-// place and the run goes on: the summary counts its rows once, as one run.
+// place and the run goes on: the summary counts its rows once, as one run,
+// and the run's last lines count every row, not those after the widening.
 TEST_F(CmdLineOutput, SummaryCountsAWidenedRunOnce)
 {
     QString lines;
     for (int i = 1; i <= 17000; ++i)
         lines += QStringLiteral("{\"id\": %1}\n").arg(i == 16900 ? 9000000000LL : i);
+    const QString log = FDir.File(QStringLiteral("late.log"));
     const TRun run = RunProgram({QStringLiteral("import=") + Write(QStringLiteral("late.json"), lines), Db(),
-                                 QStringLiteral("summary=json")});
+                                 QStringLiteral("summary=json"), QStringLiteral("logfile=") + log});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_TRUE(run.err.contains(QStringLiteral("Widened in place"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("17000 records    Elapsed: "))) << run.err.toStdString();
+    EXPECT_TRUE(ReadFileText(log).contains(QStringLiteral("Total Convert Records: 17000"))) << ReadFileText(log).toStdString();
     const QJsonObject summary = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_EQ(summary.value(QStringLiteral("items")).toInt(), 1);
     EXPECT_EQ(summary.value(QStringLiteral("tables")).toArray(), QJsonArray{QStringLiteral("late")});
