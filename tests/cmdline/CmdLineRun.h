@@ -4,6 +4,7 @@
 // stored.
 
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,13 @@ struct TSplitRun {
 // by env, in workDir when given; standard output and error apart.
 TSplitRun RunSplit(const QStringList& args, const QByteArray& input = QByteArray(),
                    const std::function<void(QProcessEnvironment&)>& env = nullptr, const QString& workDir = QString());
+
+// Until a program started in the background has ended. RunSplit's event
+// loop may already have seen it end, and waitForFinished is false then.
+inline bool AwaitEnd(QProcess& process, int msecs)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(msecs);
+}
 
 // Rows of a query on a database file, values joined by "|".
 QStringList Query(const QString& db, const QString& sql);

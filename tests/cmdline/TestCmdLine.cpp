@@ -455,8 +455,8 @@ TEST_F(CmdLineRuns, TwoRunsAtOnce)
     QProcess p1, p2;
     p1.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("session=") + first, QStringLiteral("logfile=") + Path(QStringLiteral("1.log"))});
     p2.start(QStringLiteral(AMBERTIDE_EXE), {QStringLiteral("session=") + second, QStringLiteral("logfile=") + Path(QStringLiteral("2.log"))});
-    ASSERT_TRUE(p1.waitForFinished(300000));
-    ASSERT_TRUE(p2.waitForFinished(300000));
+    ASSERT_TRUE(AwaitEnd(p1, 300000));
+    ASSERT_TRUE(AwaitEnd(p2, 300000));
     EXPECT_EQ(RowCount(db, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
     const int ones = RowCount(db, QStringLiteral("select count(*) from Orders where amount = 1")).toInt();
     const int twos = RowCount(db, QStringLiteral("select count(*) from Orders where amount = 2")).toInt();
@@ -1305,7 +1305,7 @@ TEST_F(CmdLineImport, TwoImportsIntoOneNewTableKeepBothRunsRows)
         // On a busy machine the first run may reach its late record only
         // after the other ended: then its table holds its own rows alone.
         const bool overlapped = pa.state() == QProcess::Running;
-        ASSERT_TRUE(pa.waitForFinished(300000));
+        ASSERT_TRUE(AwaitEnd(pa, 300000));
         const QString err = QString::fromUtf8(pa.readAllStandardError());
         EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
         if (!c.widened && !overlapped) {

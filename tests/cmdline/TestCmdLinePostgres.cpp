@@ -217,7 +217,7 @@ TEST_F(CmdLinePostgres, TwoImportsIntoOneNewTableKeepBothRunsRows)
         QThread::msleep(50);
     }
     const TRun other = RunProgram(Import(b, {QStringLiteral("table=shared")}, QStringLiteral("b.log")));
-    ASSERT_TRUE(pa.waitForFinished(300000));
+    ASSERT_TRUE(AwaitEnd(pa, 300000));
     const QString err = QString::fromUtf8(pa.readAllStandardError());
     EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
     EXPECT_EQ(pa.exitCode(), 0) << err.toStdString();
