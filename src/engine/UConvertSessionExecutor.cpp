@@ -177,10 +177,10 @@ void TConvertSessionExecutor::StopAtFailure()
     if (allOrNothing)
         ReportClosing(QStringLiteral("The run stopped: %1 rows are committed; the table keeps the rows it had before "
                                      "the run.")
-                          .arg(FEarlierRows + FTotalRecords));
+                          .arg(RunRecords()));
     else
         ReportClosing(QStringLiteral("The run stopped: %1 rows are committed; the rows after them were rolled back.")
-                          .arg(FEarlierRows + FTotalRecords));
+                          .arg(RunRecords()));
 }
 
 void TConvertSessionExecutor::ReportClosing(const QString& text)
@@ -232,7 +232,7 @@ bool TConvertSessionExecutor::AfterFailure(TItemFailurePolicy::TCause cause, boo
     if (decision.EndWriter)
         StopAtFailure();
     else if (signal)
-        ReportClosing(QStringLiteral("The run stopped: %1 rows are committed.").arg(FEarlierRows + FTotalRecords));
+        ReportClosing(QStringLiteral("The run stopped: %1 rows are committed.").arg(RunRecords()));
     if (decision.EarlierItemsFail) {
         if (FBatchOutputer)
             for (const QString& shortName : FItems.SucceededShortNames) {
@@ -333,13 +333,13 @@ void TConvertSessionExecutor::Convert()
     if (const int signal = TStopSignal::Received(); signal && !signalledBefore && !TStopSignal::Reported()) {
         ReportClosing(QStringLiteral("Stopped by signal %1 during the final commit; %2 rows are committed.")
                           .arg(TStopSignal::Name(signal))
-                          .arg(FEarlierRows + FTotalRecords));
+                          .arg(RunRecords()));
         TStopSignal::SetReported();
     }
 
     // A run to be made again has no total to tell: it is no result.
     if (!FConverter.Status().Discarded) {
-        Report(QStringLiteral("Total Convert Records: ") + QString::number(FEarlierRows + FTotalRecords));
+        Report(QStringLiteral("Total Convert Records: ") + QString::number(RunRecords()));
         // The rows of child tables come with their parents' records: each table says how many it received.
         for (const auto& [table, rows] : FConverter.ChildTableRows())
             Report(QStringLiteral("Child Table %1: %2 rows").arg(table).arg(rows));

@@ -63,6 +63,8 @@ private:
     int FItemCount = 0;
     int FTotalRecords = 0;
     int FEarlierRows = 0;
+    // What the run's messages count: this part's rows and those before its widening.
+    int RunRecords() const { return FEarlierRows + FTotalRecords; }
     QStringList FBadFiles;
     TConvertSession* FConvertSession = nullptr;
     TGridDataConverter FConverter;
